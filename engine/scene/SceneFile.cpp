@@ -1,0 +1,252 @@
+#include "engine/scene/SceneFile.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+namespace {
+
+using json = nlohmann::json;
+
+class Builder {
+public:
+    Builder(const std::string& file, const ComponentRegistry& registry)
+        : file_(file), registry_(registry) {}
+
+    bool Fail(const std::string& where, const std::string& what) {
+        if (error_.empty()) error_ = file_ + ": " + (where.empty() ? "" : where + ": ") + what;
+        return false;
+    }
+
+    // Builds one object and its subtree; `parentPath` names it in messages.
+    std::unique_ptr<GameObject> Object(const json& j, const std::string& parentPath) {
+        if (!j.is_object()) {
+            Fail(parentPath, "an object must be a JSON object");
+            return nullptr;
+        }
+        auto nameIt = j.find("name");
+        if (nameIt == j.end() || !nameIt->is_string() || nameIt->get<std::string>().empty()) {
+            Fail(parentPath, "an object without a name");
+            return nullptr;
+        }
+        std::string name = nameIt->get<std::string>();
+        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        if (name.find('/') != std::string::npos) {
+            Fail(path, "an object name cannot contain '/'");
+            return nullptr;
+        }
+        auto obj = std::make_unique<GameObject>(name);
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            std::string why;
+            if (key == "name") continue;
+            if (key == "active") {
+                bool a = true;
+                if (!ReadJson(*it, a, why)) return Bad(path, "active: " + why);
+                obj->SetActive(a);
+            } else if (key == "position") {
+                Vector3 v;
+                if (!ReadJson(*it, v, why)) return Bad(path, "position: " + why);
+                obj->transform().SetLocalPosition(v);
+            } else if (key == "rotation") {
+                Vector3 v;
+                if (!ReadJson(*it, v, why)) return Bad(path, "rotation: " + why);
+                obj->transform().SetLocalEulerAngles(v);
+            } else if (key == "scale") {
+                Vector3 v;
+                if (!ReadJson(*it, v, why)) return Bad(path, "scale: " + why);
+                obj->transform().SetLocalScale(v);
+            } else if (key == "components") {
+                if (!it->is_array()) return Bad(path, "components must be a list");
+                for (const auto& cj : *it)
+                    if (!AddComponent(*obj, cj, path)) return nullptr;
+            } else if (key == "children") {
+                if (!it->is_array()) return Bad(path, "children must be a list");
+                for (const auto& ch : *it) {
+                    auto child = Object(ch, path);
+                    if (!child) return nullptr;
+                    obj->AttachChild(std::move(child));
+                }
+            } else if (key == "comment") {
+                // Free text for the designer.
+            } else {
+                return Bad(path, "unknown property '" + key + "'");
+            }
+        }
+        return obj;
+    }
+
+    std::unique_ptr<GameObject> Bad(const std::string& path, const std::string& what) {
+        Fail(path, what);
+        return nullptr;
+    }
+
+    bool AddComponent(GameObject& obj, const json& cj, const std::string& path) {
+        if (!cj.is_object()) return Fail(path, "a component must be a JSON object");
+        auto typeIt = cj.find("type");
+        if (typeIt == cj.end() || !typeIt->is_string())
+            return Fail(path, "a component without a \"type\"");
+        std::string type = typeIt->get<std::string>();
+        const ComponentTypeInfo* info = registry_.Find(type);
+        if (!info) return Fail(path, "unknown component type '" + type + "'");
+        std::unique_ptr<Component> c = registry_.Make(type);
+        bool enabled = true;
+        for (auto it = cj.begin(); it != cj.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "type") continue;
+            if (key == "enabled") {
+                std::string why;
+                if (!ReadJson(*it, enabled, why))
+                    return Fail(path, type + ".enabled: " + why);
+                continue;
+            }
+            const FieldInfo* f = info->FindField(key);
+            if (!f || !f->settable)
+                return Fail(path, "component '" + type + "' has no field '" + key + "'");
+            std::string why;
+            if (!f->set(*c, *it, why)) return Fail(path, type + "." + key + ": " + why);
+        }
+        Component* added = obj.AddComponent(std::move(c));
+        added->SetEnabled(enabled);
+        usedTypes_.insert(info);
+        return true;
+    }
+
+    const std::string& error() const { return error_; }
+    const std::set<const ComponentTypeInfo*>& usedTypes() const { return usedTypes_; }
+
+private:
+    const std::string& file_;
+    const ComponentRegistry& registry_;
+    std::string error_;
+    std::set<const ComponentTypeInfo*> usedTypes_;
+};
+
+bool CheckRequired(const Scene& scene, const std::string& path, const std::string& who,
+                   const std::string& file, std::string& error) {
+    if (scene.Find(path)) return true;
+    if (scene.FindAny(path))
+        error = file + ": " + path + ": must be shown at start-up (" + who + " looks it up)";
+    else
+        error = file + ": " + path + ": missing (" + who + " looks it up)";
+    return false;
+}
+
+}  // namespace
+
+SceneLoadResult ParseScene(const std::string& text, const std::string& sceneName,
+                           const std::string& fileLabel, const ComponentRegistry& registry) {
+    SceneLoadResult out;
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        out.error = fileLabel + ": not valid JSON: " + e.what();
+        return out;
+    }
+    if (!doc.is_object()) {
+        out.error = fileLabel + ": a scene file must hold a JSON object";
+        return out;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() != "objects" && it.key() != "requires" && it.key() != "comment") {
+            out.error = fileLabel + ": unknown top-level property '" + it.key() + "'";
+            return out;
+        }
+    }
+    auto objs = doc.find("objects");
+    if (objs == doc.end() || !objs->is_array()) {
+        out.error = fileLabel + ": a scene file needs an \"objects\" list";
+        return out;
+    }
+    auto scene = std::make_unique<Scene>(sceneName);
+    Builder b(fileLabel, registry);
+    for (const auto& oj : *objs) {
+        auto obj = b.Object(oj, "");
+        if (!obj) {
+            out.error = b.error();
+            return out;
+        }
+        scene->AddRoot(std::move(obj));
+    }
+    std::string error;
+    for (const ComponentTypeInfo* t : b.usedTypes())
+        for (const auto& p : t->requiredPaths)
+            if (!CheckRequired(*scene, p, t->name, fileLabel, error)) {
+                out.error = error;
+                return out;
+            }
+    if (auto req = doc.find("requires"); req != doc.end()) {
+        if (!req->is_array()) {
+            out.error = fileLabel + ": \"requires\" must be a list of paths";
+            return out;
+        }
+        for (const auto& p : *req) {
+            if (!p.is_string()) {
+                out.error = fileLabel + ": \"requires\" must be a list of paths";
+                return out;
+            }
+            if (!CheckRequired(*scene, p.get<std::string>(), "the scene", fileLabel, error)) {
+                out.error = error;
+                return out;
+            }
+        }
+    }
+    out.scene = std::move(scene);
+    return out;
+}
+
+SceneLoadResult LoadSceneFile(const std::string& path, const std::string& sceneName,
+                              const ComponentRegistry& registry) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        SceneLoadResult out;
+        out.error = path + ": cannot be read";
+        return out;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ParseScene(ss.str(), sceneName, path, registry);
+}
+
+AsyncSceneLoad::AsyncSceneLoad(std::string path, std::string sceneName,
+                               const ComponentRegistry& registry)
+    : sceneName_(std::move(sceneName)) {
+    worker_ = std::thread(&AsyncSceneLoad::Work, this, std::move(path), &registry);
+}
+
+AsyncSceneLoad::~AsyncSceneLoad() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void AsyncSceneLoad::Work(std::string path, const ComponentRegistry* registry) {
+    progress_ = 0.1f;
+    SceneLoadResult r = LoadSceneFile(path, sceneName_, *registry);
+    {
+        std::lock_guard lock(mutex_);
+        result_ = std::move(r);
+        if (!result_.scene) failed_ = true;
+    }
+    progress_ = 0.9f;
+    built_ = true;
+}
+
+std::unique_ptr<Scene> AsyncSceneLoad::TakeIfReady() {
+    if (!built_ || !allowSceneActivation || failed_) return nullptr;
+    if (worker_.joinable()) worker_.join();
+    std::lock_guard lock(mutex_);
+    return std::move(result_.scene);
+}
+
+std::string AsyncSceneLoad::Error() const {
+    std::lock_guard lock(mutex_);
+    return result_.error;
+}
+
+}  // namespace engine
