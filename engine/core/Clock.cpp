@@ -38,7 +38,7 @@ void Clock::BeginFrame(double unscaledDelta) {
 
 bool Clock::NextFixedStep() {
     // A small tolerance keeps 1/60 s frames and 0.02 s steps from drifting a step late.
-    if (accumulator_ + 1e-9 < fixedDeltaTime_) {
+    if (accumulator_ + 1e-6 < fixedDeltaTime_) {
         inFixedStep_ = false;
         return false;
     }

@@ -47,6 +47,8 @@ const std::function<void()>* Component::FindOperation(std::string_view name) con
 }
 
 namespace {
+double GameNow() { return Time::Bound() ? Time::Bound()->GameTime() : 0.0; }
+
 Invoker* InvokerOf(const Component& c, std::string_view name) {
     Scene* s = c.scene();
     if (!s) {
@@ -59,12 +61,12 @@ Invoker* InvokerOf(const Component& c, std::string_view name) {
 
 void Component::Invoke(std::string_view name, float delay) {
     if (Invoker* inv = InvokerOf(*this, name))
-        inv->Schedule(this, name, Time::time() + static_cast<double>(delay < 0 ? 0 : delay), -1.f);
+        inv->Schedule(this, name, GameNow() + static_cast<double>(delay < 0 ? 0 : delay), -1.f);
 }
 
 void Component::InvokeRepeating(std::string_view name, float delay, float interval) {
     if (Invoker* inv = InvokerOf(*this, name))
-        inv->Schedule(this, name, Time::time() + static_cast<double>(delay < 0 ? 0 : delay),
+        inv->Schedule(this, name, GameNow() + static_cast<double>(delay < 0 ? 0 : delay),
                       interval < 0 ? 0 : interval);
 }
 
@@ -87,7 +89,7 @@ RoutineId Component::StartRoutine(Routine routine) {
         Log::Error("StartRoutine on a component that is in no scene");
         return 0;
     }
-    return s->routines().Add(this, std::move(routine), Time::frameCount(), Time::time());
+    return s->routines().Add(this, std::move(routine), Time::frameCount(), GameNow());
 }
 
 void Component::StopRoutine(RoutineId id) {

@@ -6,6 +6,10 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+namespace {
+// Game time is summed from frame lengths; a call due "now" must not slip a frame on rounding.
+constexpr double kDueTolerance = 1e-7;
+}  // namespace
 
 void Invoker::Schedule(Component* target, std::string_view name, double due, float interval) {
     if (!target) return;
@@ -48,7 +52,7 @@ void Invoker::Run(double now) {
     for (int pass = 0; pass < 64; ++pass) {
         dueScratch_.clear();
         for (size_t i = 0; i < entries_.size(); ++i)
-            if (!entries_[i].cancelled && entries_[i].due <= now) dueScratch_.push_back(i);
+            if (!entries_[i].cancelled && entries_[i].due <= now + kDueTolerance) dueScratch_.push_back(i);
         if (dueScratch_.empty()) break;
         std::sort(dueScratch_.begin(), dueScratch_.end(), [this](size_t a, size_t b) {
             const Entry& x = entries_[a];

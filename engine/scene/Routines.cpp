@@ -50,7 +50,7 @@ void Routines::Run(uint64_t frame, double gameTime) {
             case Routine::WaitKind::None:
             case Routine::WaitKind::Frame: ready = true; break;
             case Routine::WaitKind::Condition: ready = !p.condition || p.condition(); break;
-            case Routine::WaitKind::Seconds: ready = gameTime >= p.resumeAt; break;
+            case Routine::WaitKind::Seconds: ready = gameTime + 1e-7 >= p.resumeAt; break;
         }
         if (!ready) continue;
         p.wait = Routine::WaitKind::None;

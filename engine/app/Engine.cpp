@@ -1,0 +1,140 @@
+#include "engine/app/Engine.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+Engine::Engine(Config config)
+    : config_(std::move(config)), clock_(config_.clockSource) {
+    if (!config_.registry) config_.registry = &ComponentRegistry::Global();
+    current_ = this;
+    Time::Bind(&clock_);
+    Input::Bind(&input_, Input::BoundPlatform());
+}
+
+Engine::~Engine() {
+    // The scene goes first: its components unregister from the systems as they are torn down.
+    if (pendingLoad_) pendingLoad_.reset();
+    scene_.reset();
+    for (auto& s : systems_) s->SceneChanged(nullptr);
+    systems_.clear();
+    if (Time::Bound() == &clock_) Time::Bind(nullptr);
+    if (Input::Bound() == &input_) Input::Bind(nullptr, nullptr);
+    if (current_ == this) current_ = nullptr;
+}
+
+std::string Engine::AssetPath(const std::string& relative) const {
+    return config_.assetsDir + "/" + relative;
+}
+
+EngineSystem* Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+    systems_.push_back(std::move(system));
+    if (scene_) systems_.back()->SceneChanged(scene_.get());
+    return systems_.back().get();
+}
+
+void Engine::SetScreenSize(int width, int height) {
+    input_.screenWidth = width;
+    input_.screenHeight = height;
+}
+
+bool Engine::LoadScene(const std::string& name) {
+    SceneLoadResult r = LoadSceneFile(AssetPath("scenes/" + name + ".json"), name, *config_.registry);
+    if (!r.scene) {
+        Log::Error(r.error);
+        return false;
+    }
+    ActivateScene(std::move(r.scene));
+    return true;
+}
+
+void Engine::SetScene(std::unique_ptr<Scene> scene) { ActivateScene(std::move(scene)); }
+
+AsyncSceneLoad* Engine::LoadSceneAsync(const std::string& name) {
+    loadFailureLogged_ = false;
+    pendingLoad_ = std::make_unique<AsyncSceneLoad>(AssetPath("scenes/" + name + ".json"), name,
+                                                    *config_.registry);
+    return pendingLoad_.get();
+}
+
+void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
+    // The old scene is torn down completely before the new one wakes, as a scene switch should.
+    if (scene_) {
+        scene_.reset();
+        for (auto& s : systems_) s->SceneChanged(nullptr);
+    }
+    scene_ = std::move(scene);
+    clock_.SceneLoaded();
+    for (auto& s : systems_) s->SceneChanged(scene_.get());
+    if (scene_) scene_->Activate();
+}
+
+void Engine::ApplySceneChange() {
+    if (!requestedScene_.empty()) {
+        std::string name = std::move(requestedScene_);
+        requestedScene_.clear();
+        LoadScene(name);
+    }
+    if (pendingLoad_) {
+        if (pendingLoad_->Failed()) {
+            // The load object stays, so whoever polls it sees the failure; it is logged once.
+            if (!loadFailureLogged_) Log::Error(pendingLoad_->Error());
+            loadFailureLogged_ = true;
+        } else if (auto s = pendingLoad_->TakeIfReady()) {
+            ActivateScene(std::move(s));
+            pendingLoad_->MarkActivated();
+            // The load object lives on until the next load, so its isDone can still be read.
+        }
+    }
+}
+
+void Engine::Frame() {
+    current_ = this;
+    Time::Bind(&clock_);
+
+    // 1. input
+    clock_.BeginFrame();
+    input_.BeginFrame();
+    if (inputSource_) inputSource_(input_, framesRun_);
+    input_.UpdateTilt(clock_.UnscaledDeltaTime());
+
+    Scene* scene = scene_.get();
+    if (scene) {
+        scene->invoker().SetNow(clock_.GameTime());
+        // 2. starts
+        scene->RunPendingStarts();
+        // 3. physics steps
+        while (clock_.NextFixedStep()) {
+            scene->FixedUpdate();
+            for (auto& s : systems_) s->PhysicsStep(*scene, clock_.FixedDeltaTime());
+        }
+        clock_.EndFixedStep();
+        // 4. widget events
+        for (auto& s : systems_) s->WidgetEvents(*scene);
+        // 5. per-frame calls
+        scene->RunPendingStarts();
+        scene->Update();
+        // 6. delayed calls and routines
+        scene->RunDelayedCalls(clock_.GameTime());
+        scene->RunRoutines(clock_.FrameCount(), clock_.GameTime());
+        // 7. late updates
+        for (auto& s : systems_) s->LateUpdate(*scene);
+        // 8. deferred tree changes
+        scene->FlushDestroyed();
+    }
+    ApplySceneChange();
+
+    // 9. drawing and presenting
+    if (scene_)
+        for (auto& s : systems_) s->Render(*scene_, input_.screenWidth, input_.screenHeight);
+    if (presenter_) presenter_(framesRun_);
+    ++framesRun_;
+    clock_.PaceFrame();
+}
+
+void Engine::Run(uint64_t maxFrames) {
+    while (!quit_ && (maxFrames == 0 || framesRun_ < maxFrames)) Frame();
+}
+
+}  // namespace engine

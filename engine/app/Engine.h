@@ -1,0 +1,115 @@
+// The main loop: one clock, one input state, the live scene, the scene loading in the
+// background, and the systems. The same loop runs the windowed game, headless runs and tests;
+// only the clock source and the input source differ.
+//
+// The order within one frame, fixed here and nowhere else:
+//   1. input gathered (the input source fills the InputState; Input reads it)
+//   2. components enabled since the last frame get Start
+//   3. the physics steps that are due; each: FixedUpdate calls, then the physics step, then its
+//      trigger contacts (delivered by the physics system after the step)
+//   4. widget events (clicks, value changes)
+//   5. Start for components enabled during 3-4, then Update calls
+//   6. delayed calls that are due, then step-wise routines
+//   7. late updates of the systems (trails, particles, audio)
+//   8. destroyed objects removed; a requested scene change or a background load that is ready
+//      and allowed becomes live
+//   9. drawing, then the frame is presented (and a screenshot taken if one was asked for)
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/EngineSystem.h"
+#include "engine/core/Clock.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneFile.h"
+
+namespace engine {
+
+class ComponentRegistry;
+
+class Engine {
+public:
+    struct Config {
+        Clock::Source clockSource = Clock::Source::Fixed;
+        std::string assetsDir = "assets";  // holds scenes/ and Resources/
+        const ComponentRegistry* registry = nullptr;  // nullptr: the global registry
+    };
+
+    explicit Engine(Config config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine, or nullptr.
+    static Engine* Current() { return current_; }
+
+    Clock& clock() { return clock_; }
+    InputState& input() { return input_; }
+    Scene* scene() const { return scene_.get(); }
+    const std::string& assetsDir() const { return config_.assetsDir; }
+    // assetsDir + "/" + relative
+    std::string AssetPath(const std::string& relative) const;
+
+    // Systems are called in the order they are added.
+    EngineSystem* AddSystem(std::unique_ptr<EngineSystem> system);
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Loads assets/scenes/<name>.json now and makes it live. False (and logged) on failure; the
+    // current scene then stays.
+    bool LoadScene(const std::string& name);
+    // Makes a built scene live now (tests build scenes in code).
+    void SetScene(std::unique_ptr<Scene> scene);
+    // Starts loading a scene in the background; it becomes live at the end of the frame in
+    // which it is built and its activation is allowed.
+    AsyncSceneLoad* LoadSceneAsync(const std::string& name);
+    // Asks for a scene change at the end of this frame (safe from inside a component).
+    void RequestScene(const std::string& name) { requestedScene_ = name; }
+
+    // Fills the input state at the start of each frame (platform events, a script, a test).
+    // Called with the state already cleared of last frame's edges and the frame's index.
+    using InputSource = std::function<void(InputState&, uint64_t frame)>;
+    void SetInputSource(InputSource source) { inputSource_ = std::move(source); }
+    // Called after drawing: swap buffers, screenshots.
+    using Presenter = std::function<void(uint64_t frame)>;
+    void SetPresenter(Presenter p) { presenter_ = std::move(p); }
+    // Screen size the systems draw at when there is no window (tests, logic-only runs).
+    void SetScreenSize(int width, int height);
+
+    // Runs one frame (see the order above).
+    void Frame();
+    // Runs frames until a quit is requested or `maxFrames` have run (0: no limit).
+    void Run(uint64_t maxFrames = 0);
+    void RequestQuit() { quit_ = true; }
+    bool QuitRequested() const { return quit_; }
+    uint64_t FramesRun() const { return framesRun_; }
+
+private:
+    void ApplySceneChange();
+    void ActivateScene(std::unique_ptr<Scene> scene);
+
+    static inline Engine* current_ = nullptr;
+
+    Config config_;
+    Clock clock_;
+    InputState input_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<AsyncSceneLoad> pendingLoad_;
+    std::string requestedScene_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    InputSource inputSource_;
+    Presenter presenter_;
+    uint64_t framesRun_ = 0;
+    bool quit_ = false;
+    bool loadFailureLogged_ = false;
+};
+
+}  // namespace engine

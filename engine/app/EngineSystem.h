@@ -1,0 +1,28 @@
+// The interface of the engine's systems (drawing, physics, audio, widgets): each is owned by the
+// Engine and called at its fixed point of the frame (see Engine.h). A system keeps a static
+// Current() pointer of its own while it lives, so components can find it when they are enabled.
+#pragma once
+
+namespace engine {
+
+class Scene;
+
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+
+    // The live scene changed (nullptr: none). References into the old scene must go.
+    virtual void SceneChanged(Scene* /*scene*/) {}
+    // One physics step of `dt` seconds (usually 0.02), after the components' FixedUpdate calls.
+    virtual void PhysicsStep(Scene& /*scene*/, float /*dt*/) {}
+    // Routes this frame's pointer and keys to the widgets (clicks, value changes).
+    virtual void WidgetEvents(Scene& /*scene*/) {}
+    // After the per-frame calls, delayed calls and routines: animation that follows objects
+    // (trails, particles), sound bookkeeping.
+    virtual void LateUpdate(Scene& /*scene*/) {}
+    // Draws into the window's framebuffer of `width` x `height` pixels; systems draw in the order
+    // they were added (3D first, widgets on top).
+    virtual void Render(Scene& /*scene*/, int /*width*/, int /*height*/) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+// The scene loader: a good file builds the tree with its fields; every kind of bad file is refused
+// with one message naming the file, the object path and the problem.
+#include <gtest/gtest.h>
+
+#include "engine/scene/SceneFile.h"
+#include "tests/scene/Probe.h"
+
+using namespace engine;
+
+namespace {
+
+class SceneFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        RegisterProbe();
+        registry_.Add<Probe>("Probe");
+    }
+    SceneLoadResult Parse(const std::string& text) {
+        return ParseScene(text, "t", "scenes/t.json", registry_);
+    }
+    ComponentRegistry registry_;
+};
+
+TEST_F(SceneFiles, BuildsObjectsTransformsAndFields) {
+    auto r = Parse(R"({
+      "objects": [
+        { "name": "LevelParent", "rotation": [0, 0, 4],
+          "children": [
+            { "name": "Ball", "position": [0, 0.5, 0], "scale": [2, 2, 2],
+              "components": [ { "type": "Probe", "tag": "ball", "count": 3, "speed": 2 } ] },
+            { "name": "Cover", "active": false }
+          ] }
+      ],
+      "requires": [ "LevelParent/Ball" ]
+    })");
+    ASSERT_TRUE(r.scene) << r.error;
+    GameObject* ball = r.scene->Find("LevelParent/Ball");
+    ASSERT_NE(ball, nullptr);
+    auto* p = ball->GetComponent<Probe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->tag, "ball");
+    EXPECT_EQ(p->count, 3);
+    EXPECT_FLOAT_EQ(p->speed, 2.f);
+    EXPECT_EQ(ball->GetComponent("Probe"), p);
+    EXPECT_NEAR(ball->transform().localScale().x, 2.f, 1e-6f);
+    EXPECT_NEAR(r.scene->Find("LevelParent")->transform().localEulerAngles().z, 4.f, 1e-3f);
+    EXPECT_EQ(r.scene->Find("LevelParent/Cover"), nullptr);
+    EXPECT_NE(r.scene->FindAny("LevelParent/Cover"), nullptr);
+    EXPECT_FALSE(r.scene->IsLive());
+}
+
+TEST_F(SceneFiles, RefusesBadFilesWithAClearMessage) {
+    struct {
+        const char* what;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"not JSON", "{ objects: ", "scenes/t.json: not valid JSON"},
+        {"no objects", "{}", "scenes/t.json: a scene file needs an \"objects\" list"},
+        {"unknown top level", R"({"objects": [], "lights": 1})", "unknown top-level property 'lights'"},
+        {"nameless object", R"({"objects": [{}]})", "an object without a name"},
+        {"unknown component", R"({"objects": [{"name": "A", "children": [{"name": "B",
+           "components": [{"type": "Rocket"}]}]}]})",
+         "scenes/t.json: A/B: unknown component type 'Rocket'"},
+        {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "colour": 1}]}]})",
+         "scenes/t.json: A: component 'Probe' has no field 'colour'"},
+        {"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "three"}]}]})",
+         "scenes/t.json: A: Probe.count: expected an integer"},
+        {"class field is not settable", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "classFlag": true}]}]})",
+         "has no field 'classFlag'"},
+        {"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+         "scenes/t.json: A: position: expected [x, y, z]"},
+        {"unknown object property", R"({"objects": [{"name": "A", "colour": 1}]})",
+         "scenes/t.json: A: unknown property 'colour'"},
+        {"missing required path", R"({"objects": [{"name": "A"}], "requires": ["A/B"]})",
+         "scenes/t.json: A/B: missing (the scene looks it up)"},
+        {"hidden required path", R"({"objects": [{"name": "A", "active": false}], "requires": ["A"]})",
+         "scenes/t.json: A: must be shown at start-up"},
+        {"slash in name", R"({"objects": [{"name": "A/B"}]})", "cannot contain '/'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = Parse(c.text);
+        EXPECT_FALSE(r.scene);
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+    }
+}
+
+class NeedsBall : public ComponentBase<NeedsBall> {
+public:
+    static void Describe(ComponentType<NeedsBall>& t) { t.RequirePath("LevelParent/Ball"); }
+};
+
+TEST_F(SceneFiles, ComponentTypesNameThePathsTheyLookUp) {
+    registry_.Add<NeedsBall>("NeedsBall");
+    auto r = Parse(R"({"objects": [{"name": "Main", "components": [{"type": "NeedsBall"}]},
+                                   {"name": "LevelParent"}]})");
+    EXPECT_FALSE(r.scene);
+    EXPECT_EQ(r.error, "scenes/t.json: LevelParent/Ball: missing (NeedsBall looks it up)");
+}
+
+TEST_F(SceneFiles, BackgroundLoadHoldsActivationUntilAllowed) {
+    std::string dir = testing::TempDir();
+    std::string path = dir + "/bg.json";
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fputs(R"({"objects": [{"name": "A"}]})", f);
+    std::fclose(f);
+    AsyncSceneLoad load(path, "bg", registry_);
+    load.allowSceneActivation = false;
+    // Wait for the worker without sleeping in the game's sense: poll the atomic progress.
+    while (load.progress() < 0.9f && !load.Failed()) std::this_thread::yield();
+    EXPECT_FLOAT_EQ(load.progress(), 0.9f);
+    EXPECT_EQ(load.TakeIfReady(), nullptr) << "held back";
+    EXPECT_FALSE(load.isDone());
+    load.allowSceneActivation = true;
+    auto scene = load.TakeIfReady();
+    ASSERT_TRUE(scene);
+    EXPECT_NE(scene->Find("A"), nullptr);
+
+    AsyncSceneLoad missing(dir + "/nope.json", "nope", registry_);
+    while (!missing.Failed()) std::this_thread::yield();
+    EXPECT_NE(missing.Error().find("cannot be read"), std::string::npos);
+}
+
+}  // namespace
