@@ -1,0 +1,55 @@
+// The options of the plovarn program, parsed into one struct. The parser never prints and never
+// exits: help, version and errors come back in the result, and main decides what to do with them.
+// Values are given as "--opt VALUE" or "--opt=VALUE"; a later repeat of an option wins.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+// The game modes of --play, numbered like the game's GAME_MODES.
+enum class PlayMode { ThreeLives = 0, InARow = 1, TenShots = 2 };
+
+struct CommandLineOptions {
+    std::string scene;       // --scene NAME; empty: the normal start (the loader scene)
+    std::string dataDir;     // --data-dir DIR; empty: the per-user data folder
+    std::string assetsDir;   // --assets DIR; empty: the built-in asset folder
+    int width = 540;         // --size WxH, window pixels
+    int height = 960;
+    bool fullscreen = false;  // --fullscreen
+    bool headless = false;    // --headless: offscreen GL, no audio device, links only logged
+    bool realtime = false;    // --realtime: frames follow the wall clock even headless
+    std::optional<int64_t> frames;   // --frames N (N >= 1): quit after N frames
+    std::optional<uint64_t> seed;    // --seed N: seed of the random numbers
+    std::string inputFile;           // --input FILE: scripted input
+    std::string screenshotFile;      // --screenshot FILE: the last frame, written on exit
+    std::optional<PlayMode> play;    // --play MODE: start a game at once
+    std::optional<int> level;        // --level 1|2: 1 the one-hole level, 2 the three-hole level
+    bool demo = false;               // --demo: the game plays by itself
+    bool help = false;               // --help
+    bool version = false;            // --version
+};
+
+struct CommandLineResult {
+    CommandLineOptions options;
+    // Empty on success, else one line naming the option, e.g. "--frames: 'ten' is not a
+    // whole number".
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+// argv[0] is the program and is skipped.
+CommandLineResult ParseCommandLine(int argc, const char* const argv[]);
+// The arguments without the program name.
+CommandLineResult ParseArguments(const std::vector<std::string_view>& args);
+
+// The --help text: a usage line, then one line per option.
+std::string HelpText();
+// The --version text: "1.8".
+std::string_view VersionText();
+
+}  // namespace app

@@ -1,0 +1,80 @@
+// The window, its OpenGL 3.3 core context and the system's events, through SDL2. One Platform
+// per process. Headless runs use SDL's offscreen video driver: a real GL context over EGL with no
+// display, no audio device, and links logged instead of opened. Everything that draws includes
+// engine/platform/GL.h; input reaches the game through InputState (Input.h).
+#pragma once
+
+#include "engine/platform/Input.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct PlatformOptions {
+    int width = 540;    // window size in pixels (points on high-DPI screens)
+    int height = 960;
+    bool fullscreen = false;
+    bool headless = false;
+    std::string title = "Plovarn";
+    int msaaSamples = 4;  // multisampling asked for; falls back to none when refused; 0 = off
+    bool vsync = true;    // ignored headless, where frames run as fast as they can
+};
+
+class Platform {
+public:
+    Platform();
+    ~Platform();  // shuts down if Init succeeded
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // Opens the window and makes its GL context current. False, with the reason logged, when no
+    // window or no GL 3.3 core context can be had. Audio is left to the audio layer, but headless
+    // runs select SDL's "dummy" audio driver unless SDL_AUDIODRIVER (variable or hint) is set.
+    bool Init(const PlatformOptions& options);
+    // Closes the window and SDL itself (all subsystems): the last engine part to shut down.
+    void Shutdown();
+    bool Initialized() const;
+    bool Headless() const;
+
+    // Starts the frame's input (InputState::BeginFrame), then applies every pending SDL event:
+    // pointer, keys, text, gamepad stick, accelerometer, drawable size, F11 (full screen) and
+    // window close (quit requested). Scripted input goes in after this, UpdateTilt last.
+    void PumpEvents(InputState& state);
+    void SwapBuffers();
+
+    // Drawable size in pixels; equals the window size except on high-DPI screens.
+    int ScreenWidth() const;
+    int ScreenHeight() const;
+    // Resizes the window (pixels); the new drawable size shows in the next PumpEvents.
+    void ResizeWindow(int width, int height);
+    bool Fullscreen() const;
+    void SetFullscreen(bool on);  // desktop-sized borderless; headless only remembers it
+    void ToggleFullscreen() { SetFullscreen(!Fullscreen()); }
+
+    // Opens a link in the system's browser or the app that handles it. Headless runs log
+    // "OpenURL: <url>" (information) and open nothing; a failure is logged as an error.
+    void OpenURL(std::string_view url);
+
+    void RequestQuit();
+    bool QuitRequested() const;
+
+    // SDL_StartTextInput / SDL_StopTextInput; Input::StartTextInput calls these.
+    void StartTextInput();
+    void StopTextInput();
+
+    // What the context turned out to be.
+    int GLMajorVersion() const;
+    int GLMinorVersion() const;
+    std::string GLVersionString() const;  // GL_VERSION
+    std::string GLRenderer() const;       // GL_RENDERER
+    int MsaaSamples() const;              // 0 when multisampling was refused
+    bool VsyncOn() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
