@@ -30,6 +30,8 @@
 namespace engine {
 
 class ComponentRegistry;
+class KeyValueStore;
+class Platform;
 
 class Engine {
 public:
@@ -51,6 +53,13 @@ public:
     InputState& input() { return input_; }
     Scene* scene() const { return scene_.get(); }
     const std::string& assetsDir() const { return config_.assetsDir; }
+    // The window and the saved data, when the program has them (tests may run without).
+    void SetServices(Platform* platform, KeyValueStore* store) {
+        platform_ = platform;
+        store_ = store;
+    }
+    Platform* platform() const { return platform_; }
+    KeyValueStore* store() const { return store_; }
     // assetsDir + "/" + relative
     std::string AssetPath(const std::string& relative) const;
 
@@ -110,6 +119,8 @@ private:
     uint64_t framesRun_ = 0;
     bool quit_ = false;
     bool loadFailureLogged_ = false;
+    Platform* platform_ = nullptr;
+    KeyValueStore* store_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,0 +1,147 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/Modules.h"
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace fs = std::filesystem;
+
+namespace app {
+
+std::string FindAssetsDir(const std::string& given, const std::string& argv0) {
+    auto holdsScenes = [](const fs::path& p) {
+        std::error_code ec;
+        return fs::is_directory(p / "scenes", ec);
+    };
+    if (!given.empty()) return holdsScenes(given) ? given : std::string{};
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+    if (char* base = SDL_GetBasePath()) {
+        exe = fs::path(base) / "plovarn";
+        SDL_free(base);
+    }
+    fs::path dir = exe.parent_path();
+    for (const fs::path& candidate :
+         {dir / "assets", dir.parent_path() / "assets", dir.parent_path() / "share/plovarn/assets"}) {
+        if (holdsScenes(candidate)) return candidate.string();
+    }
+    return {};
+}
+
+std::string FindDataDir(const std::string& given) {
+    if (!given.empty()) return given;
+    if (char* pref = SDL_GetPrefPath("plovarn", "Plovarn")) {
+        std::string p = pref;
+        SDL_free(pref);
+        if (!p.empty() && p.back() == '/') p.pop_back();
+        return p;
+    }
+    return ".";
+}
+
+int RunApp(const CommandLineOptions& options, const std::string& argv0) {
+    using namespace engine;
+
+    std::string assets = FindAssetsDir(options.assetsDir, argv0);
+    if (assets.empty()) {
+        Log::Error(options.assetsDir.empty()
+                       ? "no game content found next to the program (use --assets DIR)"
+                       : "--assets " + options.assetsDir + ": no scenes/ folder there");
+        return 1;
+    }
+
+    ScriptedInput script;
+    if (!options.inputFile.empty()) {
+        ScriptParseResult parsed = LoadInputScript(options.inputFile);
+        if (!parsed.ok()) {
+            Log::Error(parsed.error);
+            return 2;
+        }
+        script = ScriptedInput(std::move(parsed.events), options.inputFile);
+    }
+
+    if (options.seed) Random::Seed(static_cast<uint32_t>(*options.seed));
+
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(FindDataDir(options.dataDir));
+
+    Platform platform;
+    PlatformOptions po;
+    po.width = options.width;
+    po.height = options.height;
+    po.fullscreen = options.fullscreen;
+    po.headless = options.headless;
+    bool hasWindow = platform.Init(po);
+    if (!hasWindow) Log::Error("no window or OpenGL context: running without drawing");
+
+    Engine::Config config;
+    config.assetsDir = assets;
+    config.clockSource = options.headless && !options.realtime ? Clock::Source::Fixed
+                                                                : Clock::Source::Realtime;
+    Engine engine(config);
+    Input::Bind(&engine.input(), hasWindow ? &platform : nullptr);
+    if (hasWindow) engine.SetScreenSize(platform.ScreenWidth(), platform.ScreenHeight());
+    else engine.SetScreenSize(options.width, options.height);
+
+    ModuleContext modules;
+    modules.engine = &engine;
+    modules.platform = hasWindow ? &platform : nullptr;
+    modules.store = store.get();
+    modules.options = &options;
+    RegisterComponents(ComponentRegistry::Global());
+    AddSystems(modules);
+
+    std::string firstFailure;
+    engine.SetInputSource([&](InputState& state, uint64_t frame) {
+        if (hasWindow) {
+            platform.PumpEvents(state);
+            if (platform.QuitRequested()) engine.RequestQuit();
+        }
+        if (script.Empty()) return;
+        ScriptFrameRequests req = script.Apply(static_cast<int64_t>(frame), state,
+                                               static_cast<float>(state.screenHeight),
+                                               ClickResolver(modules.clickResolver));
+        for (auto& s : req.screenshots) modules.pendingScreenshots.push_back(s);
+        if (req.quit) engine.RequestQuit();
+        if (!req.error.empty() && firstFailure.empty()) firstFailure = req.error;
+    });
+    engine.SetPresenter([&](uint64_t) {
+        for (const auto& file : modules.pendingScreenshots)
+            if (modules.screenshot) modules.screenshot(file);
+        modules.pendingScreenshots.clear();
+        if (hasWindow) platform.SwapBuffers();
+    });
+
+    std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
+    if (!engine.LoadScene(first)) return 1;
+    StartGameHooks(modules);
+
+    uint64_t frames = options.frames ? static_cast<uint64_t>(*options.frames) : 0;
+    if (!options.screenshotFile.empty() && frames > 0) {
+        // The last frame is written after it is drawn.
+        engine.Run(frames - 1);
+        if (!engine.QuitRequested()) {
+            modules.pendingScreenshots.push_back(options.screenshotFile);
+            engine.Frame();
+        }
+    } else {
+        engine.Run(frames);
+        if (!options.screenshotFile.empty()) {
+            modules.pendingScreenshots.push_back(options.screenshotFile);
+            engine.Frame();
+        }
+    }
+    if (!firstFailure.empty()) return 3;
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,22 @@
+// The program as a whole: from parsed options to a finished run. It opens the saved data, the
+// window (or the offscreen context), builds the engine with its systems, registers every
+// component type, loads the first scene, and runs the main loop with the input source the options
+// choose. main() calls RunApp; tests call it in-process with headless options.
+#pragma once
+
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace app {
+
+// Where the game's content is: --assets, else next to the executable, else the installed share
+// folder. Empty when none holds a scenes/ folder.
+std::string FindAssetsDir(const std::string& given, const std::string& argv0);
+// Where the saved data goes: --data-dir, else the platform's per-user data folder.
+std::string FindDataDir(const std::string& given);
+
+// Runs the game; returns the process exit code (0 on a normal end).
+int RunApp(const CommandLineOptions& options, const std::string& argv0);
+
+}  // namespace app

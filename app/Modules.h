@@ -1,0 +1,42 @@
+// The one place that knows every area of the program: which component types exist, which engine
+// systems run, which scene comes first and what the game does once it is loaded (--play, --demo).
+// App.cpp calls these in order; adding an area means adding it here and nowhere else.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "engine/core/Vector.h"
+
+namespace engine {
+class ComponentRegistry;
+class Engine;
+class KeyValueStore;
+class Platform;
+}  // namespace engine
+
+namespace app {
+
+struct ModuleContext {
+    engine::Engine* engine = nullptr;
+    engine::Platform* platform = nullptr;  // null when there is no window or GL context
+    engine::KeyValueStore* store = nullptr;
+    const CommandLineOptions* options = nullptr;
+    // Filled by the systems that can: the centre of a widget by path (window pixels from the
+    // top-left), and writing a screenshot of the frame just drawn.
+    std::function<std::optional<engine::Vector2>(std::string_view)> clickResolver;
+    std::function<void(const std::string&)> screenshot;
+    std::vector<std::string> pendingScreenshots;
+};
+
+void RegisterComponents(engine::ComponentRegistry& registry);
+void AddSystems(ModuleContext& modules);
+std::string FirstSceneName();
+// Runs once the first scene is live.
+void StartGameHooks(ModuleContext& modules);
+
+}  // namespace app
