@@ -86,6 +86,13 @@ struct InputState {
     const KeyState& Of(Key key) const { return keys[static_cast<int>(key)]; }
 };
 
+// An accelerometer's X reading (m/s^2, as SDL gives it: the reaction to gravity, pointing up)
+// as the tilt X in g. With the right edge lowered the device's +X axis points partly down, so the
+// reading is negative and the tilt positive.
+constexpr float TiltFromAccelerometerX(float metersPerSecond2) {
+    return -metersPerSecond2 / 9.80665f;
+}
+
 // Seconds for the keyboard tilt to close 63% of the gap to its target (about 0.5 s to settle).
 constexpr float kTiltEmulationTimeConstant = 0.1f;
 // Gamepad stick values below this magnitude (of 1) count as centred.

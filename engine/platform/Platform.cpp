@@ -78,7 +78,14 @@ bool Platform::Init(const PlatformOptions& options) {
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(SdlError(m.headless ? "SDL offscreen video did not start" : "SDL video did not start"));
+        SDL_Quit();
         return false;
+    }
+    if (!m.headless && SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0) {
+        // SDL falls back to offscreen when it finds no display: nobody sees the window, so
+        // behave as a headless run (no vsync, links logged).
+        Log::Info("no display found: running offscreen");
+        m.headless = true;
     }
     if (!m.headless) {
         // Neither is essential: the keyboard stands in for a missing stick or accelerometer.

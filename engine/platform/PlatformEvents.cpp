@@ -136,9 +136,7 @@ void Platform::Impl::HandleEvent(const SDL_Event& e, InputState& state, Platform
 
         case SDL_SENSORUPDATE:
             if (accelerometer && e.sensor.which == accelerometerId) {
-                // SDL reports the reaction to gravity (pointing up, m/s^2); with the right edge
-                // lowered the device's +X points down and reads negative, hence the sign.
-                state.tilt.sensorX = -e.sensor.data[0] / SDL_STANDARD_GRAVITY;
+                state.tilt.sensorX = TiltFromAccelerometerX(e.sensor.data[0]);
             }
             break;
         default:

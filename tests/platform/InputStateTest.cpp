@@ -27,6 +27,10 @@ struct TiltKeyCase {
     float target;
 };
 
+void PrintTo(const TiltKeyCase& c, std::ostream* os) {
+    *os << "key " << static_cast<int>(c.key) << " towards " << c.target;
+}
+
 class TiltEmulation : public testing::TestWithParam<TiltKeyCase> {};
 
 TEST_P(TiltEmulation, EasesToTheEdgeAndBackToZero) {
@@ -115,6 +119,18 @@ TEST(TiltSources, FirstAvailableSourceWins) {
         s.UpdateTilt(kDt);
         EXPECT_FLOAT_EQ(s.tilt.x, c.expected) << c.name;
     }
+}
+
+TEST(TiltSources, AccelerometerReadsPositiveWithTheRightEdgeLowered) {
+    // A phone upright in portrait, rolled 30 degrees clockwise as its user sees it (right edge
+    // down). The accelerometer reads the reaction to gravity, straight up in the world; in the
+    // device's axes (+X towards its right edge) that vector has X = -g sin 30.
+    const float g = 9.80665f;
+    const float roll = 30.f * 3.14159265f / 180.f;
+    const float readingX = -g * std::sin(roll);
+    EXPECT_NEAR(TiltFromAccelerometerX(readingX), 0.5f, 1e-5f);
+    EXPECT_NEAR(TiltFromAccelerometerX(-readingX), -0.5f, 1e-5f);
+    EXPECT_EQ(TiltFromAccelerometerX(0.f), 0.f);
 }
 
 TEST(InputEdges, LastOneFrameWhileHeldStatesStay) {

@@ -167,10 +167,14 @@ TEST_F(HeadlessEvents, FirstFingerIsThePointerAndOthersAreIgnored) {
     platform.PumpEvents(state);
     EXPECT_TRUE(state.pointer.held);
 
-    // Touch that SDL also reports as a mouse click counts once.
+    // Touch that SDL also reports as a mouse click counts once: the copy does nothing.
     SDL_Event synthetic = MouseButton(SDL_MOUSEBUTTONUP, 1, 1);
     synthetic.button.which = SDL_TOUCH_MOUSEID;
     Push(synthetic);
+    platform.PumpEvents(state);
+    EXPECT_TRUE(state.pointer.held);
+    EXPECT_EQ(state.pointer.positionTopLeft, Vector2(32, 12));
+
     Push(Finger(SDL_FINGERUP, 7, 0.25f, 0.5f));
     platform.PumpEvents(state);
     EXPECT_TRUE(state.pointer.released);
