@@ -1,0 +1,192 @@
+// The green is a regular grid of square-ish cells. Around each cup the cells of a small block are
+// left out, and the ring between the block's outline (made of the grid's own vertices, so no seam
+// opens) and the cup's circle is filled by walking both loops by angle around the cup's centre.
+#include "engine/render/CourseMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Mathf.h"
+
+namespace engine {
+namespace {
+
+constexpr Vector3 kUp{0, 1, 0};
+// The block around a cup reaches at least this many radii from its centre, so the filled ring is
+// never thinner than a quarter of the radius.
+constexpr float kBlockReach = 1.25f;
+
+struct Block {
+    int i0, i1, k0, k1;  // cell range [i0, i1) x [k0, k1)
+};
+
+std::string Describe(Vector2 h) {
+    return "(" + std::to_string(h.x) + ", " + std::to_string(h.y) + ")";
+}
+
+float AngleAround(Vector2 centre, Vector3 p) {
+    float a = std::atan2(p.z - centre.y, p.x - centre.x);
+    return a < 0 ? a + 2.f * Mathf::PI : a;
+}
+
+}  // namespace
+
+MeshData BuildCourseMesh(const CourseParams& in, std::vector<std::string>* problems) {
+    auto report = [&](std::string text) {
+        if (problems) problems->push_back(std::move(text));
+    };
+    CourseParams p = in;
+    if (!(p.sizeX > 0) || !(p.sizeZ > 0)) {
+        report("course size must be positive, got " + std::to_string(p.sizeX) + " x " +
+               std::to_string(p.sizeZ) + "; using 1 x 1");
+        p.sizeX = p.sizeX > 0 ? p.sizeX : 1.f;
+        p.sizeZ = p.sizeZ > 0 ? p.sizeZ : 1.f;
+    }
+    p.subdivisions = std::clamp(p.subdivisions, 1, 1024);
+    p.holeSegments = std::clamp(p.holeSegments, 8, 256);
+    const float longSide = std::max(p.sizeX, p.sizeZ);
+    const int nx = std::max(1, static_cast<int>(std::lround(p.subdivisions * p.sizeX / longSide)));
+    const int nz = std::max(1, static_cast<int>(std::lround(p.subdivisions * p.sizeZ / longSide)));
+    const float minX = -0.5f * p.sizeX, minZ = -0.5f * p.sizeZ;
+    const float dx = p.sizeX / nx, dz = p.sizeZ / nz;
+
+    MeshData mesh;
+    auto gridIndex = [&](int i, int k) { return static_cast<uint32_t>(k * (nx + 1) + i); };
+    for (int k = 0; k <= nz; ++k)
+        for (int i = 0; i <= nx; ++i) {
+            float x = i == nx ? -minX : minX + i * dx;
+            float z = k == nz ? -minZ : minZ + k * dz;
+            mesh.Add({x, 0, z}, kUp, {x, z});
+        }
+
+    // Which cells each cup takes; a cup that cannot have its block is left out.
+    std::vector<char> taken(static_cast<size_t>(nx) * nz, 0);
+    std::vector<std::pair<Vector2, Block>> cups;
+    const float r = p.holeRadius;
+    if (!p.holes.empty() && !(r > 0 && p.holeDepth > 0)) {
+        report("cup radius and depth must be positive, got " + std::to_string(r) + " and " +
+               std::to_string(p.holeDepth) + "; no cups cut");
+    } else {
+        for (Vector2 h : p.holes) {
+            float reach = r * kBlockReach;
+            Block b{static_cast<int>(std::floor((h.x - reach - minX) / dx)),
+                    static_cast<int>(std::ceil((h.x + reach - minX) / dx)),
+                    static_cast<int>(std::floor((h.y - reach - minZ) / dz)),
+                    static_cast<int>(std::ceil((h.y + reach - minZ) / dz))};
+            if (!std::isfinite(h.x) || !std::isfinite(h.y) || b.i0 < 0 || b.k0 < 0 || b.i1 > nx ||
+                b.k1 > nz) {
+                report("cup at " + Describe(h) + " is too close to the green's edge; left out");
+                continue;
+            }
+            bool clash = false;
+            for (int k = b.k0; k < b.k1 && !clash; ++k)
+                for (int i = b.i0; i < b.i1 && !clash; ++i) clash = taken[k * nx + i] != 0;
+            if (clash) {
+                report("cup at " + Describe(h) + " is too close to another cup; left out");
+                continue;
+            }
+            for (int k = b.k0; k < b.k1; ++k)
+                for (int i = b.i0; i < b.i1; ++i) taken[k * nx + i] = 1;
+            cups.push_back({h, b});
+        }
+    }
+
+    for (int k = 0; k < nz; ++k)
+        for (int i = 0; i < nx; ++i)
+            if (!taken[k * nx + i])
+                mesh.Quad(gridIndex(i, k), gridIndex(i, k + 1), gridIndex(i + 1, k + 1),
+                          gridIndex(i + 1, k));
+
+    const int segs = p.holeSegments;
+    const float depth = p.holeDepth;
+    const float linerDepth = 0.2f * depth;
+    std::vector<uint32_t> outline;
+    std::vector<float> angles;
+    for (const auto& [h, b] : cups) {
+        // The block's outline in increasing angle around the cup: bottom edge left to right,
+        // right edge up, top edge right to left, left edge down.
+        outline.clear();
+        for (int i = b.i0; i < b.i1; ++i) outline.push_back(gridIndex(i, b.k0));
+        for (int k = b.k0; k < b.k1; ++k) outline.push_back(gridIndex(b.i1, k));
+        for (int i = b.i1; i > b.i0; --i) outline.push_back(gridIndex(i, b.k1));
+        for (int k = b.k1; k > b.k0; --k) outline.push_back(gridIndex(b.i0, k));
+        // Start the outline at its first vertex at or past angle 0, where the circle starts.
+        size_t start = 0;
+        float best = 1e9f;
+        for (size_t n = 0; n < outline.size(); ++n) {
+            float a = AngleAround(h, mesh.vertices[outline[n]].position);
+            if (a < best) {
+                best = a;
+                start = n;
+            }
+        }
+        std::rotate(outline.begin(), outline.begin() + static_cast<std::ptrdiff_t>(start),
+                    outline.end());
+
+        // Rim of the green around the cup.
+        uint32_t rim = static_cast<uint32_t>(mesh.vertices.size());
+        for (int j = 0; j < segs; ++j) {
+            float t = 2.f * Mathf::PI * j / segs;
+            float x = h.x + r * std::cos(t), z = h.y + r * std::sin(t);
+            mesh.Add({x, 0, z}, kUp, {x, z});
+        }
+        // Zip the outline and the rim together by angle: each step closes one triangle. Both
+        // loops start near angle 0 and go once round; the angles are unwrapped to increase.
+        const size_t no = outline.size();
+        angles.resize(no + 1);
+        for (size_t n = 0; n < no; ++n) {
+            float a = AngleAround(h, mesh.vertices[outline[n]].position);
+            while (n > 0 && a < angles[n - 1]) a += 2.f * Mathf::PI;
+            angles[n] = a;
+        }
+        angles[no] = angles[0] + 2.f * Mathf::PI;
+        auto rimAngle = [&](size_t n) { return 2.f * Mathf::PI * n / segs; };
+        const size_t ns = static_cast<size_t>(segs);
+        size_t oi = 0, ci = 0;
+        while (oi < no || ci < ns) {
+            bool advanceOutline = ci >= ns || (oi < no && angles[oi + 1] <= rimAngle(ci + 1));
+            uint32_t o = outline[oi % no], c = rim + static_cast<uint32_t>(ci % ns);
+            if (advanceOutline) {
+                mesh.Triangle(o, c, outline[(oi + 1) % no]);
+                ++oi;
+            } else {
+                mesh.Triangle(o, c, rim + static_cast<uint32_t>((ci + 1) % ns));
+                ++ci;
+            }
+        }
+
+        // Wall, seen from inside: a white liner band, then a darker band down to the bottom.
+        const float ys[4] = {0.f, -linerDepth, -linerDepth, -depth};
+        const Color cols[4] = {kCupLinerColor, kCupLinerColor, Color::Lerp(kCupLinerColor,
+                               kCupDeepColor, 0.55f), kCupDeepColor};
+        uint32_t wall = static_cast<uint32_t>(mesh.vertices.size());
+        for (int row = 0; row < 4; ++row)
+            for (int j = 0; j <= segs; ++j) {
+                float t = 2.f * Mathf::PI * j / segs;
+                float c = std::cos(t), s = std::sin(t);
+                mesh.Add({h.x + r * c, ys[row], h.y + r * s}, {-c, 0, -s}, {r * t, ys[row]},
+                         cols[row]);
+            }
+        for (int row = 0; row < 3; row += 2)
+            for (int j = 0; j < segs; ++j) {
+                uint32_t top = wall + row * (segs + 1) + j;
+                uint32_t down = top + (segs + 1);
+                mesh.Quad(top, down, down + 1, top + 1);
+            }
+        // Bottom of the cup.
+        uint32_t centre = mesh.Add({h.x, -depth, h.y}, kUp, {h.x, h.y}, kCupDeepColor);
+        uint32_t ring = static_cast<uint32_t>(mesh.vertices.size());
+        for (int j = 0; j < segs; ++j) {
+            float t = 2.f * Mathf::PI * j / segs;
+            float x = h.x + r * std::cos(t), z = h.y + r * std::sin(t);
+            mesh.Add({x, -depth, z}, kUp, {x, z}, kCupDeepColor);
+        }
+        for (int j = 0; j < segs; ++j)
+            mesh.Triangle(centre, ring + static_cast<uint32_t>((j + 1) % segs),
+                          ring + static_cast<uint32_t>(j));
+    }
+    return mesh;
+}
+
+}  // namespace engine

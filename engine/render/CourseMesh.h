@@ -1,0 +1,38 @@
+// The putting green as one mesh: a flat rectangle in its object's XZ plane (surface at y = 0,
+// centred on the object's origin) with round cups cut into it, each cup a wall going down and a
+// bottom. UVs are in engine units (u = x, v = z) so a tiled texture has the same scale everywhere.
+// Physics takes the same triangles for its static collider; the renderer draws them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Vector.h"
+#include "engine/render/MeshData.h"
+
+namespace engine {
+
+struct CourseParams {
+    // Extent of the green along X and Z, engine units (the game's green is about 7 x 50).
+    float sizeX = 7.f;
+    float sizeZ = 50.f;
+    // Grid cells along the longer side (>= 1); the shorter side gets as many as keep cells square.
+    int subdivisions = 48;
+    // Cup centres (x, z) in the object's local frame, engine units.
+    std::vector<Vector2> holes;
+    // Cup radius and depth, engine units (typically 0.6 and 0.8 for a ball of radius 0.5).
+    float holeRadius = 0.6f;
+    float holeDepth = 0.8f;
+    // Edges around each cup's circle (>= 8, typically 32).
+    int holeSegments = 32;
+};
+
+// Builds the green. A cup that does not fit inside the green, or that would overlap another cup,
+// is left out and described in `problems` (one line each), so the caller can log it.
+MeshData BuildCourseMesh(const CourseParams& params, std::vector<std::string>* problems = nullptr);
+
+// Vertex colours of the cup: a white liner near the rim, darker further down (looks like depth).
+inline constexpr Color kCupLinerColor{0.95f, 0.95f, 0.93f, 1.f};
+inline constexpr Color kCupDeepColor{0.18f, 0.2f, 0.17f, 1.f};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/render/PostEffects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/ViewTargets.h"
+
+namespace engine {
+
+BlurKernel MakeBlurKernel(float sigma) {
+    BlurKernel k;
+    // Pairs of texels are read with one linear fetch, so taps - 1 fetches reach 2 (taps - 1)
+    // texels; three sigmas hold all but 0.3% of the weight.
+    const int maxReach = 2 * (shaders::kMaxBlurTaps - 1);
+    sigma = std::clamp(sigma, 0.f, maxReach / 3.f);
+    if (sigma < 0.3f) return k;
+    const int reach = std::min(maxReach, static_cast<int>(std::ceil(sigma * 3.f)));
+    float w[2 * shaders::kMaxBlurTaps + 1] = {};
+    float total = 0;
+    for (int i = 0; i <= reach; ++i) {
+        w[i] = std::exp(-0.5f * i * i / (sigma * sigma));
+        total += i == 0 ? w[i] : 2.f * w[i];
+    }
+    k.weights[0] = w[0] / total;
+    k.offsets[0] = 0;
+    k.taps = 1;
+    for (int i = 1; i <= reach; i += 2) {
+        float a = w[i], b = i + 1 <= reach ? w[i + 1] : 0.f;
+        float sum = a + b;
+        k.weights[k.taps] = sum / total;
+        k.offsets[k.taps] = (i * a + (i + 1) * b) / sum;
+        ++k.taps;
+    }
+    return k;
+}
+
+PostEffects::~PostEffects() {
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool PostEffects::Init() {
+    if (!blit_.Build("blit", shaders::kFullscreenVertex, shaders::kBlitFragment)) return false;
+    if (!blur_.Build("blur", shaders::kFullscreenVertex, shaders::kBlurFragment)) return false;
+    blitTex_ = blit_.Uniform("uTexture");
+    blurTex_ = blur_.Uniform("uTexture");
+    blurStep_ = blur_.Uniform("uStep");
+    blurTaps_ = blur_.Uniform("uTaps");
+    blurWeights_ = blur_.Uniform("uWeights[0]");
+    blurOffsets_ = blur_.Uniform("uOffsets[0]");
+    if (!emptyVao_) glGenVertexArrays(1, &emptyVao_);
+    return true;
+}
+
+void PostEffects::Blit(GLuint texture) {
+    blit_.Use();
+    glUniform1i(blitTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void PostEffects::BlurPass(GLuint source, GLuint target, float stepX, float stepY) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    blur_.Use();
+    glUniform1i(blurTex_, 0);
+    glUniform2f(blurStep_, stepX, stepY);
+    glUniform1i(blurTaps_, kernel_.taps);
+    glUniform1fv(blurWeights_, shaders::kMaxBlurTaps, kernel_.weights);
+    glUniform1fv(blurOffsets_, shaders::kMaxBlurTaps, kernel_.offsets);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void PostEffects::Present(const ViewTargets& t, const BlurSettings& blur, int windowW,
+                          int windowH) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    GLuint shown = t.ResolvedTexture();
+    if (blur.enabled && blur.strength > 0.f) {
+        // Strength is sigma at a 960-pixel-tall view; the blur runs at half size.
+        float sigma = blur.strength * (t.Height() / 960.f) * 0.5f;
+        if (sigma != kernelSigma_) {
+            kernel_ = MakeBlurKernel(sigma);
+            kernelSigma_ = sigma;
+        }
+        const int bw = t.BlurWidth(), bh = t.BlurHeight();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.ResolvedFramebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.BlurFramebuffer(0));
+        glBlitFramebuffer(0, 0, t.Width(), t.Height(), 0, 0, bw, bh, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glViewport(0, 0, bw, bh);
+        BlurPass(t.BlurTexture(0), t.BlurFramebuffer(1), 1.f / bw, 0.f);
+        BlurPass(t.BlurTexture(1), t.BlurFramebuffer(0), 0.f, 1.f / bh);
+        shown = t.BlurTexture(0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowW, windowH);
+    Blit(shown);
+}
+
+}  // namespace engine

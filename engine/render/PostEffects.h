@@ -1,0 +1,48 @@
+// What happens to the 3D view after it is drawn: the separable Gaussian blur (at half size, two
+// passes) when it is on, and the copy onto the window. Kernel weights are recomputed only when
+// the strength or the view's size changes.
+#pragma once
+
+#include "engine/platform/GL.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/ShaderSources.h"
+
+namespace engine {
+
+class ViewTargets;
+
+// Weights and offsets of one blur direction, for sampling between texel pairs.
+struct BlurKernel {
+    int taps = 1;  // centre included
+    float weights[shaders::kMaxBlurTaps] = {1};
+    float offsets[shaders::kMaxBlurTaps] = {0};
+};
+// Kernel of a Gaussian with the given sigma in texels (clamped to what the taps can reach).
+BlurKernel MakeBlurKernel(float sigmaTexels);
+
+class PostEffects {
+public:
+    PostEffects() = default;
+    ~PostEffects();
+    PostEffects(const PostEffects&) = delete;
+    PostEffects& operator=(const PostEffects&) = delete;
+
+    bool Init();
+    // Puts the resolved view on the window (framebuffer 0, windowW x windowH), blurred or not.
+    void Present(const ViewTargets& targets, const BlurSettings& blur, int windowW, int windowH);
+    // Draws a texture over the bound framebuffer's viewport.
+    void Blit(GLuint texture);
+
+private:
+    void BlurPass(GLuint source, GLuint target, float stepX, float stepY);
+
+    ShaderProgram blit_, blur_;
+    GLuint emptyVao_ = 0;
+    GLint blitTex_ = -1;
+    GLint blurTex_ = -1, blurStep_ = -1, blurTaps_ = -1, blurWeights_ = -1, blurOffsets_ = -1;
+    BlurKernel kernel_;
+    float kernelSigma_ = -1;
+};
+
+}  // namespace engine

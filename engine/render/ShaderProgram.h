@@ -1,0 +1,31 @@
+// One linked GLSL program. Sources are written without a #version line; Build puts the desktop
+// "#version 330 core" in front (the sources keep to what OpenGL ES 3.0 also accepts, so an ES
+// build only swaps that line). Compile and link errors are logged with the program's name.
+#pragma once
+
+#include <string>
+
+#include "engine/platform/GL.h"
+
+namespace engine {
+
+class ShaderProgram {
+public:
+    ShaderProgram() = default;
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource);
+    void Use() const { glUseProgram(id_); }
+    // Location of a uniform, -1 when the program has none of that name (GL ignores -1).
+    GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+    GLuint Id() const { return id_; }
+
+    static const char* VersionLine() { return "#version 330 core\n"; }
+
+private:
+    GLuint id_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#include "engine/render/ShaderSources.h"
+
+namespace engine::shaders {
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 uTilingOffset;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUV = aUV * uTilingOffset.xy + uTilingOffset.zw;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+precision mediump float;
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec3 uTowardSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform vec2 uSpecular;   // strength, shininess
+uniform float uUnlit;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 base = uColor * vColor * texture(uTexture, vUV);
+    if (uUnlit > 0.5) {
+        fragColor = base;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = dot(n, uTowardSun);
+    // Wrap-around diffuse: light reaches a little past the terminator, for soft friendly shading.
+    float diffuse = max((ndl + 0.45) / 1.45, 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 toCamera = normalize(uCameraPos - vWorldPos);
+    vec3 halfway = normalize(uTowardSun + toCamera);
+    float spec = uSpecular.x * pow(max(dot(n, halfway), 0.0), uSpecular.y) * step(0.0, ndl);
+    float rim = uSpecular.x * 0.25 * pow(1.0 - max(dot(n, toCamera), 0.0), 3.0);
+    vec3 rgb = base.rgb * (ambient + uSunColor * diffuse) + uSunColor * spec + uAmbientSky * rim;
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out float vHeight;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vHeight = p.y;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+precision mediump float;
+in float vHeight;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float t = clamp(vHeight, 0.0, 1.0);
+    fragColor = mix(uBottom, uTop, t * (2.0 - t));
+}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 4) in vec4 aPosSize;
+layout(location = 5) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vec3 p = aPosSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aPosSize.w;
+    vUV = aCorner + 0.5;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+precision mediump float;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform float uAdditive;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = vColor * texture(uTexture, vUV);
+    // Additive particles go out premultiplied and are blended ONE, ONE.
+    fragColor = uAdditive > 0.5 ? vec4(c.rgb * c.a, 0.0) : c;
+}
+)";
+
+const char* const kTrailVertex = R"(
+layout(location = 0) in vec4 aPosAcross;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out float vAcross;
+out vec4 vColor;
+void main() {
+    vAcross = aPosAcross.w;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosAcross.xyz, 1.0);
+}
+)";
+
+const char* const kTrailFragment = R"(
+precision mediump float;
+in float vAcross;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float edge = 1.0 - abs(vAcross * 2.0 - 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.0, 0.6, edge));
+}
+)";
+
+const char* const kFullscreenVertex = R"(
+out vec2 vUV;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kBlitFragment = R"(
+precision mediump float;
+in vec2 vUV;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uTexture, vUV).rgb, 1.0);
+}
+)";
+
+const char* const kBlurFragment = R"(
+precision mediump float;
+in vec2 vUV;
+uniform sampler2D uTexture;
+uniform vec2 uStep;          // one texel along the blur's direction
+uniform int uTaps;           // taps used, centre included
+uniform float uWeights[16];
+uniform float uOffsets[16];  // in texels; between two texels so one fetch reads both
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 sum = texture(uTexture, vUV).rgb * uWeights[0];
+    for (int i = 1; i < uTaps; ++i) {
+        vec2 o = uStep * uOffsets[i];
+        sum += (texture(uTexture, vUV + o).rgb + texture(uTexture, vUV - o).rgb) * uWeights[i];
+    }
+    fragColor = vec4(sum, 1.0);
+}
+)";
+
+}  // namespace engine::shaders

@@ -1,0 +1,28 @@
+// GLSL sources of every pass the renderer draws, without their #version line (ShaderProgram adds
+// it). They keep to OpenGL ES 3.0's feature set so a mobile build can use them unchanged.
+#pragma once
+
+namespace engine::shaders {
+
+// Meshes: base colour x vertex colour x texture (tiling, offset), sun with wrap-around diffuse,
+// hemisphere ambient, optional specular and rim; unlit switch; alpha kept for transparency.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+// Full-screen vertical gradient, bottom colour to top colour.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+// Camera-facing particle quads, one instance each (position, size, colour).
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+// Trail ribbons: position, colour and a coordinate across the ribbon for soft edges.
+extern const char* const kTrailVertex;
+extern const char* const kTrailFragment;
+// Full-screen passes: a copy of a texture, and one direction of a separable Gaussian blur.
+extern const char* const kFullscreenVertex;
+extern const char* const kBlitFragment;
+extern const char* const kBlurFragment;
+
+// Most taps (centre included) one blur direction may use; linear sampling doubles the reach.
+inline constexpr int kMaxBlurTaps = 16;
+
+}  // namespace engine::shaders

@@ -1,0 +1,70 @@
+#include "engine/render/Texture.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Texture::~Texture() {
+    if (id_) glDeleteTextures(1, &id_);
+}
+
+bool Texture::Upload(const Image& image, bool mipmaps, bool repeat) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
+        return false;
+    if (!id_) glGenTextures(1, &id_);
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.rgba.data());
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    width_ = image.width;
+    height_ = image.height;
+    return true;
+}
+
+void Texture::Bind(int unit) const {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, id_);
+}
+
+const Texture* TextureLibrary::Get(std::string_view name) {
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
+    Image image;
+    if (!texgen::ByName(name, image)) {
+        if (!reportedUnknown_.count(name)) {
+            reportedUnknown_.emplace(std::string(name), true);
+            Log::Error("Renderer: unknown texture \"" + std::string(name) + "\" (known: " +
+                       texgen::KnownNames() + ")");
+        }
+        return nullptr;
+    }
+    // Small helper textures (blob) are not tiled; the surface textures are.
+    bool tiled = name != "blob";
+    return Add(std::string(name), image, true, tiled);
+}
+
+const Texture* TextureLibrary::White() { return Get("white"); }
+
+const Texture* TextureLibrary::Add(std::string name, const Image& image, bool mipmaps,
+                                   bool repeat) {
+    auto tex = std::make_unique<Texture>();
+    if (!tex->Upload(image, mipmaps, repeat)) {
+        Log::Error("Renderer: texture \"" + name + "\" has no pixels");
+        return nullptr;
+    }
+    const Texture* raw = tex.get();
+    textures_[std::move(name)] = std::move(tex);
+    return raw;
+}
+
+}  // namespace engine

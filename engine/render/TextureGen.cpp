@@ -1,0 +1,177 @@
+// Each texture is built from a seeded integer hash, never from the engine's random source, so the
+// images stay the same whatever the game has drawn before. Noise is periodic in the image size so
+// the textures tile.
+#include "engine/render/TextureGen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+
+namespace engine {
+
+void Image::Set(int x, int y, Color c) {
+    uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    p[0] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.r) * 255.f));
+    p[1] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.g) * 255.f));
+    p[2] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.b) * 255.f));
+    p[3] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.a) * 255.f));
+}
+
+Color Image::Get(int x, int y) const {
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+}
+
+namespace texgen {
+namespace {
+
+uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
+    uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ seed * 0xcb1ab31fu;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return h;
+}
+float Hash01(int x, int y, uint32_t seed) {
+    return (Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed) & 0xffffff) /
+           16777215.f;
+}
+float Smooth(float t) { return t * t * (3.f - 2.f * t); }
+
+// Value noise on a lattice of `cells` x `cells` that wraps, sampled at u, v in [0, 1).
+float PeriodicNoise(float u, float v, int cells, uint32_t seed) {
+    float x = u * cells, y = v * cells;
+    int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    float fx = Smooth(x - x0), fy = Smooth(y - y0);
+    auto at = [&](int i, int j) {
+        return Hash01(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed);
+    };
+    float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
+    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+}
+
+// Octaves of periodic noise in [0, 1].
+float Fractal(float u, float v, int cells, int octaves, uint32_t seed) {
+    float sum = 0, amp = 1, norm = 0;
+    for (int o = 0; o < octaves; ++o) {
+        sum += amp * PeriodicNoise(u, v, cells << o, seed + o);
+        norm += amp;
+        amp *= 0.5f;
+    }
+    return sum / norm;
+}
+
+Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+}  // namespace
+
+Image Grass(int size) {
+    Image img(size, size);
+    const Color light{0.50f, 0.82f, 0.30f}, dark{0.40f, 0.71f, 0.25f};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float u = static_cast<float>(x) / size, v = static_cast<float>(y) / size;
+            // Stripe weight: 1 on the light half, 0 on the dark, with soft edges that wrap.
+            float s = 0.5f + 0.5f * std::cos(2.f * Mathf::PI * v);
+            float stripe = Mathf::Clamp01((s - 0.5f) * 6.f + 0.5f);
+            Color base = Color::Lerp(dark, light, stripe);
+            float patches = Fractal(u, v, 4, 3, 11);
+            float blades = Hash01(x, y, 7);
+            // Blades lie along the mowing direction: stretch the fine noise along v.
+            float streak = PeriodicNoise(u, v, size / 2, 23) * 0.5f +
+                           PeriodicNoise(u, v * 0.25f + 0.5f, size / 2, 29) * 0.5f;
+            float k = 0.92f + 0.12f * patches + 0.06f * (blades - 0.5f) + 0.06f * (streak - 0.5f);
+            img.Set(x, y, Shade(base, k));
+        }
+    return img;
+}
+
+Image White() { return Image(4, 4); }
+
+Image Blob(int size) {
+    Image img(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float dx = (x + 0.5f) / size * 2.f - 1.f, dy = (y + 0.5f) / size * 2.f - 1.f;
+            float d2 = Mathf::Clamp01(dx * dx + dy * dy);
+            float a = (1.f - d2) * (1.f - d2);
+            img.Set(x, y, {1, 1, 1, a});
+        }
+    return img;
+}
+
+Image Wood(int size) {
+    Image img(size, size);
+    const Color light{0.86f, 0.62f, 0.38f}, dark{0.66f, 0.42f, 0.23f};
+    const int planks = 4;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float u = static_cast<float>(x) / size, v = static_cast<float>(y) / size;
+            int plank = std::min(planks - 1, static_cast<int>(v * planks));
+            float local = v * planks - plank;
+            float shift = Hash01(plank, 0, 5);
+            float grain = 0.5f + 0.5f * std::sin((local * 9.f + Fractal(u + shift, v, 4, 2, 3) *
+                                                  4.f) * 2.f * Mathf::PI);
+            Color c = Color::Lerp(dark, light, 0.35f + 0.5f * grain + 0.15f * (shift - 0.5f));
+            // Dark seam between planks.
+            if (local < 0.04f || local > 0.96f) c = Shade(dark, 0.7f);
+            img.Set(x, y, c);
+        }
+    return img;
+}
+
+Image Bark(int size) {
+    Image img(size, size);
+    const Color light{0.55f, 0.38f, 0.24f}, dark{0.32f, 0.21f, 0.13f};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float u = static_cast<float>(x) / size, v = static_cast<float>(y) / size;
+            float furrow = 0.5f + 0.5f * std::sin((u * 8.f + Fractal(u, v, 4, 3, 41) * 1.5f) *
+                                                  2.f * Mathf::PI);
+            img.Set(x, y, Color::Lerp(dark, light, furrow * 0.8f + 0.2f * Hash01(x, y, 43)));
+        }
+    return img;
+}
+
+Image Leaves(int size) {
+    Image img(size, size);
+    const Color light{0.45f, 0.78f, 0.28f}, dark{0.20f, 0.50f, 0.18f};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float u = static_cast<float>(x) / size, v = static_cast<float>(y) / size;
+            float n = Fractal(u, v, 8, 3, 61);
+            float dapple = Mathf::Clamp01((PeriodicNoise(u, v, 6, 67) - 0.6f) * 5.f);
+            Color c = Color::Lerp(dark, light, n);
+            img.Set(x, y, Color::Lerp(c, {0.75f, 0.92f, 0.45f}, dapple * 0.5f));
+        }
+    return img;
+}
+
+Image Checker(int size) {
+    Image img(size, size);
+    const int squares = 8;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            bool odd = ((x * squares / size) + (y * squares / size)) % 2 != 0;
+            img.Set(x, y, odd ? Color{0.25f, 0.25f, 0.3f} : Color{0.95f, 0.95f, 0.95f});
+        }
+    return img;
+}
+
+bool ByName(std::string_view name, Image& out) {
+    if (name == "grass") out = Grass();
+    else if (name == "white") out = White();
+    else if (name == "blob") out = Blob();
+    else if (name == "wood") out = Wood();
+    else if (name == "bark") out = Bark();
+    else if (name == "leaves") out = Leaves();
+    else if (name == "checker") out = Checker();
+    else return false;
+    return true;
+}
+
+const char* KnownNames() { return "grass, white, blob, wood, bark, leaves, checker"; }
+
+}  // namespace texgen
+}  // namespace engine

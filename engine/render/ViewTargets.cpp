@@ -1,0 +1,136 @@
+#include "engine/render/ViewTargets.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+GLuint MakeColorTexture(int w, int h) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+bool Complete(const char* what) {
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    Log::Error(std::string("Renderer: ") + what + " framebuffer incomplete (status " +
+               std::to_string(status) + ")");
+    return false;
+}
+
+}  // namespace
+
+ViewTargets::~ViewTargets() { Release(); }
+
+void ViewTargets::Release() {
+    if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+    if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+    if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+    if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+    if (resolveTex_) glDeleteTextures(1, &resolveTex_);
+    if (resolveDepth_) glDeleteRenderbuffers(1, &resolveDepth_);
+    for (int i = 0; i < 2; ++i) {
+        if (blurFbo_[i]) glDeleteFramebuffers(1, &blurFbo_[i]);
+        if (blurTex_[i]) glDeleteTextures(1, &blurTex_[i]);
+        blurFbo_[i] = blurTex_[i] = 0;
+    }
+    msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveTex_ = resolveDepth_ = 0;
+    width_ = height_ = samples_ = 0;
+}
+
+bool ViewTargets::Ensure(int width, int height, int samples) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == width_ && height == height_ && samples == askedSamples_ && resolveFbo_)
+        return true;
+    // A size that failed once fails again; do not rebuild (and log) every frame.
+    if (width == failedW_ && height == failedH_ && samples == askedSamples_) return false;
+    Release();
+    askedSamples_ = samples;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::min(samples, static_cast<int>(maxSamples));
+    if (samples_ < 2) samples_ = 0;
+    width_ = width;
+    height_ = height;
+
+    bool ok = true;
+    if (samples_) {
+        glGenRenderbuffers(1, &msaaColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+        glGenRenderbuffers(1, &msaaDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width,
+                                         height);
+        glGenFramebuffers(1, &msaaFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  msaaColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  msaaDepth_);
+        if (!Complete("multisampled view")) {
+            // Fall back to drawing straight into the resolved target.
+            glDeleteFramebuffers(1, &msaaFbo_);
+            glDeleteRenderbuffers(1, &msaaColor_);
+            glDeleteRenderbuffers(1, &msaaDepth_);
+            msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+            samples_ = 0;
+        }
+    }
+
+    resolveTex_ = MakeColorTexture(width, height);
+    glGenFramebuffers(1, &resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex_, 0);
+    if (!samples_) {
+        glGenRenderbuffers(1, &resolveDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  resolveDepth_);
+    }
+    ok = Complete("view") && ok;
+
+    blurW_ = std::max(1, width / 2);
+    blurH_ = std::max(1, height / 2);
+    for (int i = 0; i < 2; ++i) {
+        blurTex_[i] = MakeColorTexture(blurW_, blurH_);
+        glGenFramebuffers(1, &blurFbo_[i]);
+        glBindFramebuffer(GL_FRAMEBUFFER, blurFbo_[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blurTex_[i],
+                               0);
+        ok = Complete("blur") && ok;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (!ok) {
+        Release();
+        failedW_ = width;
+        failedH_ = height;
+    } else {
+        failedW_ = failedH_ = 0;
+    }
+    return ok;
+}
+
+void ViewTargets::Resolve() const {
+    if (!msaaFbo_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+}
+
+}  // namespace engine

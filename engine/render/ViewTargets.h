@@ -1,0 +1,48 @@
+// The offscreen framebuffers the 3D view is drawn into: a multisampled one (4x where the GL
+// allows it), the single-sample texture it is resolved into, and two half-size textures the blur
+// ping-pongs between. Remade only when the window's size changes.
+#pragma once
+
+#include "engine/platform/GL.h"
+
+namespace engine {
+
+class ViewTargets {
+public:
+    ViewTargets() = default;
+    ~ViewTargets();
+    ViewTargets(const ViewTargets&) = delete;
+    ViewTargets& operator=(const ViewTargets&) = delete;
+
+    // Makes sure the targets are width x height with up to `samples` samples (0 or 1: none).
+    // False, with the reason logged, when a framebuffer is incomplete.
+    bool Ensure(int width, int height, int samples);
+
+    // Where the 3D view is drawn.
+    GLuint SceneFramebuffer() const { return msaaFbo_ ? msaaFbo_ : resolveFbo_; }
+    // Copies the multisampled view into the resolved texture (nothing to do without MSAA).
+    void Resolve() const;
+    GLuint ResolvedFramebuffer() const { return resolveFbo_; }
+    GLuint ResolvedTexture() const { return resolveTex_; }
+
+    GLuint BlurFramebuffer(int i) const { return blurFbo_[i]; }
+    GLuint BlurTexture(int i) const { return blurTex_[i]; }
+    int BlurWidth() const { return blurW_; }
+    int BlurHeight() const { return blurH_; }
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Samples() const { return samples_; }
+
+private:
+    void Release();
+
+    int width_ = 0, height_ = 0, samples_ = 0, askedSamples_ = -1;
+    GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    GLuint resolveFbo_ = 0, resolveTex_ = 0, resolveDepth_ = 0;
+    GLuint blurFbo_[2] = {0, 0}, blurTex_[2] = {0, 0};
+    int blurW_ = 0, blurH_ = 0;
+    int failedW_ = 0, failedH_ = 0;
+};
+
+}  // namespace engine
