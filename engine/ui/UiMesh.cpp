@@ -1,0 +1,219 @@
+// Quad emitters: plain, nine-slice, filled (cut or radial) sprites and laid-out text. Every quad
+// is four vertices in the order lower-left, lower-right, upper-right, upper-left; a triangle is
+// a quad whose last two corners coincide, so one index pattern serves everything.
+#include "engine/ui/UiMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint8_t kNoOutline[4] = {0, 0, 0, 0};
+constexpr uint8_t kSpriteParams[4] = {0, 0, 0, 0};
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(std::isfinite(v) ? v : 0.f) * 255.f)); }
+
+}  // namespace
+
+void ColorToBytes(Color c, uint8_t out[4]) {
+    out[0] = ToByte(c.r);
+    out[1] = ToByte(c.g);
+    out[2] = ToByte(c.b);
+    out[3] = ToByte(c.a);
+}
+
+void UiMesh::Push(Vector2 p, float u, float v, const uint8_t color[4], const uint8_t outline[4],
+                  const uint8_t params[4]) {
+    UiVertex vx;
+    vx.x = p.x;
+    vx.y = p.y;
+    vx.u = u;
+    vx.v = v;
+    std::copy_n(color, 4, vx.color);
+    std::copy_n(outline, 4, vx.outline);
+    std::copy_n(params, 4, vx.params);
+    vertices_.push_back(vx);
+}
+
+void UiMesh::AddQuad(const Affine2& m, const Rect& r, float u0, float v0, float u1, float v1, Color c) {
+    if (c.a <= 0 || r.width == 0 || r.height == 0) return;
+    uint8_t col[4];
+    ColorToBytes(c, col);
+    Push(m.Apply({r.x, r.y}), u0, v0, col, kNoOutline, kSpriteParams);
+    Push(m.Apply({r.xMax(), r.y}), u1, v0, col, kNoOutline, kSpriteParams);
+    Push(m.Apply({r.xMax(), r.yMax()}), u1, v1, col, kNoOutline, kSpriteParams);
+    Push(m.Apply({r.x, r.yMax()}), u0, v1, col, kNoOutline, kSpriteParams);
+}
+
+void UiMesh::AddSprite(const Affine2& m, const Rect& r, const SpriteRegion& s, Color c) {
+    AddQuad(m, r, s.u0, s.v0, s.u1, s.v1, c);
+}
+
+void UiMesh::AddSliced(const Affine2& m, const Rect& r, const SpriteRegion& s, int atlasW, int atlasH, Color c,
+                       float borderScale, bool fillCenter) {
+    if (!s.HasBorder()) {
+        AddSprite(m, r, s, c);
+        return;
+    }
+    float unit = borderScale / s.pixelsPerUnit;  // canvas units per atlas pixel
+    float l = s.borderLeft * unit, rt = s.borderRight * unit, b = s.borderBottom * unit, t = s.borderTop * unit;
+    // Borders that do not fit shrink together, so a short pill keeps round ends.
+    if (l + rt > r.width && l + rt > 0) {
+        float k = r.width / (l + rt);
+        l *= k;
+        rt *= k;
+    }
+    if (b + t > r.height && b + t > 0) {
+        float k = r.height / (b + t);
+        b *= k;
+        t *= k;
+    }
+    const float xs[4] = {r.x, r.x + l, r.xMax() - rt, r.xMax()};
+    const float ys[4] = {r.y, r.y + b, r.yMax() - t, r.yMax()};
+    const float us[4] = {s.u0, s.u0 + s.borderLeft / atlasW, s.u1 - s.borderRight / atlasW, s.u1};
+    const float vs[4] = {s.v0, s.v0 + s.borderBottom / atlasH, s.v1 - s.borderTop / atlasH, s.v1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (!fillCenter && i == 1 && j == 1) continue;
+            Rect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (cell.width <= 0 || cell.height <= 0) continue;
+            AddQuad(m, cell, us[i], vs[j], us[i + 1], vs[j + 1], c);
+        }
+}
+
+void UiMesh::AddTriangle(const Affine2& m, const Rect& r, const SpriteRegion& s, Vector2 a, Vector2 b, Vector2 c,
+                         const uint8_t col[4]) {
+    auto uv = [&](Vector2 p, float& u, float& v) {
+        u = s.u0 + (s.u1 - s.u0) * (p.x - r.x) / r.width;
+        v = s.v0 + (s.v1 - s.v0) * (p.y - r.y) / r.height;
+    };
+    float u, v;
+    uv(a, u, v);
+    Push(m.Apply(a), u, v, col, kNoOutline, kSpriteParams);
+    uv(b, u, v);
+    Push(m.Apply(b), u, v, col, kNoOutline, kSpriteParams);
+    uv(c, u, v);
+    Push(m.Apply(c), u, v, col, kNoOutline, kSpriteParams);
+    Push(m.Apply(c), u, v, col, kNoOutline, kSpriteParams);
+}
+
+void UiMesh::AddFilled(const Affine2& m, const Rect& r, const SpriteRegion& s, Color c, FillMethod method,
+                       FillOrigin origin, float amount, bool clockwise) {
+    amount = Mathf::Clamp01(std::isfinite(amount) ? amount : 0.f);
+    if (amount <= 0 || c.a <= 0 || r.width <= 0 || r.height <= 0) return;
+    if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {
+        Rect cut = r;
+        float u0 = s.u0, v0 = s.v0, u1 = s.u1, v1 = s.v1;
+        if (method == FillMethod::Horizontal) {
+            cut.width = r.width * amount;
+            if (origin == FillOrigin::Right) {
+                cut.x = r.xMax() - cut.width;
+                u0 = s.u1 - (s.u1 - s.u0) * amount;
+            } else {
+                u1 = s.u0 + (s.u1 - s.u0) * amount;
+            }
+        } else {
+            cut.height = r.height * amount;
+            if (origin == FillOrigin::Top) {
+                cut.y = r.yMax() - cut.height;
+                v0 = s.v1 - (s.v1 - s.v0) * amount;
+            } else {
+                v1 = s.v0 + (s.v1 - s.v0) * amount;
+            }
+        }
+        AddQuad(m, cut, u0, v0, u1, v1, c);
+        return;
+    }
+
+    // Radial: a fan from the centre through the rectangle's boundary, from the start ray round
+    // through every corner the sweep passes to the end ray.
+    const float twoPi = 2.f * Mathf::PI;
+    const float start = origin == FillOrigin::Top      ? Mathf::PI * 0.5f
+                        : origin == FillOrigin::Bottom ? -Mathf::PI * 0.5f
+                        : origin == FillOrigin::Left   ? Mathf::PI
+                                                       : 0.f;
+    const float dir = clockwise ? -1.f : 1.f;
+    const float sweep = amount * twoPi;
+    const Vector2 centre = r.center();
+    const Vector2 half{r.width * 0.5f, r.height * 0.5f};
+    auto boundary = [&](float angle) {
+        Vector2 d{std::cos(angle), std::sin(angle)};
+        float tx = std::fabs(d.x) > 1e-6f ? half.x / std::fabs(d.x) : 1e9f;
+        float ty = std::fabs(d.y) > 1e-6f ? half.y / std::fabs(d.y) : 1e9f;
+        return centre + d * std::min(tx, ty);
+    };
+    struct Stop {
+        float along;
+        Vector2 p;
+    };
+    Stop stops[6];
+    int count = 0;
+    stops[count++] = {0.f, boundary(start)};
+    const Vector2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+    for (const Vector2& k : corners) {
+        float a = std::atan2(k.y - centre.y, k.x - centre.x);
+        float along = std::fmod(dir * (a - start) + 2.f * twoPi, twoPi);
+        if (along > 1e-5f && along < sweep) stops[count++] = {along, k};
+    }
+    for (int i = 2; i < count; ++i)  // at most four corners: insertion sort by angle
+        for (int j = i; j > 1 && stops[j].along < stops[j - 1].along; --j) std::swap(stops[j], stops[j - 1]);
+    stops[count++] = {sweep, boundary(start + dir * sweep)};
+    uint8_t col[4];
+    ColorToBytes(c, col);
+    for (int i = 0; i + 1 < count; ++i) AddTriangle(m, r, s, centre, stops[i].p, stops[i + 1].p, col);
+}
+
+void UiMesh::AddText(const Affine2& m, const TextLayoutResult& text, const Font& font, float fontSize,
+                     Color baseColor, float alpha, const TextEffects& fx) {
+    if (text.glyphs.empty() || fontSize <= 0 || alpha <= 0) return;
+    // Effects are given in canvas units; the shader wants them in distance-field units, where
+    // the outline sits at 0.5 and the field reaches 0.5 either side of it.
+    float toField = 1.f / (fontSize * font.FieldSpanEm());
+    float outline = fx.outlineColor.a > 0 ? Mathf::Clamp(fx.outlineWidth * toField, 0.f, 0.45f) : 0.f;
+    float soft = Mathf::Clamp(fx.shadowSoftness * toField, 0.f, 0.5f);
+    const uint8_t glyphParams[4] = {255, ToByte(outline / 0.5f), 0, 0};
+
+    auto emit = [&](const LaidGlyph& g, Vector2 offset, const uint8_t col[4], const uint8_t out[4],
+                    const uint8_t params[4]) {
+        Push(m.Apply({g.x0 + offset.x, g.y0 + offset.y}), g.u0, g.v0, col, out, params);
+        Push(m.Apply({g.x1 + offset.x, g.y0 + offset.y}), g.u1, g.v0, col, out, params);
+        Push(m.Apply({g.x1 + offset.x, g.y1 + offset.y}), g.u1, g.v1, col, out, params);
+        Push(m.Apply({g.x0 + offset.x, g.y1 + offset.y}), g.u0, g.v1, col, out, params);
+    };
+
+    if (fx.shadowColor.a > 0) {
+        // The shadow takes the outlined shape's silhouette: same colour for fill and outline.
+        uint8_t col[4];
+        ColorToBytes(fx.shadowColor.WithAlpha(fx.shadowColor.a * alpha), col);
+        const uint8_t params[4] = {255, ToByte(outline / 0.5f), ToByte(soft / 0.5f), 0};
+        for (const LaidGlyph& g : text.glyphs) {
+            uint8_t gc[4] = {col[0], col[1], col[2], col[3]};
+            if (g.hasColor) gc[3] = ToByte(fx.shadowColor.a * alpha * g.color.a);
+            emit(g, fx.shadowOffset, gc, gc, params);
+        }
+    }
+    uint8_t out[4];
+    ColorToBytes(fx.outlineColor.WithAlpha(fx.outlineColor.a * alpha), out);
+    for (const LaidGlyph& g : text.glyphs) {
+        Color c = g.hasColor ? g.color : baseColor;
+        c.a *= alpha;
+        uint8_t col[4];
+        ColorToBytes(c, col);
+        if (outline <= 0) {
+            // No outline: give the rim the fill's own colour so edges never darken.
+            const uint8_t none[4] = {col[0], col[1], col[2], 0};
+            emit(g, {}, col, none, glyphParams);
+        } else {
+            emit(g, {}, col, out, glyphParams);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+// Draws a frame's UiMesh over whatever is on screen: one shader for sprites and glyphs, the
+// sprite atlas and the glyph atlas bound together, one streamed vertex buffer. The 3D renderer
+// (or a test) calls Draw after the 3D view; it needs the GL context to be current. Textures are
+// uploaded once at Init; nothing is compiled or allocated while drawing a steady screen.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+class Font;
+class SpriteAtlas;
+class UiMesh;
+
+class UiRenderer {
+public:
+    UiRenderer() = default;
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Compiles the shader and uploads both atlases. `font` may be null (no text). Logs and
+    // returns false when the GL context cannot do it.
+    bool Init(const SpriteAtlas& sprites, const Font* font);
+    bool Ready() const { return program_ != 0; }
+
+    // Draws `mesh` into the current framebuffer's `viewportWidth` x `viewportHeight` pixels,
+    // alpha-blended, without depth. Leaves depth test, culling and blending as it found them.
+    void Draw(const UiMesh& mesh, int viewportWidth, int viewportHeight);
+
+    // Draw calls the last Draw made (a full screen of widgets is usually one).
+    int LastDrawCalls() const { return lastDrawCalls_; }
+
+private:
+    void EnsureIndices(size_t quads);
+
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+    unsigned spriteTexture_ = 0, glyphTexture_ = 0;
+    int viewportLocation_ = -1;
+    size_t vboCapacity_ = 0;    // bytes
+    size_t indexQuads_ = 0;     // quads the index buffer covers
+    int lastDrawCalls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// The interface shader's source. Written in "#version 330 core" kept to what GL ES 3.0 also
+// accepts (precision qualifiers, explicit locations, no desktop-only built-ins), so a phone build
+// only swaps the version line. Sprites sample the RGBA atlas; glyphs read the distance field
+// and composite fill over outline, with softness widening the edge for shadows.
+#pragma once
+
+namespace engine::ui_shaders {
+
+inline constexpr const char* kVertex = R"(#version 330 core
+precision highp float;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
+layout(location = 4) in vec4 aParams;
+uniform vec2 uViewport;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vOutline;
+out vec4 vParams;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vOutline = aOutline;
+    vParams = aParams;
+    gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kFragment = R"(#version 330 core
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vOutline;
+in vec4 vParams;
+uniform sampler2D uSprites;
+uniform sampler2D uGlyphs;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 sprite = texture(uSprites, vUv) * vColor;
+
+    float d = texture(uGlyphs, vUv).r;
+    float aa = max(fwidth(d) * 0.7, 0.004) + vParams.z * 0.5;
+    float fill = smoothstep(0.5 - aa, 0.5 + aa, d);
+    float edge = 0.5 - vParams.y * 0.5;
+    float outer = smoothstep(edge - aa, edge + aa, d);
+    float fillA = fill * vColor.a;
+    float outA = outer * vOutline.a * (1.0 - fill);
+    float a = fillA + outA;
+    vec3 rgb = (vColor.rgb * fillA + vOutline.rgb * outA) / max(a, 0.0001);
+    vec4 glyph = vec4(rgb, a);
+
+    fragColor = mix(sprite, glyph, vParams.x);
+}
+)";
+
+}  // namespace engine::ui_shaders

@@ -1,0 +1,182 @@
+// What the interface draws, read back from an offscreen GL context: colour markup colours only
+// its words, sliced panels keep round corners, fills cut where they should, outlines darken the
+// rim, and a screen of sprites and text goes out in one draw call.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiMesh.h"
+#include "engine/ui/UiRenderer.h"
+#include "tests/ui/GlTestContext.h"
+
+namespace engine {
+namespace {
+
+using test::GlTestContext;
+using test::Pixel;
+
+class DrawPixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gl_ = std::make_unique<GlTestContext>(kW, kH);
+        ASSERT_TRUE(gl_->Ok()) << "no offscreen GL 3.3 context";
+        font_ = Font::Load(PLOVARN_TEST_FONT);
+        ASSERT_NE(font_, nullptr);
+        atlas_ = SpriteAtlas::BuildDefault();
+        ASSERT_TRUE(renderer_.Init(atlas_, font_.get()));
+        gl_->Clear(0.1f, 0.1f, 0.1f);
+    }
+    void Draw() {
+        renderer_.Draw(mesh_, kW, kH);
+        gl_->ReadBack();
+    }
+    void Save(const char* name) { gl_->SavePng(std::string(PLOVARN_TEST_OUTPUT) + "/" + name + ".png"); }
+
+    static constexpr int kW = 640, kH = 360;
+    std::unique_ptr<GlTestContext> gl_;
+    std::unique_ptr<Font> font_;
+    SpriteAtlas atlas_;
+    UiRenderer renderer_;
+    UiMesh mesh_;
+};
+
+bool IsRed(Pixel p) { return p.r > 200 && p.g < 110 && p.b < 110; }
+bool IsWhite(Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+
+TEST_F(DrawPixels, ColourMarkupDrawsTheEnclosedWordsInThatColour) {
+    TextLayoutSettings s;
+    s.fontSize = 64;
+    s.alignment = TextAnchor::MiddleCenter;
+    Rect rect{0, 0, float(kW), float(kH)};
+    TextLayoutResult layout;
+    LayOutText(*font_, "OK <color=#FF2D2DFF>BAD</color> OK", s, rect, layout);
+    mesh_.AddText(Affine2::Identity(), layout, *font_, s.fontSize, Color(1, 1, 1, 1), 1, TextEffects{});
+    Draw();
+    Save("markup");
+
+    ASSERT_EQ(layout.glyphs.size(), 7u);
+    float redFrom = layout.glyphs[2].x0, redTo = layout.glyphs[4].x1;
+    int red = 0, white = 0, redOutside = 0, whiteInside = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            Pixel p = gl_->Get(x, y);
+            bool inside = x >= redFrom && x <= redTo;
+            if (IsRed(p)) ++(inside ? red : redOutside);
+            if (IsWhite(p)) ++(inside ? whiteInside : white);
+        }
+    EXPECT_GT(red, 1500) << "the word BAD is drawn in red";
+    EXPECT_GT(white, 1500) << "the words around it stay white";
+    EXPECT_EQ(redOutside, 0);
+    EXPECT_EQ(whiteInside, 0);
+    // Inside a stroke, away from its antialiased rim, the red is the markup's own: FF2D2D.
+    Pixel sample{0, 0, 0, 0};
+    auto solidRed = [&](int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (!IsRed(gl_->Get(x + dx, y + dy))) return false;
+        return true;
+    };
+    for (int x = int(redFrom); x < int(redTo) && sample.a == 0; ++x)
+        for (int y = 0; y < kH && sample.a == 0; ++y)
+            if (solidRed(x, y)) sample = gl_->Get(x, y);
+    EXPECT_NEAR(sample.r, 0xFF, 3);
+    EXPECT_NEAR(sample.g, 0x2D, 12);
+    EXPECT_NEAR(sample.b, 0x2D, 12);
+}
+
+TEST_F(DrawPixels, SlicedPanelKeepsItsCornersRound) {
+    const SpriteRegion* panel = atlas_.Find("RoundedRect");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->HasBorder());
+    Rect r{100, 80, 440, 200};
+    mesh_.AddSliced(Affine2::Identity(), r, *panel, atlas_.Width(), atlas_.Height(), Color(1, 1, 1, 1));
+    Draw();
+    Save("sliced");
+    EXPECT_TRUE(IsWhite(gl_->Get(320, 180))) << "centre";
+    EXPECT_TRUE(IsWhite(gl_->Get(320, 82))) << "bottom edge, mid-way";
+    EXPECT_TRUE(IsWhite(gl_->Get(102, 180))) << "left edge, mid-way";
+    EXPECT_FALSE(IsWhite(gl_->Get(101, 81))) << "the corner is cut round";
+    EXPECT_FALSE(IsWhite(gl_->Get(538, 278)));
+    // The radius is the border's: 15 canvas units, regardless of the panel's size.
+    EXPECT_TRUE(IsWhite(gl_->Get(100 + 15, 80 + 3)));
+}
+
+TEST_F(DrawPixels, FillsCutHorizontallyAndRadially) {
+    const SpriteRegion& white = atlas_.White();
+    mesh_.AddFilled(Affine2::Identity(), Rect{20, 20, 200, 40}, white, Color(1, 1, 1, 1), FillMethod::Horizontal,
+                    FillOrigin::Left, 0.25f);
+    mesh_.AddFilled(Affine2::Identity(), Rect{300, 100, 200, 200}, white, Color(1, 1, 1, 1), FillMethod::Radial360,
+                    FillOrigin::Top, 0.25f, true);
+    Draw();
+    Save("fills");
+    EXPECT_TRUE(IsWhite(gl_->Get(30, 40)));
+    EXPECT_TRUE(IsWhite(gl_->Get(65, 40)));
+    EXPECT_FALSE(IsWhite(gl_->Get(75, 40))) << "a quarter of 200 ends at 70";
+    // A quarter turn clockwise from the top: the upper-right quadrant only.
+    EXPECT_TRUE(IsWhite(gl_->Get(450, 250)));
+    EXPECT_FALSE(IsWhite(gl_->Get(350, 250)));
+    EXPECT_FALSE(IsWhite(gl_->Get(450, 150)));
+    EXPECT_FALSE(IsWhite(gl_->Get(350, 150)));
+
+    mesh_.Clear();
+    gl_->Clear(0.1f, 0.1f, 0.1f);
+    mesh_.AddFilled(Affine2::Identity(), Rect{300, 100, 200, 200}, white, Color(1, 1, 1, 1), FillMethod::Radial360,
+                    FillOrigin::Top, 0.625f, true);
+    Draw();
+    EXPECT_TRUE(IsWhite(gl_->Get(450, 150))) << "past the half: lower right";
+    EXPECT_TRUE(IsWhite(gl_->Get(340, 120))) << "lower left, early in the quadrant";
+    EXPECT_FALSE(IsWhite(gl_->Get(305, 180))) << "lower left, beyond 5/8";
+    EXPECT_FALSE(IsWhite(gl_->Get(350, 250))) << "upper left stays empty";
+}
+
+TEST_F(DrawPixels, OutlineDarkensTheRimOfTheLetters) {
+    TextLayoutSettings s;
+    s.fontSize = 120;
+    TextLayoutResult layout;
+    LayOutText(*font_, "I", s, Rect{0, 0, float(kW), float(kH)}, layout);
+    ASSERT_EQ(layout.glyphs.size(), 1u);
+    TextEffects fx;
+    fx.outlineWidth = 8;
+    fx.outlineColor = Color(0, 0, 0, 1);
+    gl_->Clear(0.5f, 0.5f, 0.5f);
+    mesh_.AddText(Affine2::Identity(), layout, *font_, s.fontSize, Color(1, 1, 1, 1), 1, fx);
+    Draw();
+    Save("outline");
+    // Walk right from the middle of the stroke: white, then black, then the grey background.
+    int y = kH / 2, x = kW / 2;
+    EXPECT_TRUE(IsWhite(gl_->Get(x, y)));
+    while (x < kW && IsWhite(gl_->Get(x, y))) ++x;
+    int dark = 0;
+    while (x < kW && gl_->Get(x, y).r < 100) {
+        ++dark;
+        ++x;
+    }
+    EXPECT_GE(dark, 5) << "an outline about 8 pixels wide";
+    EXPECT_LE(dark, 11);
+    EXPECT_NEAR(gl_->Get(x + 4, y).r, 128, 4) << "then the background";
+}
+
+TEST_F(DrawPixels, SpritesAndTextShareOneDrawCall) {
+    TextLayoutSettings s;
+    s.fontSize = 24;
+    TextLayoutResult layout;
+    const SpriteRegion* pill = atlas_.Find("Pill");
+    const SpriteRegion* star = atlas_.Find("Star");
+    ASSERT_TRUE(pill && star);
+    for (int i = 0; i < 12; ++i) {
+        Rect r{20.f + (i % 4) * 150, 20.f + (i / 4) * 110, 130, 90};
+        mesh_.AddSliced(Affine2::Identity(), r, *pill, atlas_.Width(), atlas_.Height(), Color(1, 0.54f, 0.17f, 1));
+        mesh_.AddSprite(Affine2::Identity(), Rect{r.x + 10, r.y + 25, 40, 40}, *star, Color(1, 1, 1, 1));
+        LayOutText(*font_, "PLAY", s, Rect{r.x + 50, r.y, 80, r.height}, layout);
+        mesh_.AddText(Affine2::Identity(), layout, *font_, s.fontSize, Color(1, 1, 1, 1), 1, TextEffects{});
+    }
+    Draw();
+    Save("batch");
+    EXPECT_EQ(renderer_.LastDrawCalls(), 1);
+}
+
+}  // namespace
+}  // namespace engine
