@@ -1,0 +1,195 @@
+// A disk that refuses writes (read-only file or folder, full disk) must not stop the game nor
+// pass in silence: the first failure of each kind is logged naming the file, the values keep
+// working from memory, and changes held back are written once the disk takes writes again.
+#include "engine/store/KeyValueStore.h"
+
+#include "engine/core/Log.h"
+#include "tests/store/StoreTestSupport.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace {
+using engine::KeyValueStore;
+using engine::LogCapture;
+using storetest::MovedAside;
+using storetest::RunInChild;
+using storetest::TempDir;
+using storetest::WriteBytes;
+namespace fs = std::filesystem;
+
+constexpr auto kReadOnlyFile = fs::perms::owner_read;
+constexpr auto kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec;
+constexpr auto kWritableFile = fs::perms::owner_read | fs::perms::owner_write;
+constexpr auto kWritableFolder = fs::perms::owner_all;
+
+struct ReadOnlyCase {
+    const char* name;
+    fs::perms file;
+    fs::perms folder;
+};
+
+const ReadOnlyCase kReadOnlyCases[] = {
+    {"read_only_file", kReadOnlyFile, kWritableFolder},
+    {"read_only_folder", kWritableFile, kReadOnlyFolder},
+    {"both_read_only", kReadOnlyFile, kReadOnlyFolder},
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadOnlyStore : public testing::TestWithParam<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyStore, ValuesLoadWritesFailWithOneErrorAndLiveOnInMemory) {
+    TempDir dir;
+    {
+        auto store = KeyValueStore::Open(dir.Dir());
+        store->SetInt("TL_best", 10);
+        store->SetFloat("musicVolVal", 0.3f);
+    }
+    fs::permissions(dir.File(), GetParam().file);
+    fs::permissions(dir.Path(), GetParam().folder);
+    if (access(dir.File().c_str(), W_OK) == 0 && access(dir.Dir().c_str(), W_OK) == 0)
+        GTEST_SKIP() << "file permissions are not enforced (root)";
+    {
+        LogCapture log;
+        auto store = KeyValueStore::Open(dir.Dir());
+        EXPECT_EQ(log.Count("KS Error"), 0);
+        EXPECT_EQ(store->GetInt("TL_best"), 10);
+        EXPECT_EQ(store->GetFloat("musicVolVal"), 0.3f);
+
+        store->SetInt("TL_best", 11);
+        ASSERT_EQ(log.Count("KS Error"), 1);
+        EXPECT_NE(log.Lines().back().find(dir.File().string()), std::string::npos) << log.Lines().back();
+        EXPECT_EQ(store->GetInt("TL_best"), 11);
+
+        store->SetInt("TL_best", 12);
+        store->SetFloat("musicVolVal", 0.9f);
+        store->DeleteAll();
+        store->SetInt("totalPutts", 1);
+        EXPECT_EQ(log.Count("KS Error"), 1);
+        EXPECT_EQ(store->GetInt("totalPutts"), 1);
+        EXPECT_FALSE(store->ChangesAreSaved());
+    }
+    fs::permissions(dir.Path(), kWritableFolder);
+    fs::permissions(dir.File(), kWritableFile);
+    LogCapture log;
+    auto store = KeyValueStore::Open(dir.Dir());
+    EXPECT_EQ(log.Count("KS Error"), 0);
+    EXPECT_EQ(store->GetInt("TL_best"), 10);
+    EXPECT_TRUE(MovedAside(dir.Path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyStore, testing::ValuesIn(kReadOnlyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StoreWriteFailure, ANewStoreInAReadOnlyFolderRunsInMemoryWithOneError) {
+    TempDir dir;
+    fs::permissions(dir.Path(), kReadOnlyFolder);
+    if (access(dir.Dir().c_str(), W_OK) == 0) GTEST_SKIP() << "folder permissions are not enforced (root)";
+    LogCapture log;
+    auto store = KeyValueStore::Open(dir.Dir());
+    ASSERT_EQ(log.Count("KS Error"), 1);
+    EXPECT_NE(log.Lines().back().find(dir.File().string()), std::string::npos) << log.Lines().back();
+    store->SetInt("startupCounter", 1);
+    EXPECT_EQ(store->GetInt("startupCounter"), 1);
+    EXPECT_EQ(log.Count("KS Error"), 1);
+}
+
+TEST(StoreWriteFailure, AFolderThatCannotBeCreatedLeavesAWorkingStoreInMemory) {
+    TempDir dir;
+    WriteBytes(dir.Path() / "file", "not a folder");
+    LogCapture log;
+    auto store = KeyValueStore::Open((dir.Path() / "file" / "data").string());
+    ASSERT_EQ(log.Count("KS Error"), 1);
+    EXPECT_NE(log.Lines().back().find((dir.Path() / "file" / "data").string()), std::string::npos);
+    store->SetInt("startupCounter", 1);
+    EXPECT_EQ(store->GetInt("startupCounter"), 1);
+    EXPECT_FALSE(store->ChangesAreSaved());
+    EXPECT_EQ(log.Count("KS Error"), 1);
+}
+
+// Runs `whileFull` with the child process unable to grow any file (as on a full disk), then
+// lifts the limit and runs `afterwards`. Returns the child's exit code.
+int WithDiskFull(const std::function<int(KeyValueStore&, LogCapture&)>& whileFull,
+                 const std::function<int(KeyValueStore&, LogCapture&)>& afterwards, const std::string& dir) {
+    return RunInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);  // report EFBIG to the writer instead of ending the process
+        LogCapture log;
+        auto store = KeyValueStore::Open(dir);
+        rlimit normal{};
+        getrlimit(RLIMIT_FSIZE, &normal);
+        rlimit full = normal;
+        full.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &full);
+        if (int rc = whileFull(*store, log)) return rc;
+        setrlimit(RLIMIT_FSIZE, &normal);
+        return afterwards(*store, log);
+    });
+}
+
+TEST(StoreWriteFailure, AFullDiskLogsOnceKeepsValuesAndSavesThemWhenSpaceReturns) {
+    TempDir dir;
+    {
+        auto store = KeyValueStore::Open(dir.Dir());
+        store->SetInt("TL_best", 10);
+        store->SetInt("selectedLevel", 2);
+    }
+    int rc = WithDiskFull(
+        [&](KeyValueStore& store, LogCapture& log) {
+            store.SetInt("TL_best", 11);
+            CHILD_CHECK(log.Count("KS Error") == 1);
+            CHILD_CHECK(log.Lines().back().find(dir.File().string()) != std::string::npos);
+            CHILD_CHECK(store.GetInt("TL_best") == 11);
+            store.SetInt("TL_best", 12);
+            store.SetFloat("musicVolVal", 0.9f);
+            store.DeleteKey("selectedLevel");
+            CHILD_CHECK(log.Count("KS Error") == 1);
+            CHILD_CHECK(store.GetInt("TL_best") == 12);
+            CHILD_CHECK(!store.ChangesAreSaved());
+            return 0;
+        },
+        [&](KeyValueStore& store, LogCapture& log) {
+            store.SetInt("totalPutts", 1);
+            CHILD_CHECK(store.ChangesAreSaved());
+            CHILD_CHECK(log.Count("works again") == 1);
+            return 0;
+        },
+        dir.Dir());
+    ASSERT_EQ(rc, 0);
+    LogCapture log;
+    auto store = KeyValueStore::Open(dir.Dir());
+    EXPECT_EQ(log.Count("KS Error"), 0);
+    EXPECT_EQ(store->GetInt("TL_best"), 12);
+    EXPECT_EQ(store->GetFloat("musicVolVal"), 0.9f);
+    EXPECT_FALSE(store->HasKey("selectedLevel"));
+    EXPECT_EQ(store->GetInt("totalPutts"), 1);
+}
+
+TEST(StoreWriteFailure, ADeleteAllTheDiskRefusedIsReplayedBeforeLaterWrites) {
+    TempDir dir;
+    {
+        auto store = KeyValueStore::Open(dir.Dir());
+        store->SetInt("TL_best", 10);
+        store->SetInt("startupCounter", 4);
+    }
+    int rc = WithDiskFull(
+        [](KeyValueStore& store, LogCapture& log) {
+            store.DeleteAll();
+            store.SetInt("totalPutts", 3);
+            CHILD_CHECK(log.Count("KS Error") == 1);
+            return 0;
+        },
+        [](KeyValueStore& store, LogCapture&) {
+            store.SetInt("totalMissed", 1);
+            CHILD_CHECK(store.ChangesAreSaved());
+            return 0;
+        },
+        dir.Dir());
+    ASSERT_EQ(rc, 0);
+    auto store = KeyValueStore::Open(dir.Dir());
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"totalMissed", "totalPutts"}));
+    EXPECT_EQ(store->GetInt("totalPutts"), 3);
+}
+
+}  // namespace
