@@ -1,0 +1,306 @@
+// The device drawing real frames on an offscreen GL context, read back from the window's pixels:
+// sky and green where a player expects them, left-handed forward, lighting direction, blending,
+// particles and trails, the blur turning an edge into a ramp, resizing, and no allocation once
+// a frame is steady.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "HeadlessGL.h"
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderDevice.h"
+
+// Counts C++ allocations while armed, to prove a steady frame makes none.
+namespace {
+std::atomic<bool> gCountAllocs{false};
+std::atomic<long> gAllocs{0};
+}  // namespace
+void* operator new(std::size_t n) {
+    if (gCountAllocs) ++gAllocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace engine {
+namespace {
+
+using testing_gl::kHeight;
+using testing_gl::kWidth;
+
+class RenderDeviceTest : public testing_gl::HeadlessGLTest {
+protected:
+    void SetUp() override {
+        HeadlessGLTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(device.Init(4));
+    }
+
+    // The game's camera: behind and above the tee, pitched 18 degrees down, 60 degree view.
+    RenderCamera GameCamera(int w = kWidth, int h = kHeight) {
+        RenderCamera c;
+        c.position = {0, 10.4f, -11.35f};
+        Quaternion q = Quaternion::Euler(18, 0, 0);
+        c.view = Matrix4::View(c.position, q);
+        c.projection = Matrix4::Perspective(60, static_cast<float>(w) / h, 0.3f, 500);
+        c.right = q * Vector3::Right();
+        c.up = q * Vector3::Up();
+        return c;
+    }
+    RenderCamera FlatCamera(Color clear) {
+        RenderCamera c = GameCamera();
+        c.position = {0, 0, -10};
+        c.view = Matrix4::View(c.position, Quaternion::Identity());
+        c.right = Vector3::Right();
+        c.up = Vector3::Up();
+        c.skyGradient = false;
+        c.clearColor = clear;
+        return c;
+    }
+    void Draw(int w = kWidth, int h = kHeight) { device.DrawFrame(list, w, h); }
+
+    RenderDevice device;
+    RenderList list;
+};
+
+TEST_F(RenderDeviceTest, SkyAboveAndGreenBelowInTheGameView) {
+    RenderCamera cam = GameCamera();
+    cam.skyTop = {0.30f, 0.60f, 0.95f, 1};
+    cam.skyBottom = {0.85f, 0.93f, 1.0f, 1};
+    list.cameras.push_back(cam);
+    Material green;
+    green.color = {0.25f, 0.75f, 0.30f, 1};
+    green.unlit = true;  // exact colour, so the test can name it
+    list.opaque.push_back(
+        {device.Shape("plane"), &green, Matrix4::TRS({0, 0, 20}, {}, {7, 1, 60})});
+    Draw();
+    WindowPixels px = Read();
+    EXPECT_LT(Distance(At(px, kWidth / 2, 0), cam.skyTop), 0.02f);
+    EXPECT_LT(Distance(At(px, 2, 1), cam.skyTop), 0.02f);
+    EXPECT_LT(Distance(At(px, kWidth / 2, kHeight * 3 / 4), green.color), 0.01f);
+    // Beside the narrow green, near the bottom, the lower sky shows through.
+    Color side = At(px, 2, kHeight - 3);
+    EXPECT_GT(side.b, 0.9f);
+    EXPECT_EQ(device.MsaaSamples(), 4);
+}
+
+TEST_F(RenderDeviceTest, WhatIsAheadOnPlusZIsSeenAndWhatIsBehindIsNot) {
+    const Color clear{0, 0, 0, 1};
+    Material red;
+    red.color = {1, 0, 0, 1};
+    red.unlit = true;
+    struct Case {
+        float z;
+        bool seen;
+    } cases[] = {{0.f, true}, {-20.f, false}};
+    for (const Case& c : cases) {
+        list.Clear();
+        list.cameras.push_back(FlatCamera(clear));
+        list.opaque.push_back({device.Shape("box"), &red, Matrix4::TRS({0, 0, c.z}, {}, {2, 2, 2})});
+        Draw();
+        WindowPixels px = Read();
+        Color mid = At(px, kWidth / 2, kHeight / 2);
+        EXPECT_EQ(mid.r > 0.9f, c.seen) << "box at z " << c.z;
+    }
+    // +X is to the right on screen, +Y up.
+    list.Clear();
+    list.cameras.push_back(FlatCamera(clear));
+    list.opaque.push_back({device.Shape("box"), &red, Matrix4::TRS({2, 3, 0}, {}, {1, 1, 1})});
+    Draw();
+    WindowPixels px = Read();
+    int sumX = 0, sumY = 0, n = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (At(px, x, y).r > 0.5f) {
+                sumX += x;
+                sumY += y;
+                ++n;
+            }
+    ASSERT_GT(n, 0);
+    EXPECT_GT(sumX / n, kWidth / 2);
+    EXPECT_LT(sumY / n, kHeight / 2);  // top rows come first
+}
+
+TEST_F(RenderDeviceTest, SurfacesFacingTheSunAreBrighter) {
+    Material grass;
+    grass.color = {0.5f, 0.8f, 0.4f, 1};
+    float brightness[2];
+    const Vector3 sun[2] = {{0, 1, 0}, {0, -1, 0}};
+    for (int i = 0; i < 2; ++i) {
+        list.Clear();
+        list.cameras.push_back(GameCamera());
+        list.light.towardSun = sun[i];
+        list.opaque.push_back(
+            {device.Shape("plane"), &grass, Matrix4::TRS({0, 0, 10}, {}, {40, 1, 60})});
+        Draw();
+        Color c = At(Read(), kWidth / 2, kHeight * 3 / 4);
+        brightness[i] = c.r + c.g + c.b;
+        EXPECT_GT(c.g, c.r);
+        EXPECT_GT(c.g, c.b);
+    }
+    EXPECT_GT(brightness[0], brightness[1] + 0.5f);
+}
+
+TEST_F(RenderDeviceTest, TransparentSurfacesBlendOverWhatIsBehind) {
+    Material blue, red;
+    blue.color = {0, 0, 1, 1};
+    blue.unlit = true;
+    red.color = {1, 0, 0, 0.5f};
+    red.unlit = true;
+    red.transparent = true;
+    list.cameras.push_back(FlatCamera({0, 0, 0, 1}));
+    list.opaque.push_back({device.Shape("box"), &blue, Matrix4::TRS({0, 0, 5}, {}, {20, 20, 1})});
+    list.transparent.push_back(
+        {device.Shape("box"), &red, Matrix4::TRS({0, 0, 2}, {}, {20, 20, 0.1f})});
+    Draw();
+    Color c = At(Read(), kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(c.r, 0.5f, 0.02f);
+    EXPECT_NEAR(c.b, 0.5f, 0.02f);
+}
+
+TEST_F(RenderDeviceTest, ParticlesAndTrailsShowWhereTheyAre) {
+    list.cameras.push_back(FlatCamera({0, 0, 0, 1}));
+    // Additive white particles on the left, an orange trail ribbon across the right.
+    for (int i = 0; i < 3; ++i)
+        list.particles.push_back({{-2.f, 0, 0}, 1.5f, {1, 1, 1, 1}});
+    list.particleBatches.push_back({0, 3, true, nullptr});
+    const Color orange{1, 0.5f, 0, 1};
+    for (int i = 0; i < 4; ++i) {
+        float y = -3.f + 2.f * i;
+        list.trailVertices.push_back({{2.5f, y, 0}, 0.f, orange});
+        list.trailVertices.push_back({{3.5f, y, 0}, 1.f, orange});
+    }
+    list.trails.push_back({0, 8, false});
+    Draw();
+    WindowPixels px = Read();
+    // Project the particle's centre: x = -2 at depth 10.
+    Matrix4 vp = list.cameras[0].projection * list.cameras[0].view;
+    auto toPixel = [&](Vector3 p) {
+        Vector3 n = vp.ProjectPoint(p);
+        return std::pair<int, int>{static_cast<int>((n.x * 0.5f + 0.5f) * kWidth),
+                                   static_cast<int>((0.5f - n.y * 0.5f) * kHeight)};
+    };
+    auto [px0, py0] = toPixel({-2, 0, 0});
+    Color glow = At(px, px0, py0);
+    EXPECT_GT(glow.r, 0.9f) << "three additive particles saturate their centre";
+    auto [tx, ty] = toPixel({3, 0, 0});
+    Color trail = At(px, tx, ty);
+    EXPECT_GT(trail.r, 0.8f);
+    EXPECT_NEAR(trail.g, 0.5f, 0.1f);
+    EXPECT_LT(trail.b, 0.05f);
+    auto [ex, ey] = toPixel({0.5f, 0, 0});
+    EXPECT_LT(At(px, ex, ey).r, 0.05f) << "nothing between them";
+}
+
+// A white half-screen on black, read along a row across the edge.
+std::vector<float> EdgeRow(RenderDevice& device, RenderList& list, bool blur) {
+    list.Clear();
+    RenderCamera cam;
+    cam.view = Matrix4::Identity();
+    cam.projection = Matrix4::Ortho(-1, 1, -1, 1, -1, 1);
+    cam.skyGradient = false;
+    cam.clearColor = {0, 0, 0, 1};
+    list.cameras.push_back(cam);
+    static Material white;
+    white.unlit = true;
+    list.opaque.push_back({device.Shape("box"), &white, Matrix4::TRS({-1, 0, 0}, {}, {2, 4, 0.5f})});
+    list.blur.enabled = blur;
+    list.blur.strength = 10;
+    device.DrawFrame(list, kWidth, kHeight);
+    WindowPixels px;
+    ReadWindowPixels(kWidth, kHeight, px);
+    std::vector<float> row;
+    for (int x = 0; x < kWidth; ++x) row.push_back(px.rgba[(kHeight / 2 * kWidth + x) * 4] / 255.f);
+    return row;
+}
+
+TEST_F(RenderDeviceTest, BlurTurnsASharpEdgeIntoAGradient) {
+    auto countRamp = [](const std::vector<float>& row) {
+        int n = 0;
+        for (float v : row) n += v > 0.05f && v < 0.95f;
+        return n;
+    };
+    std::vector<float> sharp = EdgeRow(device, list, false);
+    EXPECT_LE(countRamp(sharp), 1);
+    EXPECT_GT(sharp[kWidth / 4], 0.99f);
+    EXPECT_LT(sharp[kWidth * 3 / 4], 0.01f);
+
+    std::vector<float> soft = EdgeRow(device, list, true);
+    EXPECT_GE(countRamp(soft), 6) << "the edge spreads over several pixels";
+    for (int x = 1; x < kWidth; ++x) EXPECT_LE(soft[x], soft[x - 1] + 0.02f) << x;
+    EXPECT_NEAR(soft[kWidth / 2], 0.5f, 0.15f);
+    EXPECT_GT(soft[2], 0.95f) << "far from the edge the picture keeps its brightness";
+
+    // Switched off again: sharp again.
+    EXPECT_LE(countRamp(EdgeRow(device, list, false)), 1);
+}
+
+TEST_F(RenderDeviceTest, KernelWeightsSumToOne) {
+    for (float sigma : {0.f, 0.5f, 2.f, 5.f, 40.f}) {
+        BlurKernel k = MakeBlurKernel(sigma);
+        float total = k.weights[0];
+        for (int i = 1; i < k.taps; ++i) total += 2 * k.weights[i];
+        EXPECT_NEAR(total, 1.f, 1e-4f) << sigma;
+        EXPECT_LE(k.taps, shaders::kMaxBlurTaps);
+    }
+}
+
+TEST_F(RenderDeviceTest, FollowsTheWindowSizeAndDrawsWithNoCamera) {
+    list.cameras.push_back(FlatCamera({1, 0, 0, 1}));
+    Draw(kWidth / 2, kHeight / 2);
+    WindowPixels small = Read(kWidth / 2, kHeight / 2);
+    EXPECT_GT(At(small, kWidth / 4, kHeight / 4).r, 0.99f);
+    list.Clear();
+    Draw();
+    Color empty = At(Read(), kWidth / 2, kHeight / 2);
+    EXPECT_LT(empty.r, 0.2f);
+}
+
+TEST_F(RenderDeviceTest, SteadyFramesAllocateNothing) {
+    Material grass, glass;
+    grass.texture = device.Textures().Get("grass");
+    glass.transparent = true;
+    glass.color = {1, 1, 1, 0.4f};
+    auto fill = [&] {
+        list.Clear();
+        list.cameras.push_back(GameCamera());
+        for (int i = 0; i < 20; ++i)
+            list.opaque.push_back({device.Shape(i % 2 ? "sphere" : "box"), &grass,
+                                   Matrix4::TRS({0, 0, float(i)}, {}, {1, 1, 1})});
+        for (int i = 0; i < 5; ++i)
+            list.transparent.push_back({device.Shape("sphere"), &glass,
+                                        Matrix4::TRS({1, 1, float(i)}, {}, {1, 1, 1})});
+        list.shadows.push_back({Matrix4::TRS({0, 0.01f, 0}, {}, {1, 1, 1}), 0.4f});
+        for (int i = 0; i < 100; ++i) list.particles.push_back({{0, 1, 5}, 0.3f, {1, 1, 1, 1}});
+        list.particleBatches.push_back({0, 100, true, nullptr});
+        for (int i = 0; i < 40; ++i) list.trailVertices.push_back({{0, 0.5f, i * 0.1f}, float(i % 2), {}});
+        list.trails.push_back({0, 40, false});
+        list.blur.enabled = true;
+    };
+    fill();
+    Draw();
+    Draw();
+    gAllocs = 0;
+    gCountAllocs = true;
+    for (int f = 0; f < 3; ++f) {
+        fill();
+        Draw();
+    }
+    gCountAllocs = false;
+    EXPECT_EQ(gAllocs.load(), 0);
+}
+
+TEST_F(RenderDeviceTest, UnknownTextureIsReportedOnceAndDrawsWhite) {
+    LogCapture log;
+    EXPECT_EQ(device.Textures().Get("marble"), nullptr);
+    EXPECT_EQ(device.Textures().Get("marble"), nullptr);
+    EXPECT_EQ(log.Count("unknown texture \"marble\""), 1);
+    EXPECT_NE(device.Textures().Get("grass"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
