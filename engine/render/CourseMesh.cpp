@@ -100,7 +100,7 @@ MeshData BuildCourseMesh(const CourseParams& in, std::vector<std::string>* probl
 
     const int segs = p.holeSegments;
     const float depth = p.holeDepth;
-    const float linerDepth = 0.2f * depth;
+    const float linerDepth = 0.12f * depth;
     std::vector<uint32_t> outline;
     std::vector<float> angles;
     for (const auto& [h, b] : cups) {

@@ -32,7 +32,8 @@ struct CourseParams {
 MeshData BuildCourseMesh(const CourseParams& params, std::vector<std::string>* problems = nullptr);
 
 // Vertex colours of the cup: a white liner near the rim, darker further down (looks like depth).
-inline constexpr Color kCupLinerColor{0.95f, 0.95f, 0.93f, 1.f};
-inline constexpr Color kCupDeepColor{0.18f, 0.2f, 0.17f, 1.f};
+// Alpha 0: the green's texture does not show on the cup.
+inline constexpr Color kCupLinerColor{0.97f, 0.97f, 0.95f, 0.f};
+inline constexpr Color kCupDeepColor{0.16f, 0.17f, 0.15f, 0.f};
 
 }  // namespace engine

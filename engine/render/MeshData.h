@@ -14,7 +14,9 @@ struct MeshVertex {
     Vector3 position;
     Vector3 normal;
     Vector2 uv;
-    Color color;  // multiplies the material colour; white for most shapes
+    // rgb multiplies the material colour; a is how much of the material's texture shows (1 for
+    // most surfaces, 0 where a surface keeps its own colour, like the cup's liner).
+    Color color;
 };
 
 struct MeshData {

@@ -34,6 +34,20 @@ void NormalMatrix(const Matrix4& m, float out[9]) {
 void Uniform(GLint loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 void Uniform3(GLint loc, Color c, float k = 1.f) { glUniform3f(loc, c.r * k, c.g * k, c.b * k); }
 
+// Where the horizon (a far point level with the camera, straight ahead) is on screen, 0 bottom
+// .. 1 top; clamped, and off the screen's edge when the camera looks straight up or down.
+float HorizonHeight(const RenderCamera& cam) {
+    Vector3 forward = Vector3::Cross(cam.right, cam.up);
+    Vector3 flat{forward.x, 0, forward.z};
+    if (flat.Length() < 1e-4f) return forward.y < 0 ? 1.f : 0.f;
+    Vector3 far = cam.position + flat.Normalized() * 1000.f;
+    Matrix4 vp = cam.projection * cam.view;
+    float w = vp(3, 0) * far.x + vp(3, 1) * far.y + vp(3, 2) * far.z + vp(3, 3);
+    if (w <= 0) return forward.y < 0 ? 1.f : 0.f;
+    float ndcY = vp.ProjectPoint(far).y;
+    return std::clamp(ndcY * 0.5f + 0.5f, -1.f, 2.f);
+}
+
 constexpr const char* kShapeNames[] = {"box", "sphere", "cylinder", "capsule", "plane", "cone"};
 
 }  // namespace
@@ -71,6 +85,7 @@ bool RenderDevice::Init(int msaaSamples) {
     mu_.unlit = mesh_.Uniform("uUnlit");
     skyTop_ = sky_.Uniform("uTop");
     skyBottom_ = sky_.Uniform("uBottom");
+    skyHorizon_ = sky_.Uniform("uHorizon");
     pViewProj_ = particle_.Uniform("uViewProj");
     pRight_ = particle_.Uniform("uCameraRight");
     pUp_ = particle_.Uniform("uCameraUp");
@@ -194,6 +209,7 @@ void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
             sky_.Use();
             Uniform(skyTop_, cam.skyTop);
             Uniform(skyBottom_, cam.skyBottom);
+            glUniform1f(skyHorizon_, HorizonHeight(cam));
             glBindVertexArray(emptyVao_);
             glDrawArrays(GL_TRIANGLES, 0, 3);
         } else {

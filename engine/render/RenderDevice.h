@@ -66,7 +66,7 @@ private:
         GLint model, viewProj, normalMatrix, tilingOffset, texture, color, towardSun, sunColor,
             ambientSky, ambientGround, cameraPos, specular, unlit;
     } mu_{};
-    GLint skyTop_ = -1, skyBottom_ = -1;
+    GLint skyTop_ = -1, skyBottom_ = -1, skyHorizon_ = -1;
     GLint pViewProj_ = -1, pRight_ = -1, pUp_ = -1, pTexture_ = -1, pAdditive_ = -1;
     GLint tViewProj_ = -1;
 

@@ -29,11 +29,13 @@ struct RenderCamera {
 };
 
 struct RenderLight {
-    Vector3 towardSun = Vector3{0.3f, 0.8f, -0.5f}.Normalized();  // unit, from surfaces to sun
-    Color color{1, 0.97f, 0.9f, 1};
-    float intensity = 1.f;
-    Color ambientSky{0.55f, 0.62f, 0.72f, 1};
-    Color ambientGround{0.32f, 0.30f, 0.26f, 1};
+    // Defaults give a surface facing the sun about 1.1 x its own colour, one facing away about
+    // 0.4 x: bright, with readable shape.
+    Vector3 towardSun = Vector3{-0.35f, 0.85f, -0.4f}.Normalized();  // unit, surface to sun
+    Color color{1, 0.96f, 0.88f, 1};
+    float intensity = 0.75f;
+    Color ambientSky{0.42f, 0.46f, 0.54f, 1};
+    Color ambientGround{0.26f, 0.25f, 0.22f, 1};
 };
 
 struct DrawCommand {

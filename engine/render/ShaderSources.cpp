@@ -42,7 +42,9 @@ uniform vec2 uSpecular;   // strength, shininess
 uniform float uUnlit;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 base = uColor * vColor * texture(uTexture, vUV);
+    // Vertex alpha says how much of the texture shows (the cup's liner shows none).
+    vec4 tex = mix(vec4(1.0), texture(uTexture, vUV), vColor.a);
+    vec4 base = uColor * vec4(vColor.rgb, 1.0) * tex;
     if (uUnlit > 0.5) {
         fragColor = base;
         return;
@@ -76,9 +78,11 @@ precision mediump float;
 in float vHeight;
 uniform vec4 uTop;
 uniform vec4 uBottom;
+uniform float uHorizon;  // screen height of the horizon, 0 bottom .. 1 top
 layout(location = 0) out vec4 fragColor;
 void main() {
-    float t = clamp(vHeight, 0.0, 1.0);
+    // Bottom colour at the horizon and below, top colour at the top of the screen.
+    float t = clamp((vHeight - uHorizon) / max(1.0 - uHorizon, 0.05), 0.0, 1.0);
     fragColor = mix(uBottom, uTop, t * (2.0 - t));
 }
 )";

@@ -8,7 +8,7 @@ namespace engine::shaders {
 // hemisphere ambient, optional specular and rim; unlit switch; alpha kept for transparency.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
-// Full-screen vertical gradient, bottom colour to top colour.
+// Full-screen vertical gradient: bottom colour at the horizon, top colour at the screen's top.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // Camera-facing particle quads, one instance each (position, size, colour).
