@@ -1,0 +1,57 @@
+// The sound device as the audio system sees it: sounds decoded into memory, named by a small
+// integer, and voices (mixing channels) that play them. Two backends sit behind it, chosen when
+// the audio system starts: SDL2_mixer (MixerDevice.cpp) and a silent one (SilentDevice.cpp) for
+// runs where no device can be opened. Main thread only; the mixer's own thread stays inside.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct AudioDeviceConfig {
+    // SDL audio driver to ask for when neither SDL_AUDIODRIVER nor the hint names one
+    // ("dummy", "disk"); empty: SDL's own choice.
+    std::string driver;
+    int frequency = 44100;    // output rate, Hz
+    int bufferFrames = 1024;  // sample frames per mixing buffer; 1024 is about 23 ms at 44.1 kHz
+    int voices = 32;          // mixing channels at start; they double when all are busy ...
+    int maxVoices = 256;      // ... up to this many
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+
+    // True when nothing is ever heard (no device).
+    virtual bool IsSilent() const = 0;
+    // What the device plays: samples per second and speaker channels (0 when silent).
+    virtual int Frequency() const = 0;
+    virtual int SpeakerChannels() const = 0;
+    // The driver in use ("pulseaudio", "dummy"; "none" when silent).
+    virtual std::string DriverName() const = 0;
+
+    // Decodes a WAV or Ogg file into memory. Returns a sound id (>= 0), or -1 with `why` set.
+    virtual int LoadSound(const std::string& file, std::string& why) = 0;
+    // Length of a loaded sound in seconds.
+    virtual float SoundLength(int sound) const = 0;
+
+    // Starts a sound on a free voice at `volume` (0..1, applied before the first sample),
+    // repeating without end when `loop`. Returns the voice, or -1 when every voice is busy and
+    // no more may be added (or the device is silent).
+    virtual int Start(int sound, float volume, bool loop) = 0;
+    virtual void Stop(int voice) = 0;
+    // Takes effect from the next mixing buffer.
+    virtual void SetVolume(int voice, float volume) = 0;
+    // True while the voice still has samples to play (false once a non-looping sound ended).
+    virtual bool IsSounding(int voice) const = 0;
+    // Voices allocated now (grows as Start needs more).
+    virtual int VoiceCount() const = 0;
+};
+
+// Opens the default output device through SDL2_mixer; nullptr with `why` set when it cannot.
+std::unique_ptr<AudioDevice> OpenMixerDevice(const AudioDeviceConfig& config, std::string& why);
+// A device that plays nothing; loading still checks the files so broken ones are reported.
+std::unique_ptr<AudioDevice> MakeSilentDevice();
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+// Device start-up and shutdown, the clip cache and the bookkeeping of who owns which voice.
+#include "engine/audio/AudioSystem.h"
+
+#include <filesystem>
+
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+bool HasSoundExtension(std::string_view path) {
+    auto ends = [&](std::string_view ext) {
+        return path.size() > ext.size() && path.substr(path.size() - ext.size()) == ext;
+    };
+    return ends(".wav") || ends(".ogg");
+}
+
+}  // namespace
+
+const AudioClip* AudioClip::Silent() {
+    static const AudioClip silent("", -1, 0);
+    return &silent;
+}
+
+AudioSystem::AudioSystem(Config config) : config_(std::move(config)) {
+    std::string why;
+    device_ = OpenMixerDevice(config_.device, why);
+    if (device_) {
+        Log::Info("audio: " + device_->DriverName() + " driver, " +
+                  std::to_string(device_->Frequency()) + " Hz, " +
+                  std::to_string(device_->SpeakerChannels()) + " channels");
+    } else {
+        Log::Error("audio: " + why + "; the game runs without sound");
+        device_ = MakeSilentDevice();
+    }
+    voices_.resize(static_cast<size_t>(device_->VoiceCount()));
+    current_ = this;
+}
+
+AudioSystem::~AudioSystem() {
+    if (current_ == this) current_ = nullptr;
+    // The device halts every voice before it frees the samples and closes.
+    device_.reset();
+    clips_.clear();
+}
+
+std::string AudioSystem::ResourceRoot() const {
+    if (!config_.resourceRoot.empty()) return config_.resourceRoot;
+    if (Engine* e = Engine::Current()) return e->AssetPath("Resources");
+    return "assets/Resources";
+}
+
+const AudioClip* AudioSystem::Load(std::string_view resourcePath) {
+    auto it = clips_.find(resourcePath);
+    if (it != clips_.end()) return it->second.get();
+
+    std::string path(resourcePath);
+    std::string root = ResourceRoot();
+    std::string file;
+    std::error_code ec;
+    if (HasSoundExtension(path)) {
+        if (std::filesystem::is_regular_file(root + "/" + path, ec)) file = root + "/" + path;
+    } else {
+        for (const char* ext : {".wav", ".ogg"}) {
+            std::string candidate = root + "/" + path + ext;
+            if (std::filesystem::is_regular_file(candidate, ec)) {
+                file = candidate;
+                break;
+            }
+        }
+    }
+
+    int sound = -1;
+    if (path.empty()) {
+        Log::Error("audio clip with an empty resource path: it plays nothing");
+    } else if (file.empty()) {
+        Log::Error("audio clip \"" + path + "\" not found (looked for " + root + "/" + path +
+                   (HasSoundExtension(path) ? "" : ".wav and .ogg") + "); it plays nothing");
+    } else {
+        std::string why;
+        sound = device_->LoadSound(file, why);
+        if (sound < 0)
+            Log::Error("audio clip \"" + path + "\" could not be read from " + file + ": " + why +
+                       "; it plays nothing");
+    }
+    // Failures are cached too, so the error is logged once however often the path is asked for.
+    float length = sound >= 0 ? device_->SoundLength(sound) : 0.f;
+    auto clip = std::unique_ptr<AudioClip>(new AudioClip(path, sound, length));
+    const AudioClip* out = clip.get();
+    clips_.emplace(std::move(path), std::move(clip));
+    return out;
+}
+
+const AudioClip* AudioSystem::LoadClip(std::string_view resourcePath) {
+    if (current_) return current_->Load(resourcePath);
+    static bool told = false;
+    if (!told) Log::Info("no audio system is running: clips play nothing");
+    told = true;
+    return AudioClip::Silent();
+}
+
+VoiceHandle AudioSystem::StartVoice(const AudioClip* clip, float volume, float scale, bool loop,
+                                    uint32_t owner) {
+    if (!clip || clip->isSilent() || device_->IsSilent()) return {};
+    int voice = device_->Start(clip->sound_, volume * scale, loop);
+    if (voice < 0) {
+        if (!busyLogged_)
+            Log::Error("audio: all " + std::to_string(device_->VoiceCount()) +
+                       " voices are busy; \"" + clip->path() + "\" and any further sounds beyond "
+                       "that are dropped");
+        busyLogged_ = true;
+        return {};
+    }
+    if (static_cast<size_t>(device_->VoiceCount()) > voices_.size())
+        voices_.resize(static_cast<size_t>(device_->VoiceCount()));
+    VoiceRecord& r = voices_[static_cast<size_t>(voice)];
+    ++r.generation;
+    r.owner = owner;
+    r.scale = scale;
+    return {voice, r.generation};
+}
+
+bool AudioSystem::Owns(VoiceHandle h) const {
+    return h.voice >= 0 && static_cast<size_t>(h.voice) < voices_.size() &&
+           voices_[static_cast<size_t>(h.voice)].generation == h.generation;
+}
+
+bool AudioSystem::IsSounding(VoiceHandle h) const {
+    return Owns(h) && device_->IsSounding(h.voice);
+}
+
+void AudioSystem::StopVoice(VoiceHandle h) {
+    if (IsSounding(h)) device_->Stop(h.voice);
+}
+
+void AudioSystem::SetOwnerVolume(uint32_t owner, float volume) {
+    if (owner == 0) return;
+    for (size_t i = 0; i < voices_.size(); ++i) {
+        const VoiceRecord& r = voices_[i];
+        int v = static_cast<int>(i);
+        if (r.owner == owner && device_->IsSounding(v)) device_->SetVolume(v, volume * r.scale);
+    }
+}
+
+int AudioSystem::SoundingVoiceCount() const {
+    int n = 0;
+    for (int v = 0; v < device_->VoiceCount(); ++v) n += device_->IsSounding(v) ? 1 : 0;
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+// The backend for runs without a sound device: nothing is ever heard and no voice ever sounds,
+// but files are still opened and checked when they load, so a broken or missing clip is
+// reported the same way with or without a device. WAV lengths are read from the file; Ogg files
+// are only recognised (length 0), since decoding them here would serve nobody.
+#include "engine/audio/AudioDevice.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <vector>
+
+namespace engine {
+namespace {
+
+class SilentDevice final : public AudioDevice {
+public:
+    bool IsSilent() const override { return true; }
+    int Frequency() const override { return 0; }
+    int SpeakerChannels() const override { return 0; }
+    std::string DriverName() const override { return "none"; }
+
+    int LoadSound(const std::string& file, std::string& why) override {
+        SDL_RWops* io = SDL_RWFromFile(file.c_str(), "rb");
+        if (!io) {
+            why = SDL_GetError();
+            return -1;
+        }
+        char magic[4] = {};
+        if (SDL_RWread(io, magic, 1, 4) != 4) {
+            SDL_RWclose(io);
+            why = "the file is too short to hold a sound";
+            return -1;
+        }
+        SDL_RWseek(io, 0, RW_SEEK_SET);
+        float length = 0;
+        if (std::memcmp(magic, "RIFF", 4) == 0) {
+            SDL_AudioSpec spec;
+            Uint8* samples = nullptr;
+            Uint32 bytes = 0;
+            if (!SDL_LoadWAV_RW(io, 1, &spec, &samples, &bytes)) {
+                why = SDL_GetError();
+                return -1;
+            }
+            int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+            SDL_FreeWAV(samples);
+            if (frameBytes <= 0 || bytes < static_cast<Uint32>(frameBytes)) {
+                why = "it holds no samples";
+                return -1;
+            }
+            length = static_cast<float>(static_cast<double>(bytes) / frameBytes / spec.freq);
+        } else {
+            SDL_RWclose(io);
+            if (std::memcmp(magic, "OggS", 4) != 0) {
+                why = "it is neither a WAV nor an Ogg file";
+                return -1;
+            }
+        }
+        lengths_.push_back(length);
+        return static_cast<int>(lengths_.size()) - 1;
+    }
+
+    float SoundLength(int sound) const override {
+        return sound >= 0 && sound < static_cast<int>(lengths_.size()) ? lengths_[sound] : 0.f;
+    }
+
+    int Start(int, float, bool) override { return -1; }
+    void Stop(int) override {}
+    void SetVolume(int, float) override {}
+    bool IsSounding(int) const override { return false; }
+    int VoiceCount() const override { return 0; }
+
+private:
+    std::vector<float> lengths_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> MakeSilentDevice() { return std::make_unique<SilentDevice>(); }
+
+}  // namespace engine
