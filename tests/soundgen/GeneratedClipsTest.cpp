@@ -1,0 +1,148 @@
+// Every clip the build writes, written the way the build writes it (into a temporary Resources
+// folder) and read back: valid files of the promised length and level, with no clipping and no
+// click at either end, identical from run to run.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/soundgen/SignalMeasures.h"
+#include "tools/soundgen/Catalogue.h"
+#include "tools/soundgen/Wav.h"
+
+namespace soundgen {
+namespace {
+
+struct ClipPromise {
+    const char* path;
+    int sampleRate;
+    double minSec, maxSec;
+    double minPeakDb, maxPeakDb;  // effects near -3 dBFS, music near -9 dBFS
+    double minRmsDb;              // clearly not silent
+};
+
+const ClipPromise kPromises[] = {
+    {"Sounds/strike.wav", 44100, 0.06, 0.12, -4.0, -2.0, -35.0},
+    {"Sounds/throw.wav", 44100, 0.2, 0.32, -4.0, -2.0, -35.0},
+    {"Sounds/ballPot1.wav", 44100, 0.4, 0.6, -4.0, -2.0, -35.0},
+    {"Sounds/ballPot2.wav", 44100, 0.4, 0.6, -4.0, -2.0, -35.0},
+    {"Sounds/ballPot3.wav", 44100, 0.4, 0.6, -4.0, -2.0, -35.0},
+    {"Sounds/bonus.wav", 44100, 0.6, 0.85, -4.0, -2.0, -35.0},
+    {"Sounds/miss.wav", 44100, 0.4, 0.6, -4.0, -2.0, -35.0},
+    {"Sounds/button.wav", 44100, 0.025, 0.06, -4.0, -2.0, -35.0},
+    {"Music/track1.wav", 32000, 60.0, 120.0, -10.0, -8.0, -40.0},
+    {"Music/track2.wav", 32000, 60.0, 120.0, -10.0, -8.0, -40.0},
+    {"Music/track3.wav", 32000, 60.0, 120.0, -10.0, -8.0, -40.0},
+};
+
+constexpr uintmax_t kMaxFileBytes = 6'000'000;
+
+class GeneratedClips : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root_ = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                          ("soundgen-clips-" + std::to_string(::getpid())));
+        std::filesystem::remove_all(*root_);
+        std::vector<WrittenClip> written;
+        std::string error;
+        writeOk_ = WriteCatalogue(*root_ / "first", written, error);
+        writeError_ = new std::string(error);
+    }
+    static void TearDownTestSuite() {
+        std::filesystem::remove_all(*root_);
+        delete root_;
+        delete writeError_;
+    }
+    void SetUp() override { ASSERT_TRUE(writeOk_) << *writeError_; }
+
+    static std::filesystem::path* root_;
+    static bool writeOk_;
+    static std::string* writeError_;
+};
+
+std::filesystem::path* GeneratedClips::root_ = nullptr;
+bool GeneratedClips::writeOk_ = false;
+std::string* GeneratedClips::writeError_ = nullptr;
+
+TEST_F(GeneratedClips, ThePromisesCoverExactlyTheGeneratedFiles) {
+    std::set<std::string> promised, generated;
+    for (const ClipPromise& p : kPromises) promised.insert(p.path);
+    for (const ClipEntry& e : Catalogue()) generated.insert(e.path);
+    EXPECT_EQ(promised, generated);
+}
+
+TEST_F(GeneratedClips, EachIsAValidCleanClipOfThePromisedLengthAndLevel) {
+    for (const ClipPromise& p : kPromises) {
+        SCOPED_TRACE(p.path);
+        const std::filesystem::path file = *root_ / "first" / p.path;
+        const WavDecodeResult r = ReadWavFile(file);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.pcm.sampleRate, p.sampleRate);
+        EXPECT_EQ(r.pcm.channels, 1);
+        EXPECT_GE(r.pcm.Seconds(), p.minSec);
+        EXPECT_LE(r.pcm.Seconds(), p.maxSec);
+        EXPECT_LT(std::filesystem::file_size(file), kMaxFileBytes);
+
+        const std::vector<float> x = test::ToMono(r.pcm);
+        EXPECT_GT(test::RmsDbfs(x), p.minRmsDb);
+        const double peak = test::PeakDbfs(x);
+        EXPECT_GE(peak, p.minPeakDb);
+        EXPECT_LE(peak, p.maxPeakDb);
+        EXPECT_LT(test::LongestFullScaleRun(r.pcm), 2u);
+        // No click: the clip leaves and returns to silence.
+        EXPECT_LE(test::EdgeLevel(x, 1, false), 0.01);
+        EXPECT_LE(test::EdgeLevel(x, 1, true), 0.01);
+        EXPECT_LE(test::EdgeLevel(x, 4, false), 0.05);
+        EXPECT_LE(test::EdgeLevel(x, 4, true), 0.05);
+    }
+}
+
+TEST_F(GeneratedClips, MusicEndsInAFadeAfterTheFinalChord) {
+    for (const char* path : {"Music/track1.wav", "Music/track2.wav", "Music/track3.wav"}) {
+        SCOPED_TRACE(path);
+        const WavDecodeResult r = ReadWavFile(*root_ / "first" / path);
+        ASSERT_TRUE(r.ok) << r.error;
+        const std::vector<float> x = test::ToMono(r.pcm);
+        const size_t second = static_cast<size_t>(r.pcm.sampleRate);
+        const double body = test::RmsDbfs(x, x.size() / 4, 3 * x.size() / 4);
+        // The final chord still sounds five seconds from the end, then it dies away.
+        EXPECT_GT(test::RmsDbfs(x, x.size() - 5 * second, x.size() - 4 * second), body - 12.0);
+        EXPECT_LT(test::RmsDbfs(x, x.size() - second / 2, x.size()), body - 30.0);
+    }
+}
+
+TEST_F(GeneratedClips, ASecondRunWritesIdenticalBytes) {
+    std::vector<WrittenClip> written;
+    std::string error;
+    ASSERT_TRUE(WriteCatalogue(*root_ / "second", written, error)) << error;
+    ASSERT_EQ(written.size(), Catalogue().size());
+    for (const ClipEntry& e : Catalogue()) {
+        SCOPED_TRACE(e.path);
+        std::string e1, e2;
+        const std::vector<uint8_t> first = ReadFileBytes(*root_ / "first" / e.path, e1);
+        const std::vector<uint8_t> second = ReadFileBytes(*root_ / "second" / e.path, e2);
+        ASSERT_TRUE(e1.empty() && e2.empty()) << e1 << e2;
+        EXPECT_FALSE(first.empty());
+        EXPECT_TRUE(first == second);
+    }
+}
+
+TEST_F(GeneratedClips, WritingIntoAnUnwritablePlaceFailsWithTheFileNamed) {
+    // A plain file where the Sounds folder should be.
+    const std::filesystem::path blocked = *root_ / "blocked";
+    std::filesystem::create_directories(blocked);
+    { std::ofstream(blocked / "Sounds") << "not a folder"; }
+    std::vector<WrittenClip> written;
+    std::string error;
+    EXPECT_FALSE(WriteCatalogue(blocked, written, error));
+    EXPECT_NE(error.find("Sounds"), std::string::npos) << error;
+    EXPECT_TRUE(written.empty());
+}
+
+}  // namespace
+}  // namespace soundgen
