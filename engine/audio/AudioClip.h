@@ -16,7 +16,8 @@ public:
     const std::string& path() const { return path_; }
     // Seconds of sound; 0 for a silent clip.
     float length() const { return length_; }
-    // True when the clip plays nothing (missing or broken file, no audio system).
+    // True when the clip has no sound (missing or broken file, no audio system). A clip loaded
+    // while the device is silent is not silent itself; it is just never heard.
     bool isSilent() const { return sound_ < 0; }
 
     // The one clip that plays nothing, for callers that have no clip at all.

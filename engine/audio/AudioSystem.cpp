@@ -73,7 +73,7 @@ const AudioClip* AudioSystem::Load(std::string_view resourcePath) {
 
     int sound = -1;
     if (path.empty()) {
-        Log::Error("audio clip with an empty resource path: it plays nothing");
+        Log::Error("audio clip \"\": an empty resource path names no file; it plays nothing");
     } else if (file.empty()) {
         Log::Error("audio clip \"" + path + "\" not found (looked for " + root + "/" + path +
                    (HasSoundExtension(path) ? "" : ".wav and .ogg") + "); it plays nothing");
