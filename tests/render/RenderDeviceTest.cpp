@@ -4,27 +4,11 @@
 // a frame is steady.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "HeadlessGL.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
-
-// Counts C++ allocations while armed, to prove a steady frame makes none.
-namespace {
-std::atomic<bool> gCountAllocs{false};
-std::atomic<long> gAllocs{0};
-}  // namespace
-void* operator new(std::size_t n) {
-    if (gCountAllocs) ++gAllocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace engine {
 namespace {
@@ -284,14 +268,12 @@ TEST_F(RenderDeviceTest, SteadyFramesAllocateNothing) {
     fill();
     Draw();
     Draw();
-    gAllocs = 0;
-    gCountAllocs = true;
+    alloc_count::Start();
     for (int f = 0; f < 3; ++f) {
         fill();
         Draw();
     }
-    gCountAllocs = false;
-    EXPECT_EQ(gAllocs.load(), 0);
+    EXPECT_EQ(alloc_count::Stop(), 0);
 }
 
 TEST_F(RenderDeviceTest, UnknownTextureIsReportedOnceAndDrawsWhite) {

@@ -1,0 +1,29 @@
+#include "engine/render/BlurEffect.h"
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+void BlurEffect::Describe(ComponentType<BlurEffect>& t) {
+    t.Field("strength", &BlurEffect::strength);
+}
+
+BlurEffect::~BlurEffect() {
+    if (registered_.value)
+        if (Renderer* r = Renderer::Current()) r->Remove(this);
+}
+
+void BlurEffect::OnEnable() {
+    if (Renderer* r = Renderer::Current()) {
+        r->Add(this);
+        registered_.value = true;
+    }
+}
+
+void BlurEffect::OnDisable() {
+    if (registered_.value)
+        if (Renderer* r = Renderer::Current()) r->Remove(this);
+    registered_.value = false;
+}
+
+}  // namespace engine

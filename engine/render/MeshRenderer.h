@@ -1,0 +1,114 @@
+// MeshRenderer: draws a built-in shape or the course green on its object, with a material that is
+// its own or shared by name with other MeshRenderers. Registers with the Renderer while enabled;
+// without a Renderer it still builds its mesh on the CPU (physics reads the course's triangles).
+//
+// Scene fields (units): mesh ("box", "sphere", "cylinder", "capsule", "plane", "cone", "course"),
+// color, texture (procedural name, "" none), tiling, offset, transparent, unlit, specular (0..1),
+// shininess (8..128), material (shared name, "" for its own), castShadow, shadowGroundY (height
+// of the ground in the parent's frame, units), shadowSize (diameter, units; 0 = the object's
+// largest horizontal scale x 1.1), shadowStrength (0..1);
+// course only: courseSize (X and Z extent, units), courseSubdivisions, courseHoles (x, z pairs in
+// the object's frame), holeRadius, holeDepth (units), holeSegments.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Vector.h"
+#include "engine/render/CourseMesh.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/NotCopied.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+class GpuMesh;
+
+class MeshRenderer : public ComponentBase<MeshRenderer> {
+public:
+    static void Describe(ComponentType<MeshRenderer>& t);
+
+    // Set in the scene; they make the material when the component wakes. At run time change the
+    // material through material() / sharedMaterial() instead.
+    std::string mesh = "box";
+    Color color{1, 1, 1, 1};
+    std::string texture;
+    Vector2 tiling{1, 1};
+    Vector2 offset{0, 0};
+    bool transparent = false;
+    bool unlit = false;
+    float specular = 0.f;
+    float shininess = 32.f;
+    std::string materialName;
+
+    bool castShadow = false;
+    float shadowGroundY = 0.f;
+    float shadowSize = 0.f;
+    float shadowStrength = 0.4f;
+
+    Vector2 courseSize{7.f, 50.f};
+    int courseSubdivisions = 48;
+    std::vector<float> courseHoles;
+    float holeRadius = 0.6f;
+    float holeDepth = 0.8f;
+    int holeSegments = 32;
+
+    ~MeshRenderer() override;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Makes the material and the CPU mesh if not made yet (Awake does; the Renderer calls it
+    // for a renderer that is enabled before it wakes).
+    void Prepare();
+
+    // The material this renderer draws with, shared with every renderer of the same material
+    // name: writing it changes them all.
+    Material& sharedMaterial();
+    // This renderer's own material: on first call a renderer that shares one gets a private
+    // copy, so writes change only this object.
+    Material& material();
+    bool UsesSharedMaterial() const { return material_.shared; }
+    // Changes the texture of this renderer's own material (a load-time kind of change: looks
+    // the name up). "" shows the plain colour.
+    void SetTexture(const std::string& name);
+
+    // The mesh on the CPU (built when the component wakes); nullptr for an unknown mesh name.
+    const MeshData* meshData() const { return meshData_.get(); }
+    CourseParams courseParams() const;
+    // Key that identifies the geometry (same key, same triangles), for sharing GPU copies.
+    const std::string& geometryKey() const { return geometryKey_; }
+
+    // Set by the Renderer when it registers this component.
+    const GpuMesh* gpuMesh = nullptr;
+
+private:
+    void EnsureMaterial();
+    void EnsureMesh();
+
+    // A clone keeps the look the original has now: the same shared material, or a copy of its
+    // own one.
+    struct MaterialSlot {
+        std::shared_ptr<Material> ptr;
+        bool shared = false;
+        MaterialSlot() = default;
+        MaterialSlot(const MaterialSlot& o)
+            : ptr(o.shared || !o.ptr ? o.ptr : std::make_shared<Material>(*o.ptr)),
+              shared(o.shared) {}
+        MaterialSlot& operator=(const MaterialSlot& o) {
+            if (this != &o) *this = MaterialSlot(o);
+            return *this;
+        }
+        MaterialSlot& operator=(MaterialSlot&&) = default;
+    };
+
+    MaterialSlot material_;
+    std::shared_ptr<const MeshData> meshData_;
+    std::string geometryKey_;
+    NotCopied<bool> registered_;
+};
+
+}  // namespace engine

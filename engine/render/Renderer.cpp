@@ -1,0 +1,215 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/render/BlurEffect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/WorldMatrix.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+namespace {
+
+template <class T>
+void AddOnce(std::vector<T*>& v, T* c) {
+    if (std::find(v.begin(), v.end(), c) == v.end()) v.push_back(c);
+}
+template <class T>
+void RemoveFrom(std::vector<T*>& v, T* c) {
+    // Order is kept: the first Light and camera order must not change under the game's feet.
+    auto it = std::find(v.begin(), v.end(), c);
+    if (it != v.end()) v.erase(it);
+}
+
+// A blob shadow lies on the ground plane y = groundY of the object's parent (so it follows the
+// course's tilt), fades as the object rises and vanishes when it sinks below the ground.
+bool ShadowFor(const MeshRenderer& mr, ShadowCommand& out) {
+    const Transform& t = mr.transform();
+    Matrix4 ground = t.parent() ? WorldMatrix(*t.parent()) : Matrix4::Identity();
+    bool ok = false;
+    Matrix4 toGround = ground.Inverse(&ok);
+    if (!ok) return false;
+    Vector3 local = toGround.TransformPoint(t.position());
+    float height = local.y - mr.shadowGroundY;
+    if (height < -0.05f) return false;
+    Vector3 s = t.localScale();
+    float size = mr.shadowSize > 0 ? mr.shadowSize : 1.1f * std::max(std::fabs(s.x), std::fabs(s.z));
+    // Higher up, the shadow spreads and fades, gone at four sizes above the ground.
+    float rise = Mathf::Clamp01(height / (4.f * std::max(size, 0.01f)));
+    float alpha = Mathf::Clamp01(mr.shadowStrength) * (1.f - rise);
+    if (alpha <= 0.005f) return false;
+    size *= 1.f + 0.5f * rise;
+    out.model = ground * Matrix4::TRS({local.x, mr.shadowGroundY + 0.002f, local.z}, {},
+                                      {size, 1, size});
+    out.alpha = alpha;
+    return true;
+}
+
+}  // namespace
+
+Renderer::Renderer() {
+    if (current_) Log::Error("Renderer: a second Renderer was made; the newest one draws");
+    current_ = this;
+}
+
+Renderer::~Renderer() {
+    if (current_ == this) current_ = nullptr;
+}
+
+bool Renderer::Init(int msaaSamples) {
+    if (!device_.Init(msaaSamples)) {
+        Log::Error("Renderer: the GL context cannot run the 3D drawing; nothing will be drawn");
+        return false;
+    }
+    for (MeshRenderer* m : meshes_) Resolve(m);
+    for (ParticleSystem* p : particles_) Resolve(p);
+    return true;
+}
+
+void Renderer::SceneChanged(Scene* /*scene*/) {
+    // Components unregister as their scene goes; this only guards against one that did not.
+    meshes_.clear();
+    cameras_.clear();
+    lights_.clear();
+    particles_.clear();
+    trails_.clear();
+    blurs_.clear();
+}
+
+void Renderer::ResolveTexture(Material& m) {
+    if (!m.texture && !m.textureName.empty() && device_.Ready())
+        m.texture = device_.Textures().Get(m.textureName);
+}
+
+void Renderer::Resolve(MeshRenderer* c) {
+    if (!device_.Ready()) return;
+    ResolveTexture(c->sharedMaterial());
+    c->gpuMesh = nullptr;
+    const MeshData* data = c->meshData();
+    if (!data) return;
+    if (c->mesh != "course") {
+        c->gpuMesh = device_.Shape(c->mesh);
+        return;
+    }
+    auto it = courseMeshes_.find(c->geometryKey());
+    if (it == courseMeshes_.end()) {
+        auto gpu = std::make_unique<GpuMesh>();
+        if (!gpu->Upload(*data)) {
+            Log::Error("Renderer: course mesh of " + c->gameObject().Path() + " is empty");
+            return;
+        }
+        it = courseMeshes_.emplace(c->geometryKey(), std::move(gpu)).first;
+    }
+    c->gpuMesh = it->second.get();
+}
+
+void Renderer::Resolve(ParticleSystem* c) {
+    if (!device_.Ready()) return;
+    c->resolvedTexture = c->texture.empty() ? nullptr : device_.Textures().Get(c->texture);
+}
+
+void Renderer::Add(MeshRenderer* c) {
+    c->Prepare();
+    AddOnce(meshes_, c);
+    Resolve(c);
+}
+void Renderer::Remove(MeshRenderer* c) { RemoveFrom(meshes_, c); }
+void Renderer::Add(Camera* c) { AddOnce(cameras_, c); }
+void Renderer::Remove(Camera* c) { RemoveFrom(cameras_, c); }
+void Renderer::Add(Light* c) { AddOnce(lights_, c); }
+void Renderer::Remove(Light* c) { RemoveFrom(lights_, c); }
+void Renderer::Add(ParticleSystem* c) {
+    AddOnce(particles_, c);
+    Resolve(c);
+}
+void Renderer::Remove(ParticleSystem* c) { RemoveFrom(particles_, c); }
+void Renderer::Add(TrailRenderer* c) { AddOnce(trails_, c); }
+void Renderer::Remove(TrailRenderer* c) { RemoveFrom(trails_, c); }
+void Renderer::Add(BlurEffect* c) { AddOnce(blurs_, c); }
+void Renderer::Remove(BlurEffect* c) { RemoveFrom(blurs_, c); }
+
+void Renderer::LateUpdate(Scene& /*scene*/) {
+    const float dt = Time::deltaTime();
+    const float now = Time::time();
+    for (ParticleSystem* p : particles_) p->Simulate(dt);
+    for (TrailRenderer* t : trails_) t->Record(now);
+}
+
+void Renderer::BuildList(int width, int height) {
+    list_.Clear();
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+
+    // Insertion sort by depth, stable and allocation-free (std::stable_sort takes a buffer).
+    sortedCameras_.assign(cameras_.begin(), cameras_.end());
+    for (size_t i = 1; i < sortedCameras_.size(); ++i)
+        for (size_t j = i; j > 0 && sortedCameras_[j]->depth < sortedCameras_[j - 1]->depth; --j)
+            std::swap(sortedCameras_[j], sortedCameras_[j - 1]);
+    for (size_t i = 0; i < sortedCameras_.size(); ++i) {
+        list_.cameras.emplace_back();
+        sortedCameras_[i]->Fill(list_.cameras.back(), aspect, i == 0);
+    }
+    if (!lights_.empty()) lights_.front()->Fill(list_.light);
+
+    for (MeshRenderer* m : meshes_) {
+        if (!m->gpuMesh) continue;
+        const Material& mat = m->sharedMaterial();
+        DrawCommand cmd{m->gpuMesh, &mat, WorldMatrix(m->transform()), 0.f};
+        (mat.transparent ? list_.transparent : list_.opaque).push_back(cmd);
+        ShadowCommand shadow;
+        if (m->castShadow && ShadowFor(*m, shadow)) list_.shadows.push_back(shadow);
+    }
+
+    for (ParticleSystem* p : particles_) {
+        if (p->ParticleCount() == 0) continue;
+        ParticleBatch b;
+        b.first = static_cast<uint32_t>(list_.particles.size());
+        p->AppendInstances(list_.particles);
+        b.count = static_cast<uint32_t>(list_.particles.size()) - b.first;
+        b.additive = p->additive;
+        b.texture = p->resolvedTexture;
+        list_.particleBatches.push_back(b);
+    }
+
+    const Vector3 eye = list_.cameras.empty() ? Vector3{} : list_.cameras.front().position;
+    const float now = Time::time();
+    for (TrailRenderer* t : trails_) {
+        TrailBatch b;
+        b.first = static_cast<uint32_t>(list_.trailVertices.size());
+        t->AppendRibbon(list_.trailVertices, eye, now);
+        b.count = static_cast<uint32_t>(list_.trailVertices.size()) - b.first;
+        b.additive = t->additive;
+        if (b.count >= 4) list_.trails.push_back(b);
+    }
+
+    if (!blurs_.empty()) {
+        list_.blur.enabled = true;
+        list_.blur.strength = blurs_.front()->strength;
+    }
+}
+
+void Renderer::Render(Scene& /*scene*/, int width, int height) {
+    if (!device_.Ready() || width <= 0 || height <= 0) return;
+    BuildList(width, height);
+    device_.DrawFrame(list_, width, height);
+    if (overlay_) overlay_(width, height);
+}
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+    registry.Add<MeshRenderer>("MeshRenderer");
+    registry.Add<Camera>("Camera");
+    registry.Add<Light>("Light");
+    registry.Add<ParticleSystem>("ParticleSystem");
+    registry.Add<TrailRenderer>("TrailRenderer");
+    registry.Add<BlurEffect>("BlurEffect");
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+// The 3D drawing system, owned by the main loop. Components (MeshRenderer, Camera, Light,
+// ParticleSystem, TrailRenderer, BlurEffect) register while enabled; each frame LateUpdate moves
+// particles and records trails, and Render turns the registered components into a RenderList
+// and has the RenderDevice draw it onto the window. Widgets are drawn after it, sharp on top of
+// any blur: by a later system, or by the overlay callback, called at the end of Render.
+// Only one Renderer lives at a time (Current()); without one, the components do nothing.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/EngineSystem.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderList.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+class MeshRenderer;
+class Camera;
+class Light;
+class ParticleSystem;
+class TrailRenderer;
+class BlurEffect;
+struct Material;
+
+class Renderer : public EngineSystem {
+public:
+    Renderer();
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    static Renderer* Current() { return current_; }
+
+    // Needs the window's GL context current. msaaSamples: multisampling of the 3D view (4 is
+    // usual; 0 off). False, logged, when the GL cannot draw; the Renderer then draws nothing.
+    bool Init(int msaaSamples = 4);
+    bool Ready() const { return device_.Ready(); }
+
+    // Engine calls.
+    void SceneChanged(Scene* scene) override;
+    void LateUpdate(Scene& scene) override;
+    void Render(Scene& scene, int width, int height) override;
+
+    // Drawn right after the 3D view, on the window framebuffer (widgets that are not a system
+    // of their own). The callback gets the window size in pixels.
+    using Overlay = std::function<void(int width, int height)>;
+    void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+
+    // Registration, called by the components from OnEnable / OnDisable.
+    void Add(MeshRenderer* c);
+    void Remove(MeshRenderer* c);
+    void Add(Camera* c);
+    void Remove(Camera* c);
+    void Add(Light* c);
+    void Remove(Light* c);
+    void Add(ParticleSystem* c);
+    void Remove(ParticleSystem* c);
+    void Add(TrailRenderer* c);
+    void Remove(TrailRenderer* c);
+    void Add(BlurEffect* c);
+    void Remove(BlurEffect* c);
+
+    // Looks up the material's texture by name (load time only).
+    void ResolveTexture(Material& m);
+
+    RenderDevice& device() { return device_; }
+    // The list of the last frame drawn (for tests and the benchmark).
+    const RenderList& lastList() const { return list_; }
+    size_t MeshRendererCount() const { return meshes_.size(); }
+
+private:
+    void Resolve(MeshRenderer* c);
+    void Resolve(ParticleSystem* c);
+    void BuildList(int width, int height);
+
+    static inline Renderer* current_ = nullptr;
+
+    RenderDevice device_;
+    RenderList list_;
+    Overlay overlay_;
+    std::vector<MeshRenderer*> meshes_;
+    std::vector<Camera*> cameras_;
+    std::vector<Camera*> sortedCameras_;
+    std::vector<Light*> lights_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<TrailRenderer*> trails_;
+    std::vector<BlurEffect*> blurs_;
+    // GPU copies of course meshes, by their geometry key; kept while the Renderer lives.
+    std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> courseMeshes_;
+};
+
+// Registers every component type of the 3D drawing with the registry.
+void RegisterRenderComponents(ComponentRegistry& registry);
+
+}  // namespace engine
