@@ -106,13 +106,15 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
             platform.PumpEvents(state);
             if (platform.QuitRequested()) engine.RequestQuit();
         }
-        if (script.Empty()) return;
+        if (!script.Empty()) {
         ScriptFrameRequests req = script.Apply(static_cast<int64_t>(frame), state,
                                                static_cast<float>(state.screenHeight),
                                                ClickResolver(modules.clickResolver));
         for (auto& s : req.screenshots) modules.pendingScreenshots.push_back(s);
         if (req.quit) engine.RequestQuit();
         if (!req.error.empty() && firstFailure.empty()) firstFailure = req.error;
+        }
+        for (auto& hook : modules.inputHooks) hook(state);
     });
     engine.SetPresenter([&](uint64_t) {
         for (const auto& file : modules.pendingScreenshots)

@@ -1,20 +1,85 @@
 #include "app/Modules.h"
 
+#include <memory>
+
 #include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/AutoPilot.h"
+#include "game/GameComponents.h"
 
 namespace app {
 
-void RegisterComponents(engine::ComponentRegistry& /*registry*/) {}
-
-void AddSystems(ModuleContext& modules) {
-    modules.engine->SetServices(modules.platform, modules.store);
+void RegisterComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterRenderComponents(registry);
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterAudioComponents(registry);
+    engine::RegisterUiComponents(registry);
+    RegisterGameComponents(registry);
 }
 
-std::string FirstSceneName() { return "start"; }
+void AddSystems(ModuleContext& m) {
+    engine::Engine& engine = *m.engine;
+    engine.SetServices(m.platform, m.store);
+    engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
+    engine::AudioSystem::Config audio;
+    audio.device.driver = m.options->headless ? "dummy" : "";
+    engine.AddSystem(std::make_unique<engine::AudioSystem>(audio));
 
-void StartGameHooks(ModuleContext& /*modules*/) {}
+    bool draws = m.platform != nullptr;
+    if (draws) {
+        auto renderer = std::make_unique<engine::Renderer>();
+        if (!renderer->Init(m.platform->MsaaSamples() > 0 ? 4 : 0)) draws = false;
+        engine.AddSystem(std::move(renderer));
+    }
+    engine::UiSystemOptions ui;
+    ui.draw = draws;
+    engine.AddSystem(std::make_unique<engine::UiSystem>(ui));
+
+    m.clickResolver = [&engine](std::string_view path) -> std::optional<engine::Vector2> {
+        engine::Scene* scene = engine.scene();
+        engine::GameObject* o = scene ? scene->Find(path) : nullptr;
+        engine::RectTransform* r = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+        if (!r || r->layout().pass == 0) return std::nullopt;
+        engine::Vector2 c = r->ScreenCenter();  // pixels from the bottom-left
+        return engine::Vector2{c.x, static_cast<float>(engine.input().screenHeight) - c.y};
+    };
+    if (draws)
+        m.screenshot = [&engine](const std::string& file) {
+            if (engine::SaveWindowScreenshot(file, engine.input().screenWidth, engine.input().screenHeight))
+                engine::Log::Info("screenshot written to " + file);
+        };
+    else
+        m.screenshot = [](const std::string& file) {
+            engine::Log::Error("screenshot " + file + " not written: nothing is drawn in this run");
+        };
+}
+
+std::string FirstSceneName() { return "main"; }
+
+void StartGameHooks(ModuleContext& m) {
+    const CommandLineOptions& o = *m.options;
+    if (!o.play && !o.demo) return;
+    AutoPilot::Settings s;
+    if (o.play) s.mode = static_cast<GAME_MODES>(static_cast<int>(*o.play));
+    s.level = o.level;
+    s.demo = o.demo;
+    auto pilot = std::make_shared<AutoPilot>(s);
+    m.inputHooks.push_back([pilot, &m](engine::InputState& state) {
+        pilot->FeedInput(state, m.engine->scene());
+    });
+}
 
 }  // namespace app

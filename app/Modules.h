@@ -17,6 +17,7 @@ class ComponentRegistry;
 class Engine;
 class KeyValueStore;
 class Platform;
+struct InputState;
 }  // namespace engine
 
 namespace app {
@@ -31,6 +32,8 @@ struct ModuleContext {
     std::function<std::optional<engine::Vector2>(std::string_view)> clickResolver;
     std::function<void(const std::string&)> screenshot;
     std::vector<std::string> pendingScreenshots;
+    // Run each frame after the real and scripted input: players from outside (--play, --demo).
+    std::vector<std::function<void(engine::InputState&)>> inputHooks;
 };
 
 void RegisterComponents(engine::ComponentRegistry& registry);

@@ -1,0 +1,76 @@
+// MainScript's lifetime statistics: play time accumulated in whole seconds at the end of a game
+// (and on quitting one), the counters the scoring raises, and the four rows of the stats screen.
+#include <cmath>
+
+#include "engine/core/Clock.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/FloatText.h"
+#include "game/MainScript.h"
+#include "ui/ExtensionMethods.h"
+
+using namespace engine;
+
+void MainScript::StatsInit() {
+    Scene& s = *scene();
+    GameObject* content = s.Find("Canvas/AllParent/Stats/Group/Content");
+    GameObject* row0 = s.Find("Canvas/AllParent/Stats/Group/Content/Title0");
+    if (!content || !row0) {
+        DebugLog("the statistics rows are missing from the scene", "error");
+        return;
+    }
+    statsTitleTexts[0] = row0->GetComponent<Text>();
+    if (GameObject* v = row0->Find("Value")) statsValueTexts[0] = v->GetComponent<Text>();
+    for (int i = 1; i <= 3; ++i) {
+        GameObject* row = content->AttachChild(row0->Clone());
+        row->SetName("Title" + std::to_string(i));
+        if (auto* rect = row->GetComponent<RectTransform>())
+            ExtensionMethods::SetAnchoredPositionY(*rect, -127.f - 60.f * static_cast<float>(i - 1));
+        statsTitleTexts[static_cast<size_t>(i)] = row->GetComponent<Text>();
+        if (GameObject* v = row->Find("Value"))
+            statsValueTexts[static_cast<size_t>(i)] = v->GetComponent<Text>();
+    }
+}
+
+void MainScript::CalculateCommonStats() {
+    float t = Time::time();
+    totalTimePlayed += static_cast<int>(std::floor(t - static_cast<float>(timeAlreadySaved)));
+    timeAlreadySaved = static_cast<int>(t);
+    SaveInt("totalTimePlayed", totalTimePlayed);
+}
+
+std::string MainScript::FormatTime(int curTime) {
+    if (curTime <= 0) return "- -";
+    std::string out;
+    if (curTime >= 3600) out += IntToText(curTime / 3600) + "h ";
+    int m = (curTime / 60) % 60;
+    if (m != 0) out += IntToText(m) + "m ";
+    int sec = curTime % 60;
+    if (sec != 0) out += IntToText(sec) + "s";
+    return out;
+}
+
+void MainScript::SetTextsInStatsScreen() {
+    const char* titles[4] = {"TIME PLAYED :", "TOTAL PUTTS :", "RETURNING PUTTS :", "TOTAL MISSED :"};
+    for (size_t i = 0; i < 4; ++i)
+        if (statsTitleTexts[i]) statsTitleTexts[i]->SetText(titles[i]);
+    std::string values[4] = {FormatTime(totalTimePlayed), IntToText(totalPutts),
+                             IntToText(totalReturningPutts), IntToText(totalMissed)};
+    for (size_t i = 0; i < 4; ++i)
+        if (statsValueTexts[i]) statsValueTexts[i]->SetText(values[i]);
+}
+
+void MainScript::callbackResetStats() {
+    totalTimePlayed = totalPutts = totalReturningPutts = totalMissed = 0;
+    SaveInt("totalTimePlayed", 0);
+    SaveInt("totalPutts", 0);
+    SaveInt("totalReturningPutts", 0);
+    SaveInt("totalMissed", 0);
+}

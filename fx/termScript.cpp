@@ -1,0 +1,89 @@
+#include "fx/termScript.h"
+
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/render/BlurEffect.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "ui/ExtensionMethods.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kSpringFirstDelay = 0.2f;  // seconds at size 0 before the spring starts
+constexpr float kStepInterval = 0.025f;    // seconds between spring and shrink steps
+constexpr float kHold = 1.0f;              // seconds at full size
+constexpr float kShrinkStep = 0.15f;
+}  // namespace
+
+void termScript::Describe(ComponentType<termScript>&) {}
+
+void termScript::Awake() {
+    RegisterOperation("bounceInvoke", [this] { bounceInvoke(); });
+    RegisterOperation("zoomOutInvoke", [this] { zoomOutInvoke(); });
+    thisTextComp = gameObject().GetComponent<Text>();
+    if (GameObject* parent = gameObject().parent())
+        if (GameObject* p = parent->Find("ParticleParent/Particle"))
+            particleObjSystem = p->GetComponent<ParticleSystem>();
+}
+
+void termScript::Update() {
+    Vector3 s = transform().localScale();
+    transform().SetLocalScale({bounceActualSize, bounceActualSize, s.z});
+}
+
+void termScript::showTerm(const std::string& textVal) {
+    cancelInvokes();
+    ExtensionMethods::SetScaleX(transform(), bounceActualSize);
+    ExtensionMethods::SetScaleY(transform(), bounceActualSize);
+    gameObject().SetActive(true);
+    bounce(1);
+    if (textVal.empty()) {
+        int i = Random::Range(0, static_cast<int>(textsArray.size()));
+        if (thisTextComp) thisTextComp->SetText(textsArray[static_cast<size_t>(i)]);
+        if (particleObjSystem) particleObjSystem->Play();
+    } else if (thisTextComp) {
+        thisTextComp->SetText(textVal);
+    }
+}
+
+void termScript::bounce(int sizeEnd) {
+    CancelInvoke("bounceInvoke");
+    bounceEnd = sizeEnd;
+    bounceActualSize = 0;
+    bounceSizeAdd = 0.01f;
+    InvokeRepeating("bounceInvoke", kSpringFirstDelay, kStepInterval);
+}
+
+void termScript::bounceInvoke() {
+    float step = (static_cast<float>(bounceEnd) - bounceActualSize) * bounceConvert + bounceSizeAdd * bounceAccel;
+    bounceActualSize += step;
+    bounceSizeAdd = step;
+    if (std::fabs(step) < 0.0001f) {
+        CancelInvoke("bounceInvoke");
+        InvokeRepeating("zoomOutInvoke", kHold, kStepInterval);
+    }
+}
+
+void termScript::zoomOutInvoke() {
+    bounceActualSize -= kShrinkStep;
+    if (bounceActualSize < 0) {
+        bounceActualSize = 0;
+        CancelInvoke("zoomOutInvoke");
+        gameObject().SetActive(false);
+    }
+}
+
+void termScript::cancelInvokes() {
+    CancelInvoke("bounceInvoke");
+    CancelInvoke("zoomOutInvoke");
+}

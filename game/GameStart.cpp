@@ -1,0 +1,113 @@
+// MainScript's game start, modes and levels: the level and mode buttons, startGame, and the
+// course's look behind the menus and in each level.
+#include "engine/core/Clock.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/FloatText.h"
+#include "game/MainScript.h"
+#include "ui/ExtensionMethods.h"
+
+using namespace engine;
+
+void MainScript::OnClickLevelSelect(int level) {
+    selectedLevel = level;
+    SaveInt("selectedLevel", level);
+    SetLevelBtnsActiveState(level);
+}
+
+void MainScript::SetLevelBtnsActiveState(int level) {
+    Scene& s = *scene();
+    GameObject* one = s.Find("Canvas/AllParent/ModeSelect/Group/1HoleBtn");
+    GameObject* three = s.Find("Canvas/AllParent/ModeSelect/Group/3HolesBtn");
+    if (!one || !three) {
+        DebugLog("level buttons are not shown: selection left as it is", "error");
+        return;
+    }
+    Button* oneBtn = one->GetComponent<Button>();
+    Button* threeBtn = three->GetComponent<Button>();
+    bool levelOne = level == 1;
+    if (oneBtn) oneBtn->interactable = !levelOne;
+    if (threeBtn) threeBtn->interactable = levelOne;
+    // The marker keeps its local values, so it takes the same place on the other button.
+    if (levelSelectedObjTrans) levelSelectedObjTrans->gameObject().SetParent(levelOne ? one : three);
+}
+
+void MainScript::OnClickModeBtns(GAME_MODES mode) {
+    gameMode = mode;
+    startGame();
+}
+
+void MainScript::OnClickPlayAgainBtn() { startGame(); }
+
+void MainScript::startGame() {
+    gameNameTargetPos = 1;
+    SwitchScreen(SCREENS::InGame);
+    ActivateLevel(selectedLevel);
+    ballBody->SetKinematic(false);
+    RespawnBall();
+    for (GameObject* g : inGameTopBarGroups) g->SetActive(false);
+    inGameTopBarGroups[static_cast<size_t>(ToInt(gameMode))]->SetActive(true);
+    switch (gameMode) {
+        case GAME_MODES::TEN_SHOTS:
+            TS_score = 0;
+            TS_shotsLeft = 10;
+            TS_prevBest = TS_best;
+            TS_UI_ScoreText->SetText("0");
+            TS_UI_ShotsLeftText->SetText("10");
+            TS_UI_BestText->SetText(IntToText(TS_best));
+            break;
+        case GAME_MODES::IN_A_ROW:
+            IAR_score = 0;
+            IAR_prevBest = IAR_best;
+            IAR_UI_ScoreText->SetText("0");
+            IAR_UI_LastText->SetText(IntToText(IAR_last));
+            IAR_UI_BestText->SetText(IntToText(IAR_best));
+            break;
+        case GAME_MODES::THREE_LIVES:
+            TL_score = 0;
+            TL_multiplier = 1;
+            TL_lives = TL_MAX_LIVES;
+            TL_prevBest = TL_best;
+            TL_UI_ScoreText->SetText("0");
+            TL_UI_MultiplierText->SetText("x1");
+            UpdateLivesBallsInUI();
+            TL_UI_BestText->SetText(IntToText(TL_best));
+            break;
+    }
+    bGamePaused = false;
+    bGameComplete = false;
+    BlurGameView(false);
+    for (int i = 0; i < TUTORIAL_MAX_SCREEN; ++i) ShowTutorialScreen(i, false);
+    if (tutorialActive) {
+        tutorialCurScreen = 0;
+        ShowTutorialScreen(0, true);
+    }
+    Time::setTimeScale(1);
+}
+
+void MainScript::ActivateLevel(int level) {
+    if (screenToGoAfterMenuAnim == SCREENS::InGame) {
+        if (level != 1 && level != 2) return;
+        bool one = level == 1;
+        aimObjObj->SetActive(true);
+        ballMesh->SetActive(true);
+        holeCoverForMenuObj->SetActive(false);
+        holeCoverForLevel1Obj->SetActive(one);
+        levelCol_1HoleObj->SetActive(one);
+        levelCol_3HoleObj->SetActive(!one);
+        ExtensionMethods::SetPositionZ(*missedTriggerObjPose, one ? 24.f : 44.f);
+        return;
+    }
+    aimObjObj->SetActive(false);
+    ballMesh->SetActive(false);
+    holeCoverForMenuObj->SetActive(true);
+    holeCoverForLevel1Obj->SetActive(true);
+}

@@ -1,0 +1,293 @@
+// The one controller of the game scene, on "MainScriptObj". It owns every piece of state: the
+// shot and scores (game/), the screens and their transitions (ui/), the saved data, statistics
+// and audio settings (data/), the first loading (boot/) and the award text it drives (fx/).
+// Declared once here with its fields grouped by the subsystem that owns them; each subsystem's
+// operations are defined in that subsystem's folder. Other components only call into it
+// (BallScript) or read its class-level values (UIAnimator, the binding widgets).
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Vector.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/GameTypes.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class BlurEffect;
+class Button;
+class CanvasGroup;
+class GameObject;
+class ParticleSystem;
+class RectTransform;
+class RigidBody;
+class Slider;
+class Text;
+class Toggle;
+class TrailRenderer;
+class Transform;
+}  // namespace engine
+
+class termScript;
+
+class MainScript : public engine::ComponentBase<MainScript> {
+public:
+    static void Describe(engine::ComponentType<MainScript>& t);
+
+    // ---- Engine calls ------------------------------------------------------------------------
+    void Awake() override;        // the creation step (boot/)
+    void Start() override;        // the start-up sequence (game/)
+    void Update() override;       // the per-frame skeleton (game/)
+    void FixedUpdate() override;  // slope drift and tilt steering (game/)
+
+    // ---- Constants ---------------------------------------------------------------------------
+    static constexpr int TL_MAX_LIVES = 3;
+    static constexpr int TUTORIAL_MAX_SCREEN = 5;
+    static constexpr float screenRefWidth = 320.0f;
+    static constexpr float shakeSpeed = 55.0f;
+    static constexpr const char* APP_VERSION = "1.8";
+    static constexpr int VERSION_CODE = 5;
+    static constexpr const char* GAME_NAME_STR = "PLOVARN";
+    static constexpr const char* PRODUCT_NAME_STR = "Plovarn";
+    static constexpr bool KS_DEBUG = true;
+    static constexpr float MUSIC_VOL_MULTIPLIER_MENU = 1.0f;
+    static constexpr float MUSIC_VOL_MULTIPLIER_INGAME = 0.9f;
+
+    // ---- Class-level values (read by components without a reference to the controller) ----
+    static inline int screenWidth = 0;
+    static inline float screenHeight = 0;
+    static inline int startupCounter = 0;
+    static inline std::string angleTextVal;
+    static inline bool soundEnabled = true;
+    static inline float musicVolVal = 0.6f;
+    static inline bool bAnimateGui = true;
+    static inline float btnAnimValue = 1;
+    static inline float gameNamePos = 1;
+    // Puts every class-level value back to its initial value (tests run many scenes).
+    static void ResetClassLevelValues();
+
+    // One log line: "KS Error: <value>" for type "error", "KS Debug: <value>" otherwise.
+    static void DebugLog(const std::string& value, const std::string& type = "normal");
+
+    // ---- Gameplay (game/) -------------------------------------------------------------------
+    float screenMul = 0;
+    GAME_MODES gameMode = GAME_MODES::THREE_LIVES;
+    bool bGamePaused = false;
+    bool bGameComplete = false;
+    bool readyToShoot = true;
+    bool ballMissed = false;
+    float accelerationVal = 0;
+    float angleTextFloat = 0;
+    float angleTextRotation = 0;
+    float angleTextVel = 0;
+    float gameNameAccelAnimVel = 0;
+    int TL_score = 0;
+    int TL_multiplier = 1;
+    int TL_lives = 3;
+    int TL_best = 0;
+    int TL_prevBest = 0;
+    int IAR_score = 0;
+    int IAR_last = 0;
+    int IAR_best = 0;
+    int IAR_prevBest = 0;
+    int TS_score = 0;
+    int TS_shotsLeft = 10;
+    int TS_best = 0;
+    int TS_prevBest = 0;
+    int selectedLevel = 1;
+    float cameraAnimSpeed = 0;
+    bool tutorialActive = false;
+    int tutorialCurScreen = 0;
+    engine::AudioSource* thisAudioSource = nullptr;
+    const engine::AudioClip* strikeSound = nullptr;
+    const engine::AudioClip* throwSound = nullptr;
+    const engine::AudioClip* bonusSound = nullptr;
+    const engine::AudioClip* missSound = nullptr;
+    std::array<const engine::AudioClip*, 3> ballPotSound{};
+    engine::Transform* ballPose = nullptr;
+    engine::RigidBody* ballBody = nullptr;
+    engine::GameObject* ballMesh = nullptr;
+    engine::TrailRenderer* trailComponent = nullptr;
+    engine::GameObject* cameraObjObj = nullptr;
+    engine::Transform* cameraObjPose = nullptr;
+    engine::GameObject* holeCoverForMenuObj = nullptr;
+    engine::GameObject* holeCoverForLevel1Obj = nullptr;
+    engine::GameObject* levelCol_1HoleObj = nullptr;
+    engine::GameObject* levelCol_3HoleObj = nullptr;
+    engine::GameObject* aimObjObj = nullptr;
+    engine::Transform* aimObjPose = nullptr;
+    engine::GameObject* levelParentObj = nullptr;
+    float levelParentRotation = 0;
+    engine::Transform* mushroomObjPose = nullptr;
+    float mushroomPosX = 0;
+    int mushroomPosPinPongDir = 1;
+    engine::ParticleSystem* returningPuttParticle = nullptr;
+    std::array<engine::GameObject*, 3> particlePosArr{};
+    engine::Transform* missedTriggerObjPose = nullptr;
+    float startingShakeDistance = 0.5f;
+    float decreasePercentage = 0.8f;
+    int numberOfShakes = 2;
+    float hitTime = 0;
+    engine::Vector3 originalPosition{};
+    int shakeCounter = 0;
+    float shakeDistance = 0;
+
+    // In-game and game-over widgets, found by FindUIObjectsAndComponents.
+    engine::Transform* inGameAngleParent = nullptr;
+    engine::Text* inGameAngleText = nullptr;
+    engine::GameObject* inGameAngleArrowLeft = nullptr;
+    engine::GameObject* inGameAngleArrowRight = nullptr;
+    std::array<engine::GameObject*, 3> inGameTopBarGroups{};
+    std::array<engine::GameObject*, 5> tutorialScreens{};
+    engine::Text* TL_UI_ScoreText = nullptr;
+    engine::Text* TL_UI_MultiplierText = nullptr;
+    std::array<engine::GameObject*, 3> TL_UI_LivesBallsArray{};
+    engine::Text* TL_UI_BestText = nullptr;
+    engine::Text* IAR_UI_ScoreText = nullptr;
+    engine::Text* IAR_UI_LastText = nullptr;
+    engine::Text* IAR_UI_BestText = nullptr;
+    engine::Text* TS_UI_ScoreText = nullptr;
+    engine::Text* TS_UI_ShotsLeftText = nullptr;
+    engine::Text* TS_UI_BestText = nullptr;
+    engine::GameObject* termDisplayObj = nullptr;
+    termScript* termsScriptComp = nullptr;
+    engine::Text* gmOvrScoreText = nullptr;
+    engine::Text* gmOvrScoreBestText = nullptr;
+    engine::GameObject* gmOvrNewBestScore = nullptr;
+    engine::CanvasGroup* gameOverButtonsParentCanvasGroup = nullptr;
+    engine::Transform* levelSelectedObjTrans = nullptr;
+    engine::RectTransform* gameNameRectTrans = nullptr;
+
+    // Gameplay operations.
+    void OnBallContact(engine::GameObject& volume);  // the ball-contact handler
+    void RespawnBall();
+    void UpdateAngleGui();
+    void OnClickHelpBtn();
+    void UpdateScore(int hole);
+    void HandleShotMissed();
+    void GameCompleteEvent();
+    void UpdateLivesBallsInUI();
+    void ShowGameOverBtnsInvoke();
+    void OnClickLevelSelect(int level);
+    void SetLevelBtnsActiveState(int level);
+    void OnClickModeBtns(GAME_MODES mode);
+    void startGame();
+    void OnClickPlayAgainBtn();
+    void ActivateLevel(int level);
+    engine::Routine ShakeCamera();
+    void PlaySoundFX(const engine::AudioClip* clip);
+    void PlayPuttSound();
+
+    // ---- Screens and navigation (ui/) -------------------------------------------------------
+    std::array<engine::GameObject*, 11> screensObjArray{};
+    SCREENS curScreen = SCREENS::MainMenu;
+    SCREENS prevScreen = SCREENS::MainMenu;
+    SCREENS screenToGoAfterMenuAnim = SCREENS::Null;
+    float btnAnimVel = 0;
+    float btnAnimTarget = 0;
+    std::string whatToDoAfterMenuAnim;
+    float gameNameTargetPos = 0;
+    float gameNameVel = 0;
+    engine::BlurEffect* cameraBlur = nullptr;
+
+    void MenuSystemInit();
+    void SwitchScreen(SCREENS targetScreen);
+    void DoThisAfterAnim(const std::string& action);
+    void SwitchToPrevScreen();
+    void GameNameShow(bool val);
+    void UpdateMenuSystem();
+    void SetupUIFunctions();
+    void FindUIObjectsAndComponents();
+    void BackButtonFunctions();
+    void PauseGameFunction();
+    void ResumeGameFunction();
+    void QuitToMainMenu();
+    void BlurGameView(bool val);
+    void GoToSettings();
+    void OpenURL(const std::string& url);
+
+    // Link settings (the maker's pages, the store's list of the maker's games).
+    static constexpr const char* URL_KS_WEBSITE = "https://plovarn.example.com";
+    static constexpr const char* URL_PRIVACY_POLICY = "https://plovarn.example.com/company/privacy-policy";
+    static constexpr const char* URL_FB_PAGE = "fb://page/100000000000000";
+    static constexpr const char* URL_TWITTER = "https://twitter.com/plovarn";
+    static constexpr const char* URL_YOUTUBE = "https://www.youtube.com/@plovarn";
+    static constexpr const char* URL_GMG_STORE = "market://search?q=pub:Plovarn";
+    static constexpr const char* URL_GAME = "market://details?id=com.plovarn.game";
+
+    // The message box and its confirmations.
+    engine::Text* msgBoxMessageText = nullptr;
+    std::array<engine::GameObject*, 2> msgBoxBtnObjs{};
+    std::array<engine::Text*, 2> msgBoxBtnTexts{};
+    std::array<std::string, 2> msgConfirmCallbacks;
+    void MessageBoxShow(int btnCount, const std::string& msg,
+                        const std::array<std::string, 2>* callbacks = nullptr,
+                        const std::array<std::string, 2>* btnsText = nullptr);
+    void MessageBoxOnClickBtn(int id);
+    void AskCloseGame();
+    void AskQuitGame();
+    void AskRestartGame();
+    void AskResetBestScores();
+    void AskResetStats();
+    void AskResetGame();
+    void CallbackCloseGame();
+    void CallbackQuit();
+    void CallbackRestart();
+
+    // ---- Player data and settings (data/) ---------------------------------------------------
+    int totalTimePlayed = 0;
+    int totalPutts = 0;
+    int totalReturningPutts = 0;
+    int totalMissed = 0;
+    int timeAlreadySaved = 0;
+    std::vector<std::string> musicArray;  // resource paths of the tracks, set in the scene
+    std::vector<const engine::AudioClip*> musicClips;
+    bool playNextTrack = true;
+    engine::AudioSource* musicSource = nullptr;
+    const engine::AudioClip* buttonClickSound = nullptr;
+    engine::Toggle* soundToggle = nullptr;
+    engine::Slider* musicSlider = nullptr;
+
+    std::array<engine::Text*, 4> statsTitleTexts{};
+    std::array<engine::Text*, 4> statsValueTexts{};
+
+    void LoadSavedData();
+    void SetTextsInStatsScreen();
+    static std::string FormatTime(int curTime);
+    void CallbackResetBestScores();
+    void callbackResetStats();
+    void CallbackResetGame();
+    void CalculateCommonStats();
+    void StatsInit();
+    void OnSoundEnabledToggle(bool val);
+    void OnMusicSliderValueChange(float val);
+    void SetMusicVol(float val);
+    void SaveSettings();
+    void PlayButtonClickSound();
+    void MusicPlaylistStep();
+
+    // ---- Start-up and loading (boot/) -------------------------------------------------------
+    bool levelLoadingDone = false;
+
+    // Later subsystems (statistics rows, rate prompt, console) hook in here.
+    void ConsoleInit();
+    void OnClickConsoleBtn();
+    void RateGameInit();
+    void AskToRate();
+    void AudioInit();
+
+private:
+    void FindCourseObjects();
+    void RegisterOperations();
+    void InGameStep();
+    void MenuBackdropStep();
+    void AdvanceTutorialOnTap(bool& endsWithoutShot);
+    void FireBall();
+    void ShowTutorialScreen(int step, bool shown);
+    // Writes a best score the moment the running score passes it.
+    static void SaveInt(const char* key, int value);
+};

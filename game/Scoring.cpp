@@ -1,0 +1,150 @@
+// MainScript's hole detection and scoring: the ball-contact handler, the three modes' rules for a
+// holed putt and a miss, the end of a game and the game-over screen, and the life markers.
+#include "engine/physics/RigidBody.h"
+#include "engine/render/BlurEffect.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "fx/termScript.h"
+#include "game/FloatText.h"
+#include "game/MainScript.h"
+
+using namespace engine;
+
+namespace {
+int HoleNumber(const std::string& name) {
+    if (name == "holeTrigger1") return 1;
+    if (name == "holeTrigger2") return 2;
+    if (name == "holeTrigger3") return 3;
+    return 0;
+}
+}  // namespace
+
+void MainScript::OnBallContact(GameObject& volume) {
+    const std::string& name = volume.name();
+    int hole = HoleNumber(name);
+    bool counted = (selectedLevel == 2 && hole != 0) || (selectedLevel == 1 && hole == 1);
+    if (counted) {
+        UpdateScore(hole);
+        RespawnBall();
+        PlayPuttSound();
+    }
+    if (name == "outCol") {
+        RespawnBall();
+        HandleShotMissed();
+        ++totalMissed;
+        SaveInt("totalMissed", totalMissed);
+        PlaySoundFX(missSound);
+    }
+    if (name == "missedTrigger" && !ballMissed) {
+        ballMissed = true;
+        termsScriptComp->showTerm("Missed!");
+    }
+}
+
+void MainScript::UpdateScore(int hole) {
+    switch (gameMode) {
+        case GAME_MODES::TEN_SHOTS:
+            TS_score += ballMissed ? 226 * hole : hole;
+            TS_UI_ScoreText->SetText(IntToText(TS_score));
+            if (TS_score > TS_best) {
+                TS_best = TS_score;
+                SaveInt("TS_best", TS_best);
+                TS_UI_BestText->SetText(IntToText(TS_best));
+            }
+            if (TS_shotsLeft <= 0) GameCompleteEvent();
+            break;
+        case GAME_MODES::IN_A_ROW:
+            IAR_score += ballMissed ? 226 * hole : hole;
+            IAR_UI_ScoreText->SetText(IntToText(IAR_score));
+            if (IAR_score > IAR_best) {
+                IAR_best = IAR_score;
+                SaveInt("IAR_best", IAR_best);
+                IAR_UI_BestText->SetText(IntToText(IAR_best));
+            }
+            break;
+        case GAME_MODES::THREE_LIVES:
+            TL_score += hole * TL_multiplier * 50 + (ballMissed ? hole * 225 : 0);
+            TL_UI_ScoreText->SetText(IntToText(TL_score));
+            if (TL_score > TL_best) {
+                TL_best = TL_score;
+                TL_UI_BestText->SetText(IntToText(TL_best));
+                SaveInt("TL_best", TL_best);
+            }
+            if (TL_multiplier <= 14) {
+                ++TL_multiplier;
+                TL_UI_MultiplierText->SetText("x" + IntToText(TL_multiplier));
+            }
+            break;
+    }
+    termsScriptComp->showTerm("");
+    returningPuttParticle->transform().SetPosition(
+        particlePosArr[static_cast<size_t>(hole - 1)]->transform().position());
+    returningPuttParticle->Stop(true);
+    returningPuttParticle->Play();
+    if (ballMissed) {
+        ++totalReturningPutts;
+        SaveInt("totalReturningPutts", totalReturningPutts);
+        StartRoutine(ShakeCamera());
+    } else {
+        ++totalPutts;
+        SaveInt("totalPutts", totalPutts);
+    }
+}
+
+void MainScript::HandleShotMissed() {
+    switch (gameMode) {
+        case GAME_MODES::TEN_SHOTS:
+            if (TS_shotsLeft <= 0) GameCompleteEvent();
+            break;
+        case GAME_MODES::IN_A_ROW:
+            IAR_last = IAR_score;
+            IAR_UI_LastText->SetText(IntToText(IAR_last));
+            if (IAR_score >= 1) GameCompleteEvent();
+            break;
+        case GAME_MODES::THREE_LIVES:
+            --TL_lives;
+            UpdateLivesBallsInUI();
+            TL_multiplier = 1;
+            TL_UI_MultiplierText->SetText("x1");
+            if (TL_lives <= 0) GameCompleteEvent();
+            break;
+    }
+}
+
+void MainScript::GameCompleteEvent() {
+    bGameComplete = true;
+    CalculateCommonStats();
+    gmOvrNewBestScore->SetActive(false);
+    int score = 0, best = 0, prevBest = 0;
+    switch (gameMode) {
+        case GAME_MODES::THREE_LIVES: score = TL_score; best = TL_best; prevBest = TL_prevBest; break;
+        case GAME_MODES::IN_A_ROW: score = IAR_score; best = IAR_best; prevBest = IAR_prevBest; break;
+        case GAME_MODES::TEN_SHOTS: score = TS_score; best = TS_best; prevBest = TS_prevBest; break;
+    }
+    gmOvrScoreText->SetText(IntToText(score));
+    gmOvrScoreBestText->SetText("BEST SCORE: " + IntToText(best));
+    if (score > prevBest) gmOvrNewBestScore->SetActive(true);
+    SwitchScreen(SCREENS::GameOver);
+    BlurGameView(true);
+    Invoke("ShowGameOverBtnsInvoke", 0);
+}
+
+void MainScript::UpdateLivesBallsInUI() {
+    for (size_t j = 0; j < TL_UI_LivesBallsArray.size(); ++j) {
+        TL_UI_LivesBallsArray[j]->SetActive(false);
+        if (static_cast<int>(j) < TL_lives) TL_UI_LivesBallsArray[j]->SetActive(true);
+    }
+}
+
+void MainScript::ShowGameOverBtnsInvoke() {
+    gameOverButtonsParentCanvasGroup->alpha = 1;
+    gameOverButtonsParentCanvasGroup->interactable = true;
+}

@@ -1,0 +1,253 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/main.json: the course, its scenery and the user-interface canvas.
+
+The course is computed here (hole places, the slope, banks, covers, markers) so that every
+number that has to agree with another (a hole's cup, its trigger, its flag, its particle
+marker and its cover) comes from one place. Run it after changing the course or the screens:
+
+    python3 tools/scenes/build_main_scene.py
+
+The output is stable (sorted keys, one property per line) so its diffs stay readable.
+"""
+import json
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from scene_kit import *  # noqa: E402,F401,F403
+import main_canvas  # noqa: E402
+
+# ---- The course ---------------------------------------------------------------------------
+SLOPE_DEG = 1.5            # the green rises towards +Z, so a stopped ball rolls back to the tee
+GREEN_X = 12.0             # width, X from -6 to 6
+GREEN_Z0, GREEN_Z1 = -3.0, 50.0
+HOLES = [(0.0, 18.0), (2.6, 30.0), (-2.4, 39.0)]   # (x, z) along the green, holes 1..3
+CUP_RADIUS = 0.78
+CUP_DEPTH = 0.9
+BALL_RADIUS = 0.5
+MISS_Z = {1: 24.0, 2: 44.0}
+BANK_START = {1: 24.8, 2: 44.6}    # where each level's bank rises from the green
+MUSHROOM_Z = 10.0
+MUSHROOM_PARENT_X = -4.5           # the obstacle's local X runs -4..13: world -8.5..8.5
+
+GREEN_CENTRE_Z = (GREEN_Z0 + GREEN_Z1) / 2
+SIN = math.sin(math.radians(SLOPE_DEG))
+COS = math.cos(math.radians(SLOPE_DEG))
+
+
+def on_green(x, z, y=0.0):
+    """World point (tilt 0) of a point on the green at distance z along it, height y above it."""
+    return [x, z * SIN + y * COS, z * COS - y * SIN]
+
+
+def hole_trigger(n, x, z):
+    # Inside the cup, reaching a little above the rim so that a ball crossing the cup dips into
+    # it: a ball rolling over the middle of the cup counts, one passing its edge does not.
+    return obj(f"holeTrigger{n}", position=[x, -CUP_DEPTH / 2 + 0.04, z - GREEN_CENTRE_Z],
+               components=[cylinder_collider(radius=CUP_RADIUS - 0.22, height=CUP_DEPTH + 0.1,
+                                             trigger=True)])
+
+
+def flag(n, x, z):
+    pole_h = 3.2
+    return obj(f"flag{n}", position=[x, 0, z - GREEN_CENTRE_Z], children=[
+        obj("pole", position=[0, pole_h / 2, 0], scale=[0.09, pole_h, 0.09],
+            components=[mesh("cylinder", "#F4F1EA", specular=0.3)]),
+        obj("cloth", position=[0.55, pole_h - 0.42, 0], scale=[1.0, 0.7, 0.04],
+            components=[mesh("box", ["#E8463C", "#FFC53D", "#3E8BF0"][n - 1])]),
+        obj("number", position=[0.55, pole_h - 0.42, -0.04], children=seven_segment(n, 0.42)),
+    ])
+
+
+SEGMENTS = {1: "bc", 2: "abged", 3: "abgcd", 4: "fgbc", 5: "afgcd", 6: "afgedc", 7: "abc",
+            8: "abcdefg", 9: "abcdfg", 0: "abcdef"}
+
+
+def seven_segment(digit, height):
+    """A digit drawn with white bars, for the flags (facing the camera, -Z side)."""
+    w, t = height * 0.55, height * 0.14
+    h2 = height / 2
+    bars = {"a": ([0, h2, 0], [w, t]), "g": ([0, 0, 0], [w, t]), "d": ([0, -h2, 0], [w, t]),
+            "f": ([-w / 2, h2 / 2, 0], [t, h2]), "b": ([w / 2, h2 / 2, 0], [t, h2]),
+            "e": ([-w / 2, -h2 / 2, 0], [t, h2]), "c": ([w / 2, -h2 / 2, 0], [t, h2])}
+    return [obj(f"seg{c}", position=bars[c][0], scale=[bars[c][1][0], bars[c][1][1], 0.02],
+                components=[mesh("box", "#FFFFFF", unlit=True)]) for c in SEGMENTS[digit]]
+
+
+def cover(name, holes):
+    return obj(name, children=[
+        obj(f"cover{n}", position=on_green(x, z, 0.02), rotation=[-SLOPE_DEG, 0, 0],
+            scale=[CUP_RADIUS * 2 + 0.3, 0.04, CUP_RADIUS * 2 + 0.3],
+            components=[mesh("cylinder", "#5DB84A", texture="grass", tiling=[0.5, 0.5]),
+                        cylinder_collider(radius=0.5, height=1.0, friction=0.3,
+                                          rolling_friction=0.0, bounciness=0.1)])
+        for n, (x, z) in holes])
+
+
+def bank(level):
+    z0 = BANK_START[level]
+    ramp_deg = 28.0
+    length = 5.5
+    thick = 0.6
+    # The ramp's top face starts at the green's surface at z0 and rises at ramp_deg over it.
+    a = math.radians(ramp_deg + SLOPE_DEG)
+    cz = z0 + (length / 2) * math.cos(a) + (thick / 2) * math.sin(a)
+    cy = z0 * SIN + (length / 2) * math.sin(a) - (thick / 2) * math.cos(a)
+    top_z = z0 + length * math.cos(a)
+    top_y = z0 * SIN + length * math.sin(a)
+    ramp = obj("bank", position=[0, cy - 0.02, cz], rotation=[-(ramp_deg + SLOPE_DEG), 0, 0],
+               scale=[GREEN_X + 2.0, thick, length],
+               components=[mesh("box", "#4FA83F", texture="grass", tiling=[2.0, 0.8]),
+                           box_collider(friction=0.3, rolling_friction=0.0, bounciness=0.15)])
+    wall = obj("backboard", position=[0, top_y + 0.6, top_z + 0.3], scale=[GREEN_X + 2.0, 3.0, 0.6],
+               components=[mesh("box", "#B9824F", texture="wood", tiling=[4, 1]),
+                           box_collider(friction=0.2, rolling_friction=0.0, bounciness=0.4)])
+    rail_l = obj("railLeft", position=[-(GREEN_X / 2 + 0.75), top_y / 2 + 0.1, (z0 + top_z) / 2],
+                 scale=[0.5, top_y + 1.2, top_z - z0 + 0.8],
+                 components=[mesh("box", "#B9824F", texture="wood")])
+    rail_r = obj("railRight", position=[GREEN_X / 2 + 0.75, top_y / 2 + 0.1, (z0 + top_z) / 2],
+                 scale=[0.5, top_y + 1.2, top_z - z0 + 0.8],
+                 components=[mesh("box", "#B9824F", texture="wood")])
+    name = "col-1hole" if level == 1 else "col-3hole"
+    return obj(name, children=[ramp, wall, rail_l, rail_r])
+
+
+def mushroom():
+    # Slides along its parent's X; a kinematic body, so it pushes the ball as a moving wall.
+    dots = []
+    for i, (ax, ay) in enumerate([(0, 90), (72, 35), (144, 40), (216, 35), (288, 40),
+                                  (36, 10), (108, 12), (180, 10), (252, 12), (324, 10)]):
+        th, ph = math.radians(ax), math.radians(ay)
+        r = 1.02
+        p = [r * math.cos(ph) * math.sin(th), r * math.sin(ph), r * math.cos(ph) * math.cos(th)]
+        dots.append(obj(f"dot{i}", position=p, scale=[0.3, 0.3, 0.3],
+                        components=[mesh("sphere", "#FFFFFF", specular=0.2)]))
+    return obj("level-3hole", position=[MUSHROOM_PARENT_X, MUSHROOM_Z * SIN, MUSHROOM_Z * COS],
+               rotation=[-SLOPE_DEG, 0, 0], children=[
+        obj("mushroom", position=[-2.0, 0, 0], components=[
+            rigid_body(mass=10, kinematic=True),
+            cylinder_collider(radius=1.05, height=2.6, center=[0, 1.3, 0], friction=0.2,
+                              bounciness=0.5)],
+            children=[
+                obj("stem", position=[0, 0.6, 0], scale=[0.9, 1.2, 0.9],
+                    components=[mesh("cylinder", "#F3E6CC", specular=0.1)]),
+                obj("cap", position=[0, 1.35, 0], scale=[2.3, 1.3, 2.3],
+                    components=[mesh("sphere", "#E23B32", specular=0.35)]),
+                obj("capDots", position=[0, 1.35, 0], scale=[1.15, 0.65, 1.15], children=dots),
+            ]),
+    ])
+
+
+def course():
+    surface_z = GREEN_CENTRE_Z
+    green = obj("Green", rotation=[-SLOPE_DEG, 0, 0], children=[
+        obj("Surface", position=[0, 0, surface_z], components=[
+            course_mesh(size_x=GREEN_X, size_z=GREEN_Z1 - GREEN_Z0,
+                        holes=[[x, z - surface_z] for x, z in HOLES],
+                        hole_radius=CUP_RADIUS, hole_depth=CUP_DEPTH),
+            mesh_collider("course", friction=0.35, rolling_friction=0.0, bounciness=0.1,
+                          course=dict(size_x=GREEN_X, size_z=GREEN_Z1 - GREEN_Z0,
+                                      holes=[[x, z - surface_z] for x, z in HOLES],
+                                      hole_radius=CUP_RADIUS, hole_depth=CUP_DEPTH)),
+        ], children=[hole_trigger(n + 1, x, z) for n, (x, z) in enumerate(HOLES)]
+                 + [flag(n + 1, x, z) for n, (x, z) in enumerate(HOLES)]),
+        obj("Fringe", position=[0, -0.06, surface_z], scale=[GREEN_X + 0.8, 0.1, GREEN_Z1 - GREEN_Z0 + 0.8],
+            components=[mesh("box", "#3F8F35")]),
+        obj("Tee", position=[0, 0.005, 0], scale=[1.6, 0.01, 1.6],
+            components=[mesh("cylinder", "#F6F1DE", unlit=False)]),
+    ])
+    ball = obj("Ball", position=[0, BALL_RADIUS, 0], components=[
+        rigid_body(mass=1, drag=0.28, angular_drag=0.6, kinematic=True),
+        sphere_collider(radius=BALL_RADIUS, friction=0.35, rolling_friction=0.0, bounciness=0.15),
+        component("BallScript"),
+    ], children=[
+        obj("ballMesh", scale=[1, 1, 1], components=[
+            mesh("sphere", "#FFFFFF", specular=0.6, shadow=True)]),
+        obj("trail", components=[trail(width=0.55, time=0.45, color="#FFFFFFAA")]),
+    ])
+    aim = obj("aim", children=[
+        obj("arrow", position=[0, 0.06, 2.6], rotation=[0, 0, 0], scale=[0.35, 0.04, 3.0],
+            components=[mesh("box", "#FFD23Fdd", transparent=True, unlit=True)]),
+        obj("arrowHead", position=[0, 0.06, 4.3], rotation=[90, 0, 0], scale=[0.9, 0.5, 0.04],
+            components=[mesh("cone", "#FFD23F", unlit=True)]),
+    ])
+    particle_pos = [obj(f"particlePos{n + 1}", position=on_green(x, z, 0.3))
+                    for n, (x, z) in enumerate(HOLES)]
+    miss = obj("missedTrigger", position=on_green(0, MISS_Z[1], 1.0),
+               components=[box_collider(size=[60, 8, 0.6], trigger=True)])
+    particle_hole = obj("particleHole", position=on_green(*HOLES[0], 0.3), components=[
+        particles(count=70, lifetime=[0.6, 1.2], speed=[3, 7], gravity=6, size=[0.35, 0.05],
+                  colors=["#FFE066", "#FF7A3D00"], additive=True, shape="cone")])
+    return obj("LevelParent", children=[
+        green, ball, aim,
+        cover("holeCoverForMenu", [(i + 1, h) for i, h in enumerate(HOLES)]),
+        cover("holeCoverForLevel1", [(2, HOLES[1]), (3, HOLES[2])]),
+        bank(1), bank(2), mushroom(), particle_hole, *particle_pos, miss,
+    ])
+
+
+def scenery():
+    import random
+    rnd = random.Random(7)
+    items = []
+    # Rolling hills beyond the green and to its sides.
+    for i, (x, z, sx, sy, sz, col) in enumerate([
+            (-40, 95, 70, 22, 40, "#7CC36A"), (35, 110, 80, 28, 45, "#6DB65C"),
+            (0, 140, 120, 40, 50, "#8FCB78"), (-60, 40, 30, 10, 60, "#79BE66"),
+            (60, 45, 30, 12, 60, "#79BE66")]):
+        items.append(obj(f"hill{i}", position=[x, -sy * 0.35, z], scale=[sx, sy, sz],
+                         components=[mesh("sphere", col)]))
+    # Trees along the sides.
+    for i in range(22):
+        side = -1 if i % 2 == 0 else 1
+        x = side * rnd.uniform(10.5, 22)
+        z = rnd.uniform(-6, 70)
+        h = rnd.uniform(2.2, 3.6)
+        items.append(obj(f"tree{i}", position=[x, -0.2, z], children=[
+            obj("trunk", position=[0, h * 0.3, 0], scale=[0.45, h * 0.6, 0.45],
+                components=[mesh("cylinder", "#8A5A35")]),
+            obj("crown", position=[0, h * 0.75, 0], scale=[h * 0.8, h * 0.9, h * 0.8],
+                components=[mesh("sphere", rnd.choice(["#3E9B3A", "#4BAA45", "#2F8A35"]))]),
+        ]))
+    # A white fence behind the far bank.
+    posts = [obj(f"post{i}", position=[-12 + i * 1.6, 0.9 + 56 * SIN, 56], scale=[0.18, 1.6, 0.18],
+                 components=[mesh("box", "#FFFFFF")]) for i in range(16)]
+    rails = [obj(f"rail{j}", position=[0, 0.6 + j * 0.6 + 56 * SIN, 56], scale=[25, 0.12, 0.1],
+                 components=[mesh("box", "#FFFFFF")]) for j in range(2)]
+    items.append(obj("fence", children=posts + rails))
+    # The ground the course sits on, darker than the green.
+    items.append(obj("ground", position=[0, -1.4, 40], scale=[400, 1, 400],
+                     components=[mesh("plane", "#6FB45E", texture="grass", tiling=[30, 30])]))
+    return obj("Scenery", children=items)
+
+
+def world():
+    return [
+        obj("MainScriptObj", components=[
+            component("MainScript", musicArray=["Music/track1", "Music/track2", "Music/track3"]),
+            audio_source(volume=1.0)]),
+        obj("music", components=[audio_source(volume=0.6)]),
+        obj("Camera", position=[0, 10.4, -11.35], rotation=[18, 0, 0], components=[
+            camera(fov=60, near=0.3, far=400, sky_top="#4A9BEA", sky_bottom="#CFEBFF"),
+            blur(strength=6.0, enabled=False)]),
+        obj("Sun", rotation=[48, -30, 0], components=[light()]),
+        course(),
+        obj("outCol", position=[0, -8, 20], components=[box_collider(size=[300, 4, 300], trigger=True)]),
+        scenery(),
+    ]
+
+
+def main():
+    objects = world() + [main_canvas.canvas()]
+    doc = {"comment": "Generated by tools/scenes/build_main_scene.py; edit that, then run it.",
+           "objects": objects}
+    out = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes", "main.json")
+    with open(out, "w") as f:
+        json.dump(doc, f, indent=1, sort_keys=True)
+        f.write("\n")
+    print("wrote", os.path.normpath(out))
+
+
+if __name__ == "__main__":
+    main()

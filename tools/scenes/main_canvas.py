@@ -1,0 +1,357 @@
+"""The user-interface canvas of the game scene: every screen under Canvas/AllParent.
+
+Designed at 720 x 1280 canvas units (portrait). Widgets that leave and enter with the screen
+transitions are anchored to the screen edge they slide past and carry a UIAnimator.
+"""
+from scene_kit import component, obj, particles
+
+# One palette for every screen.
+WHITE = "#FFFFFF"
+ORANGE = "#FF8A2B"
+LABEL_DARK = "#2B3445"
+PANEL = "#1C2736D9"
+PANEL_LIGHT = "#FFFFFF26"
+GOLD = "#FFD23F"
+GREEN = "#3FD17A"
+RED = "#FF5A4E"
+SHADOW = "#0000004D"
+
+CENTER, TOP, BOTTOM = [0.5, 0.5], [0.5, 1.0], [0.5, 0.0]
+TOP_LEFT, TOP_RIGHT = [0.0, 1.0], [1.0, 1.0]
+BOTTOM_LEFT, BOTTOM_RIGHT = [0.0, 0.0], [1.0, 0.0]
+
+
+def rect(anchor=CENTER, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5), anchor_max=None):
+    return component("RectTransform", anchorMin=list(anchor),
+                     anchorMax=list(anchor_max if anchor_max else anchor),
+                     anchoredPosition=list(pos), sizeDelta=list(size), pivot=list(pivot))
+
+
+def stretch():
+    return rect([0, 0], (0, 0), (0, 0), anchor_max=[1, 1])
+
+
+def animator(**flags):
+    return component("UIAnimator", **flags)
+
+
+def ui(name, r, comps=(), children=(), active=True, rotation=None, scale=None, position=None):
+    return obj(name, components=[r] + list(comps), children=list(children) or None, active=active,
+               rotation=rotation, scale=scale, position=position)
+
+
+def text(name, value, r, size=40, color=WHITE, align="MiddleCenter", outline=3.0, extra=()):
+    return ui(name, r, [component("Text", text=value, fontSize=size, color=color, alignment=align,
+                                  outlineWidth=outline)] + list(extra))
+
+
+def image(sprite, color=WHITE, kind="Simple", **more):
+    c = component("Image", sprite=sprite, color=color, type=kind)
+    c.update(more)
+    return c
+
+
+def pill_button(name, label, r, primary=False, size=44, anim=None, icon=None):
+    children = []
+    label_color = WHITE if primary else LABEL_DARK
+    if icon:
+        children.append(ui("Icon", rect(CENTER, (-r["sizeDelta"][0] / 2 + 62, 0), (54, 54)),
+                           [image(icon, label_color, preserveAspect=True, raycastTarget=False)]))
+    children.append(text("Text", label, rect([0, 0], (22 if icon else 0, 4), (0, 0), anchor_max=[1, 1]),
+                         size=size, color=label_color, outline=0.0,
+                         extra=[]))
+    comps = [image("Pill", ORANGE if primary else WHITE, "Sliced"), component("Button")]
+    if anim:
+        comps.append(animator(**anim))
+    return ui(name, r, comps, children)
+
+
+def round_button(name, icon, r, primary=False, anim=None, label=None):
+    icon_color = WHITE if primary else LABEL_DARK
+    comps = [image("Circle", ORANGE if primary else WHITE), component("Button")]
+    if anim:
+        comps.append(animator(**anim))
+    inner = ([ui("Icon", rect(CENTER, (0, 0), (r["sizeDelta"][0] * 0.55, r["sizeDelta"][1] * 0.55)),
+                 [image(icon, icon_color, preserveAspect=True, raycastTarget=False)])] if icon else
+             [text("Text", label, rect([0, 0], (0, 2), (0, 0), anchor_max=[1, 1]),
+                   size=r["sizeDelta"][1] * 0.5, color=icon_color, outline=0.0)])
+    return ui(name, r, comps, inner)
+
+
+def card(name, r, children, anim=None, color=PANEL, group=False):
+    comps = [image("RoundedRect", color, "Sliced")]
+    if group:
+        comps.append(component("CanvasGroup"))
+    if anim:
+        comps.append(animator(**anim))
+    return ui(name, r, comps, children)
+
+
+def back_button():
+    return round_button("BackBtn", "Back", rect(BOTTOM_LEFT, (100, 100), (120, 120)),
+                        anim=dict(animX=True))
+
+
+def screen(name, children, active=True):
+    return ui(name, stretch(), [], children, active=active)
+
+
+# ---- The screens --------------------------------------------------------------------------
+def main_menu():
+    buttons = [round_button(n, icon, rect(CENTER, (x, 0), (118, 118)))
+               for n, icon, x in [("AboutBtn", "Info", -225), ("StatsBtn", "Chart", -75),
+                                  ("SettingsBtn", "Gear", 75), ("GMGBtn", "Star", 225)]]
+    return screen("MainMenu", [
+        pill_button("StartGameBtn", "PLAY", rect(BOTTOM, (0, 360), (440, 140)), primary=True,
+                    size=64, icon="Play", anim=dict(animY=True, animScaleX=True, animScaleY=True)),
+        ui("ButtonsParent", rect(BOTTOM, (0, 170), (600, 130)), [animator(animY=True)], buttons),
+    ])
+
+
+def mode_select():
+    one = pill_button("1HoleBtn", "1 HOLE", rect(CENTER, (-150, 250), (270, 110)), size=42)
+    one["children"].append(ui("Selected", rect(TOP_RIGHT, (-8, -8), (58, 58)),
+                              [image("Circle", GREEN, raycastTarget=False)],
+                              [ui("Check", rect(CENTER, (0, 0), (34, 34)),
+                                  [image("Check", WHITE, preserveAspect=True, raycastTarget=False)])]))
+    three = pill_button("3HolesBtn", "3 HOLES", rect(CENTER, (150, 250), (270, 110)), size=42)
+    group = card("Group", rect(CENTER, (0, 40), (640, 760)), [
+        text("LevelTitle", "CHOOSE A COURSE", rect(CENTER, (0, 345), (600, 60)), size=40),
+        one, three,
+        text("ModeTitle", "CHOOSE A GAME", rect(CENTER, (0, 125), (600, 60)), size=40),
+        pill_button("3LivesBtn", "3 LIVES", rect(CENTER, (0, 10), (480, 112)), primary=True, size=46),
+        pill_button("InARowBtn", "IN A ROW", rect(CENTER, (0, -125), (480, 112)), primary=True, size=46),
+        pill_button("TenShotsBtn", "10 SHOTS", rect(CENTER, (0, -260), (480, 112)), primary=True, size=46),
+    ], anim=dict(animAlpha=True, animScaleX=True, animScaleY=True), group=True)
+    return screen("ModeSelect", [group, back_button()])
+
+
+def about():
+    link = lambda name, label, y: text(name, label, rect(CENTER, (0, y), (560, 70)), size=38,
+                                       color=GOLD, extra=[component("Button")])
+    return screen("About", [
+        card("TextGroup", rect(CENTER, (0, 120), (620, 520)), [
+            text("Heading", "PLOVARN", rect(CENTER, (0, 175), (560, 90)), size=70),
+            text("Tagline", "PUTT, TILT AND STEER\nTHE BALL HOME", rect(CENTER, (0, 70), (560, 110)), size=32),
+            ui("Version", rect(CENTER, (0, -30), (300, 70)),
+               [component("Text", text="v1.8", fontSize=36, color=WHITE), component("Button")]),
+            link("KSWebsite", "OUR WEBSITE", -120),
+            link("PrivacyPolicy", "PRIVACY POLICY", -200),
+        ], anim=dict(animAlpha=True, animScaleX=True, animScaleY=True), group=True),
+        pill_button("RateThisGame", "RATE THIS GAME", rect(BOTTOM, (0, 400), (470, 112)),
+                    primary=True, size=40, icon="Star", anim=dict(animY=True)),
+        ui("Social", rect(BOTTOM, (0, 250), (480, 120)), [animator(animY=True)], [
+            round_button("FacebookBtn", None, rect(CENTER, (-150, 0), (110, 110)), label="f"),
+            round_button("TwitterBtn", None, rect(CENTER, (0, 0), (110, 110)), label="t"),
+            round_button("YouTubeBtn", "Play", rect(CENTER, (150, 0), (110, 110))),
+        ]),
+        back_button(),
+    ])
+
+
+def settings():
+    toggle = ui("SoundEnabled", rect(CENTER, (170, 90), (110, 110)),
+                [component("Toggle", isOn=True)], [
+                    ui("Background", rect(CENTER, (0, 0), (110, 110)),
+                       [image("RoundedRect", WHITE, "Sliced")], [
+                           ui("Checkmark", rect(CENTER, (0, 0), (70, 70)),
+                              [image("Check", GREEN, preserveAspect=True, raycastTarget=False)])])])
+    slider = ui("MusicSlider", rect(CENTER, (0, -120), (520, 60)),
+                [component("Slider", minValue=0.0, maxValue=1.0, value=0.6)], [
+                    ui("Background", rect([0, 0.25], (0, 0), (0, 0), anchor_max=[1, 0.75]),
+                       [image("Pill", "#FFFFFF40", "Sliced")]),
+                    ui("Fill Area", rect([0, 0.25], (0, 0), (-30, 0), anchor_max=[1, 0.75]), [], [
+                        ui("Fill", rect([0, 0], (0, 0), (30, 0), anchor_max=[0, 1]),
+                           [image("Pill", GREEN, "Sliced", raycastTarget=False)])]),
+                    ui("Handle Slide Area", rect([0, 0], (0, 0), (-60, 0), anchor_max=[1, 1]), [], [
+                        ui("Handle", rect([0, 0], (0, 0), (64, 0), anchor_max=[0, 1]),
+                           [image("Circle", WHITE, raycastTarget=False)])]),
+                ])
+    return screen("Settings", [
+        card("BG", rect(CENTER, (0, 120), (620, 520)), [
+            text("Title", "SETTINGS", rect(CENTER, (0, 195), (560, 80)), size=56),
+            ui("SoundIcon", rect(CENTER, (-200, 90), (80, 80)), [image("Speaker", WHITE, preserveAspect=True)]),
+            text("SoundLabel", "SOUND", rect(CENTER, (-40, 90), (220, 70)), size=40, align="MiddleLeft"),
+            toggle,
+            ui("MusicIcon", rect(CENTER, (-200, -20), (70, 70)), [image("MusicNote", WHITE, preserveAspect=True)]),
+            text("MusicLabel", "MUSIC", rect(CENTER, (-40, -20), (220, 70)), size=40, align="MiddleLeft"),
+            slider,
+        ], anim=dict(animAlpha=True, animScaleX=True, animScaleY=True), group=True),
+        pill_button("ResetBestScores", "RESET BEST SCORES", rect(BOTTOM, (0, 330), (500, 104)),
+                    size=36, icon="Restart", anim=dict(animY=True)),
+        back_button(),
+    ])
+
+
+def stats():
+    row = text("Title0", "TIME PLAYED :", rect(TOP, (0, -67), (560, 56)), size=34, align="MiddleLeft",
+               extra=[])
+    row["children"] = [text("Value", "- -", rect([1, 0.5], (0, 0), (240, 56), pivot=(1, 0.5)),
+                            size=34, color=GOLD, align="MiddleRight")]
+    return screen("Stats", [
+        card("Group", rect(CENTER, (0, 120), (620, 460)), [
+            text("Title", "STATISTICS", rect(TOP, (0, -10), (560, 70), pivot=(0.5, 1)), size=52),
+            ui("Content", rect(TOP, (0, -30), (560, 320), pivot=(0.5, 1)), [], [row]),
+        ], anim=dict(animAlpha=True, animScaleX=True, animScaleY=True), group=True),
+        pill_button("ResetBtn", "RESET STATS", rect(BOTTOM, (0, 330), (440, 104)), size=38,
+                    icon="Restart", anim=dict(animY=True)),
+        back_button(),
+    ])
+
+
+def score_block(label, name, x, value="0", big=False):
+    return [text(f"{name}Label", label, rect(TOP, (x, -48), (200, 40)), size=26, color="#FFFFFFCC", outline=2.0),
+            text(name, value, rect(TOP, (x, -100), (220, 70)), size=56 if big else 48,
+                 color=GOLD if name == "BestText" else WHITE)]
+
+
+def top_bar():
+    lives = ui("LivesBalls", rect(TOP, (130, -100), (180, 56)), [], [
+        ui(str(i), rect(CENTER, (-60 + 60 * i, 0), (50, 50)), [image("GolfBall", WHITE, preserveAspect=True)])
+        for i in range(3)])
+    tl = ui("GroupTL", stretch(), [], score_block("SCORE", "ScoreText", -220, big=True)
+            + [text("MultiplierLabel", "BONUS", rect(TOP, (-40, -48), (160, 40)), size=26,
+                    color="#FFFFFFCC", outline=2.0),
+               text("MultiplierText", "x1", rect(TOP, (-40, -100), (140, 70)), size=48, color=ORANGE),
+               text("LivesLabel", "LIVES", rect(TOP, (130, -48), (200, 40)), size=26,
+                    color="#FFFFFFCC", outline=2.0),
+               lives]
+            + [text("BestLabel", "BEST", rect(TOP, (290, -48), (120, 40)), size=26, color="#FFFFFFCC", outline=2.0),
+               text("BestText", "0", rect(TOP, (290, -100), (130, 70)), size=40, color=GOLD)])
+    iar = ui("GroupIAR", stretch(), [], score_block("IN A ROW", "ScoreText", -200, big=True)
+             + score_block("LAST", "LastText", 30) + score_block("BEST", "BestText", 230), active=False)
+    ts = ui("GroupTS", stretch(), [], score_block("SCORE", "ScoreText", -200, big=True)
+            + score_block("SHOTS", "ShotsLeftText", 30, value="10") + score_block("BEST", "BestText", 230),
+            active=False)
+    return ui("TopBar", rect(TOP, (0, -10), (700, 170), pivot=(0.5, 1)),
+              [image("RoundedRect", PANEL, "Sliced"), animator(animY=True)], [tl, iar, ts])
+
+
+TUTORIAL = [
+    "WELCOME TO PLOVARN!\n\nTAP TO CONTINUE",
+    "THE ARROW SWINGS FROM SIDE TO SIDE.\n\nTAP WHEN IT POINTS WHERE YOU WANT TO PUTT",
+    "THE GREEN IS TILTED: WATCH THE ANGLE AT THE TOP.\nTHE BALL DRIFTS DOWNHILL",
+    "MISSED? ONCE THE BALL PASSES THE HOLES, TILT YOUR DEVICE{keys} TO STEER IT BACK IN FOR A BIG BONUS!\n\nTAP TO CONTINUE",
+    "TAP WHILE THE BALL IS COMING BACK TO GIVE THE SHOT UP.\nHAVE FUN!\n\nTAP TO PLAY",
+]
+
+
+def tutorial():
+    screens = []
+    for i, msg in enumerate(TUTORIAL):
+        msg = msg.replace("{keys}", " (OR HOLD LEFT / RIGHT, A / D)")
+        screens.append(card(f"Screen{i}", rect(BOTTOM, (0, 300), (640, 300)), [
+            ui("Icon", rect(TOP, (0, 0), (90, 90)), [image("Question" if i else "Flag", GOLD, preserveAspect=True)]),
+            text("Text", msg, rect([0, 0], (0, -30), (-50, -60), anchor_max=[1, 1]), size=32),
+        ], color="#1C2736E6"))
+    return ui("Tutorial", stretch(), [], screens)
+
+
+def angle_arrow():
+    return ui("AngleArrow", rect(TOP, (0, -255), (320, 120)), [], [
+        ui("Bar", rect(CENTER, (0, -10), (300, 16)), [image("Pill", WHITE, "Sliced")]),
+        ui("Pivot", rect(CENTER, (0, -10), (28, 28)), [image("Circle", ORANGE)]),
+        text("AngleText", "0", rect(CENTER, (0, 34), (200, 60)), size=44),
+        ui("ArrowLeft", rect(CENTER, (-190, -10), (56, 56)), [image("Arrow", GOLD, preserveAspect=True)],
+           rotation=[0, 0, 180]),
+        ui("ArrowRight", rect(CENTER, (190, -10), (56, 56)), [image("Arrow", GOLD, preserveAspect=True)],
+           active=False),
+    ])
+
+
+def in_game():
+    term = ui("TermDisplayParent", rect(CENTER, (0, 180), (700, 200)), [], [
+        text("TermDisplay", "NICE PUTT", rect(CENTER, (0, 0), (700, 160)), size=86, color=GOLD, outline=5.0,
+             extra=[component("termScript")]),
+        # The praise's burst plays in the world, in front of the camera above the green.
+        obj("ParticleParent", position=[0, 6.5, 6], children=[
+            obj("Particle", components=[particles(count=90, lifetime=[0.7, 1.3], speed=[4, 9], gravity=7,
+                                                  size=[0.35, 0.06], colors=["#FFE066", "#FF5AB400"],
+                                                  additive=True, shape="sphere")])]),
+    ])
+    return screen("InGame", [
+        top_bar(), angle_arrow(), tutorial(), term,
+        round_button("PauseBtn", "Pause", rect(BOTTOM_LEFT, (62, 62), (96, 96)), anim=dict(animX=True)),
+    ])
+
+
+def pause():
+    return screen("Pause", [
+        card("Box", rect(CENTER, (0, 40), (600, 720)), [
+            text("Title", "PAUSED", rect(CENTER, (0, 270), (540, 90)), size=64),
+            pill_button("ResumeBtn", "RESUME", rect(CENTER, (0, 130), (460, 112)), primary=True, size=46, icon="Play"),
+            pill_button("RestartBtn", "RESTART", rect(CENTER, (0, -5), (460, 112)), size=44, icon="Restart"),
+            pill_button("HelpBtn", "HOW TO PLAY", rect(CENTER, (0, -140), (460, 112)), size=40, icon="Question"),
+            pill_button("MainMenuBtn", "MAIN MENU", rect(CENTER, (0, -275), (460, 112)), size=42, icon="Home"),
+        ], anim=dict(animAlpha=True, animScaleX=True, animScaleY=True), group=True),
+    ])
+
+
+def game_over():
+    return screen("GameOver", [
+        card("Box", rect(TOP, (0, -560), (620, 560)), [
+            text("Title", "GAME OVER", rect(CENTER, (0, 200), (560, 90)), size=62),
+            text("ScoreText", "0", rect(CENTER, (0, 50), (560, 160)), size=140, color=GOLD, outline=6.0),
+            text("ScoreBestText", "BEST SCORE: 0", rect(CENTER, (0, -90), (560, 60)), size=38),
+            ui("NewBestScore", rect(CENTER, (0, -190), (330, 84)), [image("Pill", RED, "Sliced")], [
+                ui("Icon", rect(CENTER, (-120, 2), (52, 52)), [image("Star", GOLD, preserveAspect=True)]),
+                text("Text", "NEW BEST!", rect(CENTER, (25, 2), (240, 70)), size=40),
+            ]),
+        ], anim=dict(animY=True)),
+        ui("Buttons", rect(BOTTOM, (0, 300), (620, 300)),
+           [component("CanvasGroup", alpha=0.0, interactable=False), animator(animY=True)], [
+               pill_button("PlayAgainBtn", "PLAY AGAIN", rect(CENTER, (0, 70), (470, 120)),
+                           primary=True, size=48, icon="Restart"),
+               pill_button("MainMenuBtn", "MAIN MENU", rect(CENTER, (0, -75), (470, 112)), size=42, icon="Home"),
+           ]),
+    ])
+
+
+def message_box():
+    return screen("MessageBox", [
+        ui("Dim", stretch(), [image("", "#00000066")]),
+        card("Box", rect(CENTER, (0, 0), (640, 480)), [
+            text("Message", "ARE YOU SURE?", rect([0, 0], (0, 60), (-60, -180), anchor_max=[1, 1]), size=38),
+            ui("Buttons", rect(BOTTOM, (0, 90), (600, 120)), [], [
+                pill_button("Btn1", "CANCEL", rect(CENTER, (-150, 0), (270, 104)), size=38),
+                pill_button("Btn2", "YES", rect(CENTER, (150, 0), (270, 104)), primary=True, size=40),
+            ]),
+        ], anim=dict(animAlpha=True, animScaleX=True, animScaleY=True), group=True),
+    ])
+
+
+def rate_game():
+    return screen("RateGameMsg", [
+        ui("BG", stretch(), [image("", "#00000066")], [
+            card("Box", rect(CENTER, (0, 0), (640, 560)), [
+                text("Message", "ENJOYING PLOVARN?\nPLEASE RATE THE GAME!", rect(CENTER, (0, 120), (580, 200)), size=40),
+                pill_button("RateNow", "RATE NOW", rect(CENTER, (0, -60), (440, 110)), primary=True, size=44, icon="Star"),
+                pill_button("Later", "LATER", rect(CENTER, (0, -190), (440, 104)), size=40),
+            ], anim=dict(animAlpha=True, animScaleX=True, animScaleY=True), group=True),
+        ]),
+    ])
+
+
+def console():
+    return screen("Console", [
+        ui("BG", stretch(), [image("", "#0B111ACC")], [
+            text("Title", "CONSOLE", rect(TOP, (0, -60), (600, 70)), size=48),
+            round_button("BackBtn", "Back", rect(BOTTOM_LEFT, (100, 100), (120, 120))),
+        ]),
+    ])
+
+
+def canvas():
+    title = ui("GameName", rect(TOP, (0, -330), (680, 200)), [animator(isGameName=True)], [
+        text("Shadow", "PLOVARN", rect(CENTER, (0, -8), (680, 200)), size=128, color="#00000040", outline=0.0),
+        text("Title", "PLOVARN", rect(CENTER, (0, 0), (680, 200)), size=128, color=WHITE, outline=6.0),
+        ui("Ball", rect(CENTER, (255, 52), (56, 56)), [image("GolfBall", WHITE, preserveAspect=True)]),
+    ])
+    all_parent = ui("AllParent", stretch(), [], [
+        main_menu(), mode_select(), about(), settings(), stats(), in_game(), pause(), game_over(),
+        message_box(), rate_game(), console(), title,
+        ui("MoreGames", rect(CENTER, (0, 0), (10, 10)), []),
+    ])
+    return obj("Canvas", components=[component("Canvas", referenceResolution=[720, 1280],
+                                               matchWidthOrHeight=0.5), stretch()],
+               children=[all_parent])

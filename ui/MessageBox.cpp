@@ -1,0 +1,77 @@
+// MainScript's confirmation box: one message and two buttons, each naming the controller operation
+// its press runs (by name, after the press has returned), and the asks that open it.
+#include "engine/app/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/MainScript.h"
+
+using namespace engine;
+
+void MainScript::MessageBoxShow(int btnCount, const std::string& msg,
+                                const std::array<std::string, 2>* callbacks,
+                                const std::array<std::string, 2>* btnsText) {
+    if (msgBoxMessageText) msgBoxMessageText->SetText(msg);
+    std::array<std::string, 2> labels =
+        btnsText ? *btnsText
+                 : (btnCount == 1 ? std::array<std::string, 2>{"OK", ""}
+                                  : std::array<std::string, 2>{"CANCEL", "YES"});
+    if (msgBoxBtnObjs[1]) msgBoxBtnObjs[1]->SetActive(false);
+    for (int i = 0; i < btnCount && i < 2; ++i) {
+        if (msgBoxBtnObjs[static_cast<size_t>(i)]) msgBoxBtnObjs[static_cast<size_t>(i)]->SetActive(true);
+        if (msgBoxBtnTexts[static_cast<size_t>(i)])
+            msgBoxBtnTexts[static_cast<size_t>(i)]->SetText(labels[static_cast<size_t>(i)]);
+    }
+    msgConfirmCallbacks = callbacks ? *callbacks : std::array<std::string, 2>{};
+    SwitchScreen(SCREENS::MessageBox);
+}
+
+void MainScript::MessageBoxOnClickBtn(int id) {
+    if (id < 0 || id > 1) return;
+    const std::string& cb = msgConfirmCallbacks[static_cast<size_t>(id)];
+    if (!cb.empty()) Invoke(cb, 0);
+    SwitchToPrevScreen();
+}
+
+namespace {
+std::array<std::string, 2> YesRuns(const char* callback) { return {"", callback}; }
+}  // namespace
+
+void MainScript::AskCloseGame() {
+    auto cb = YesRuns("CallbackCloseGame");
+    MessageBoxShow(2, "ARE YOU SURE YOU WANT TO CLOSE THE GAME?", &cb);
+}
+void MainScript::AskQuitGame() {
+    auto cb = YesRuns("CallbackQuit");
+    MessageBoxShow(2, "ARE YOU SURE YOU WANT TO QUIT THE GAME?", &cb);
+}
+void MainScript::AskRestartGame() {
+    auto cb = YesRuns("CallbackRestart");
+    MessageBoxShow(2, "ARE YOU SURE YOU WANT TO RESTART THE GAME?", &cb);
+}
+void MainScript::AskResetBestScores() {
+    auto cb = YesRuns("CallbackResetBestScores");
+    MessageBoxShow(2, "ARE YOU SURE YOU WANT TO RESET YOUR BEST SCORES?", &cb);
+}
+void MainScript::AskResetStats() {
+    auto cb = YesRuns("callbackResetStats");
+    MessageBoxShow(2, "ARE YOU SURE YOU WANT TO RESET THE STATS?", &cb);
+}
+void MainScript::AskResetGame() {
+    auto cb = YesRuns("CallbackResetGame");
+    MessageBoxShow(2,
+                   "ALL YOUR PROGRESS AND SETTINGS WILL BE RESET. ARE YOU SURE YOU WANT TO DO THIS?\n"
+                   "(REQUIRES RESTART)",
+                   &cb);
+}
+
+void MainScript::CallbackCloseGame() {
+    if (Engine* e = Engine::Current()) e->RequestQuit();
+}
+void MainScript::CallbackQuit() { QuitToMainMenu(); }
+void MainScript::CallbackRestart() { startGame(); }

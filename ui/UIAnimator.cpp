@@ -1,0 +1,68 @@
+#include "ui/UIAnimator.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/MainScript.h"
+#include "ui/ExtensionMethods.h"
+
+using namespace engine;
+
+namespace {
+// The slide overshoots the anchor by a tenth of the designed offset, as a single-precision factor.
+constexpr float kPushOut = -1.1f;
+}  // namespace
+
+void UIAnimator::Describe(ComponentType<UIAnimator>& t) {
+    t.Field("animX", &UIAnimator::animX);
+    t.Field("animY", &UIAnimator::animY);
+    t.Field("animScaleX", &UIAnimator::animScaleX);
+    t.Field("animScaleY", &UIAnimator::animScaleY);
+    t.Field("isGameName", &UIAnimator::isGameName);
+    t.Field("animAlpha", &UIAnimator::animAlpha);
+}
+
+void UIAnimator::Start() {
+    rect = gameObject().GetComponent<RectTransform>();
+    float v = MainScript::btnAnimValue;
+    if (animAlpha) {
+        group = gameObject().GetComponent<CanvasGroup>();
+        if (group) group->alpha = 1 - v;
+    }
+    if (animScaleX) ExtensionMethods::SetScaleX(transform(), 1 - v);
+    if (animScaleY) ExtensionMethods::SetScaleY(transform(), 1 - v);
+    if (!rect) return;
+    if (isGameName) {
+        targetPosY = rect->anchoredPosition.y;
+        ExtensionMethods::SetAnchoredPositionY(*rect, targetPosY - MainScript::gameNamePos * targetPosY);
+        return;
+    }
+    if (animX) {
+        targetPosX = rect->anchoredPosition.x;
+        ExtensionMethods::SetAnchoredPositionX(*rect, targetPosX - v * targetPosX);
+    }
+    if (animY) {
+        targetPosY = rect->anchoredPosition.y;
+        ExtensionMethods::SetAnchoredPositionY(*rect, targetPosY - v * targetPosY);
+    }
+}
+
+void UIAnimator::Update() {
+    if (!MainScript::bAnimateGui) return;
+    float v = MainScript::btnAnimValue;
+    if (animAlpha && group) group->alpha = 1 - v;
+    if (animScaleX) ExtensionMethods::SetScaleX(transform(), 1 - v);
+    if (animScaleY) ExtensionMethods::SetScaleY(transform(), 1 - v);
+    if (!rect) return;
+    if (isGameName) {
+        ExtensionMethods::SetAnchoredPositionY(*rect, targetPosY + MainScript::gameNamePos * (targetPosY * kPushOut));
+        return;
+    }
+    if (animX) ExtensionMethods::SetAnchoredPositionX(*rect, targetPosX + v * (targetPosX * kPushOut));
+    if (animY) ExtensionMethods::SetAnchoredPositionY(*rect, targetPosY + v * (targetPosY * kPushOut));
+}
