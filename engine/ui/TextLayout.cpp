@@ -44,6 +44,7 @@ void LayOutText(const Font& font, std::string_view text, const TextLayoutSetting
     out.glyphs.clear();
     out.lineCount = 0;
     out.extent = {};
+    out.endPen = {};
     static thread_local std::vector<StyledChar> chars;
     static thread_local std::vector<Line> lines;
     ParseStyledText(text, s.richText, chars);
@@ -125,10 +126,13 @@ void LayOutText(const Font& font, std::string_view text, const TextLayoutSetting
             x += c == '\t' ? font.Find(' ').advance * size * 4 : g.advance * size;
             prev = &g;
         }
+        out.endPen = {x, baseline};
         baseline -= lineHeight;
     }
     out.lineCount = static_cast<int>(lines.size());
     out.extent = {widest, blockHeight};
+    out.ascent = font.Ascent() * size;
+    out.descent = font.Descent() * size;
 }
 
 }  // namespace engine

@@ -41,6 +41,10 @@ struct TextLayoutResult {
     int lineCount = 0;
     // Size of the laid-out block (widest line, lines times line height), canvas units.
     Vector2 extent;
+    // The pen after the last character: x, and the baseline of the last line (for a caret).
+    Vector2 endPen;
+    // Above and below the baseline of a line, canvas units (descent is negative).
+    float ascent = 0, descent = 0;
 };
 
 // Replaces `out` with `text` laid out in `rect`. Reuses `out`'s storage.

@@ -1,0 +1,70 @@
+// A one-line (or multi-line) text entry: selecting it starts editing and the platform's text
+// input (the on-screen keyboard on a touch device), typed text and Backspace edit it, Return or
+// the keyboard's done key ends the edit (end-of-edit event with the text), and so does selecting
+// something else. Its text shows through a child Text ("Text"), an empty field shows a
+// placeholder child ("Placeholder"), and a caret blinks after the text while editing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine {
+
+class Graphic;
+class Text;
+
+class InputField : public UiComponentBase<InputField, Selectable> {
+public:
+    static void Describe(ComponentType<InputField>& t);
+
+    const std::string& text() const { return text_; }
+    // Replaces the text (cut to the character limit); runs no event.
+    void SetText(std::string_view text);
+
+    // The text's and the placeholder's objects, relative to the field.
+    std::string textComponent = "Text";
+    std::string placeholder = "Placeholder";
+    int characterLimit = 0;   // characters; 0 = none
+    bool multiLine = false;   // Return starts a new line instead of ending the edit
+    bool readOnly = false;
+    Color caretColor = palette::kCaret;
+    float caretWidth = 3;     // canvas units
+
+    // While editing.
+    bool isFocused() const { return focused_.value; }
+    // Whether the last edit ended with Return or the keyboard's done key (not by leaving the field).
+    bool endedWithSubmit() const { return endedWithSubmit_.value; }
+    // Starts or ends editing from code (ending runs the end-of-edit event).
+    void ActivateInputField();
+    void DeactivateInputField();
+
+    UiEvent<const std::string&> onValueChanged;
+    UiEvent<const std::string&> onEndEdit;
+
+    void OnSelect() override;
+    void OnDeselect() override;
+    void OnPointerClick(const PointerEventData&) override;
+    void UpdateSelected() override;
+    void PrepareParts() override;
+    void EmitOverlay(UiDrawContext& ctx, const RectLayout& layout, Vector2 drawShift) override;
+    void OnDisable() override;
+
+private:
+    void EndEdit(bool submitted);
+    bool Append(char32_t cp);
+    bool RemoveLast();
+
+    std::string text_;
+    RuntimeOnly<bool> focused_;
+    RuntimeOnly<bool> endedWithSubmit_;
+    RuntimeOnly<double> focusTime_;
+    RuntimeOnly<Text*> textGraphic_;
+    RuntimeOnly<RectTransform*> textRect_;
+    RuntimeOnly<Graphic*> placeholderGraphic_;
+    RuntimeOnly<bool> partsResolved_;
+};
+
+}  // namespace engine

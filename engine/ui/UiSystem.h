@@ -1,0 +1,121 @@
+// The widget system the main loop owns: it lays out every root canvas, routes the primary
+// pointer (mouse or touch alike) to the top-most widget that takes input, keeps the selection
+// and feeds the selected control the frame's typed text, then builds the frame's quads and draws
+// them over the 3D view. It owns the sprite atlas, the font and the renderer.
+//
+// Per frame, at the main loop's fixed points: WidgetEvents (layout, keyboard status, pointer
+// down / drag / up / click, selection, typed text) then, after the per-frame calls, Render
+// (layout again, quads in tree order, one batched draw).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/app/EngineSystem.h"
+#include "engine/core/Vector.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/UiMesh.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class Graphic;
+class RectTransform;
+class Scene;
+class Selectable;
+struct PointerEventData;
+enum class EventTriggerType;
+
+struct UiSystemOptions {
+    // The interface font; empty: Fonts/DejaVuSans-Bold.ttf in the running engine's assets.
+    std::string fontPath;
+    // Upload the atlases and draw (needs a current GL context); off for logic-only runs.
+    bool draw = true;
+};
+
+class UiSystem : public EngineSystem {
+public:
+    explicit UiSystem(UiSystemOptions options = {});
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    static UiSystem* Current() { return current_; }
+
+    void SceneChanged(Scene* scene) override;
+    void WidgetEvents(Scene& scene) override;
+    void Render(Scene& scene, int width, int height) override;
+
+    // The parts of a frame, for tests and the benchmark: lay out (and with `build`, make the
+    // quads of) every canvas of `scene` for a `width` x `height` pixel screen.
+    void LayOut(Scene& scene, int width, int height, bool build);
+    const UiMesh& mesh() const { return mesh_; }
+    int LastDrawCalls() const { return renderer_.LastDrawCalls(); }
+
+    // The top-most widget under a screen point (pixels from the bottom-left) that the pointer
+    // can hit, as of the last layout; nullptr over nothing.
+    GameObject* Raycast(Vector2 point) const;
+    // The centre of the shown widget at `path`, in pixels from the top-left, as of the last
+    // layout; nullopt when there is no such widget (scripted clicks by path use this).
+    std::optional<Vector2> WidgetCenterTopLeft(std::string_view path) const;
+
+    GameObject* selectedObject() const { return selected_; }
+    // Selects a control from code (running deselect and select events); nullptr clears.
+    void SetSelected(GameObject* object);
+    // Drops the selection if it is `object`, running its deselect events.
+    void ReleaseSelection(GameObject& object);
+    // A widget object is going away: drop every reference to it.
+    void Forget(GameObject& object);
+
+    const SpriteAtlas& atlas() const { return atlas_; }
+    const Font* font() const { return font_.get(); }
+
+private:
+    struct Hit {
+        RectTransform* rect;
+    };
+    struct Walk;
+
+    void CollectCanvases(Scene& scene);
+    void LayOutBranch(Walk& w, GameObject& object, const Rect& parentRect, const Affine2& parentToScreen,
+                      Vector2 drawShift, float alpha, bool interactable, bool blocks, bool isRoot);
+    void ApplyControlLook(Selectable& s, float scale, Vector2& drawShift);
+    // The object that takes pointer events for a hit: the nearest object from `hit` up with an
+    // enabled control or event trigger.
+    GameObject* HandlerOf(GameObject* hit) const;
+    void Send(GameObject* target, EventTriggerType kind, const PointerEventData& base);
+    void SendDrag(GameObject* target, const PointerEventData& base);
+    void ProcessPointer();
+    void WarnNoRect(GameObject& object);
+
+    static inline UiSystem* current_ = nullptr;
+
+    UiSystemOptions options_;
+    SpriteAtlas atlas_;
+    std::unique_ptr<Font> font_;
+    UiRenderer renderer_;
+    UiMesh mesh_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Hit> hits_;
+    uint64_t pass_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;
+
+    GameObject* pressed_ = nullptr;   // the object the current press went to
+    GameObject* hovered_ = nullptr;
+    GameObject* selected_ = nullptr;
+    Vector2 pressPosition_;
+    Vector2 lastPointer_;
+    std::unordered_set<const GameObject*> warnedNoRect_;
+};
+
+// Registers every widget component type by name.
+void RegisterUiComponents(class ComponentRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,367 @@
+// Widgets driven through the real main loop and UiSystem with scripted pointer and key input:
+// group opacity and switches, which widget a press reaches, clicks, toggles, sliders, input
+// fields and event triggers, and what the frame's quads show of their states.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/TouchKeyboard.h"
+#include "tests/ui/SceneJson.h"
+#include "tests/ui/UiTestWorld.h"
+
+namespace engine {
+namespace {
+
+using namespace engine::test;
+
+// Counts the clicks of every button it is given.
+struct ClickCounter {
+    std::map<std::string, int> clicks;
+    void Watch(UiTestWorld& world, const std::string& path) {
+        Button* b = world.Get<Button>(path);
+        ASSERT_NE(b, nullptr) << path;
+        b->onClick.AddListener([this, path] { ++clicks[path]; });
+    }
+};
+
+TEST(Widgets, NestedGroupOpacityMultiplies) {
+    struct Row {
+        float outer, inner;
+        float expected;
+    };
+    const Row rows[] = {{1, 1, 1}, {0.5f, 1, 0.5f}, {0.5f, 0.5f, 0.25f}, {0.8f, 0.25f, 0.2f}, {0, 1, 0}};
+    for (const Row& row : rows) {
+        UiTestWorld world(CanvasScene({Obj("Outer", {Stretch(), Comp("CanvasGroup", {{"alpha", row.outer}})},
+                                           {Obj("Inner", {Stretch(), Comp("CanvasGroup", {{"alpha", row.inner}})},
+                                                {Obj("Dot", {At({0, 0}, {40, 40}), Comp("Image")})})})}));
+        ASSERT_TRUE(world.Ok()) << world.Error();
+        EXPECT_NEAR(world.Get<RectTransform>("Canvas/Outer/Inner/Dot")->layout().alpha, row.expected, 1e-6f);
+        // What reaches the screen: the image's vertices carry the product.
+        const auto& verts = world.ui().mesh().Vertices();
+        if (row.expected == 0) {
+            EXPECT_TRUE(verts.empty()) << "a fully transparent branch draws nothing";
+        } else {
+            ASSERT_EQ(verts.size(), 4u);
+            EXPECT_NEAR(verts[0].color[3], row.expected * 255, 1);
+        }
+    }
+}
+
+TEST(Widgets, PressInsideNonInteractableGroupDoesNothing) {
+    UiTestWorld world(CanvasScene({ButtonObj("Behind", {0, 0}),
+                                   Obj("Group", {Stretch(), Comp("CanvasGroup", {{"interactable", false}})},
+                                       {ButtonObj("Btn", {0, 0})})}));
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    ClickCounter counter;
+    counter.Watch(world, "Canvas/Group/Btn");
+    counter.Watch(world, "Canvas/Behind");
+    Button* btn = world.Get<Button>("Canvas/Group/Btn");
+    EXPECT_FALSE(btn->IsInteractable());
+    EXPECT_EQ(btn->state(), Selectable::State::Disabled);
+
+    world.Tap("Canvas/Group/Btn");
+    EXPECT_EQ(counter.clicks["Canvas/Group/Btn"], 0);
+    EXPECT_EQ(counter.clicks["Canvas/Behind"], 0) << "the group still stops the pointer";
+
+    // The same press with the group switched on clicks: the fixture itself is sound.
+    world.Get<CanvasGroup>("Canvas/Group")->interactable = true;
+    world.Frame();
+    world.Tap("Canvas/Group/Btn");
+    EXPECT_EQ(counter.clicks["Canvas/Group/Btn"], 1);
+
+    // A button's own switch works the same way.
+    btn->interactable = false;
+    world.Frame();
+    world.Tap("Canvas/Group/Btn");
+    EXPECT_EQ(counter.clicks["Canvas/Group/Btn"], 1);
+}
+
+TEST(Widgets, ReleaseOnAnotherButtonClicksNeither) {
+    UiTestWorld world(CanvasScene({ButtonObj("A", {0, 150}), ButtonObj("B", {0, -150})}));
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    ClickCounter counter;
+    counter.Watch(world, "Canvas/A");
+    counter.Watch(world, "Canvas/B");
+
+    world.PressAndRelease("Canvas/A", "Canvas/B");
+    EXPECT_EQ(counter.clicks["Canvas/A"], 0);
+    EXPECT_EQ(counter.clicks["Canvas/B"], 0);
+
+    // Pressing, wandering off and coming back before the release still clicks.
+    Vector2 a = world.CenterOf("Canvas/A");
+    world.Press(a);
+    world.Frame();
+    EXPECT_TRUE(world.Get<Button>("Canvas/A")->isPressed());
+    world.Move(world.CenterOf("Canvas/B"));
+    world.Frame();
+    EXPECT_FALSE(world.Get<Button>("Canvas/A")->isPressed()) << "off the button it shows released";
+    world.Move(a);
+    world.Frame();
+    world.Release(a);
+    world.Frame();
+    EXPECT_EQ(counter.clicks["Canvas/A"], 1);
+    EXPECT_EQ(counter.clicks["Canvas/B"], 0);
+
+    // A press and release within one frame is a click as well.
+    world.Press(a);
+    world.Release(a);
+    world.Frame();
+    EXPECT_EQ(counter.clicks["Canvas/A"], 2);
+}
+
+TEST(Widgets, PressReachesTheTopMostWidget) {
+    // Later siblings lie on top of earlier ones, children on top of their parent; hidden
+    // objects and branches that let the pointer through are skipped.
+    UiTestWorld world(CanvasScene({
+        ButtonObj("Under", {0, 0}, {300, 300}),
+        ButtonObj("Over", {0, 0}, {200, 200}),
+        Obj("PassThrough", {Stretch(), Comp("CanvasGroup", {{"blocksRaycasts", false}})},
+            {Obj("Veil", {Stretch(), Comp("Image", {{"color", "#00000040"}})})}),
+    }));
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    ClickCounter counter;
+    counter.Watch(world, "Canvas/Under");
+    counter.Watch(world, "Canvas/Over");
+    world.Tap("Canvas/Over");
+    EXPECT_EQ(counter.clicks["Canvas/Over"], 1) << "a click on its label reaches the button";
+    EXPECT_EQ(counter.clicks["Canvas/Under"], 0);
+
+    world.Find("Canvas/Over")->SetActive(false);
+    world.Frame();
+    Vector2 centre{270, 480};
+    world.Press(centre);
+    world.Release(centre);
+    world.Frame();
+    EXPECT_EQ(counter.clicks["Canvas/Under"], 1) << "hidden widgets take no input";
+
+    // An image without a control above it still stops the pointer.
+    world.Get<CanvasGroup>("Canvas/PassThrough")->blocksRaycasts = true;
+    world.Frame();
+    world.Press(centre);
+    world.Release(centre);
+    world.Frame();
+    EXPECT_EQ(counter.clicks["Canvas/Under"], 1);
+}
+
+TEST(Widgets, ToggleAndSliderReportTheirNewValues) {
+    UiTestWorld world(CanvasScene({
+        Obj("Sound", {At({0, 200}, {80, 80}), Comp("Toggle")},
+            {Obj("Background", {Stretch(), Comp("Image", {{"sprite", "RoundedRect"}})},
+                 {Obj("Checkmark", {Stretch(), Comp("Image", {{"sprite", "Check"}})})})}),
+        Obj("Music", {At({0, -100}, {400, 40}), Comp("Image", {{"color", "#FFFFFF40"}}), Comp("Slider", {{"value", 0.5}})},
+            {Obj("Fill Area", {Stretch()}, {Obj("Fill", {Stretch(), Comp("Image")})}),
+             Obj("Handle Slide Area", {Stretch()}, {Obj("Handle", {At({0, 0}, {40, 40}), Comp("Image", {{"sprite", "Circle"}})})})}),
+    }));
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    Toggle* toggle = world.Get<Toggle>("Canvas/Sound");
+    std::vector<bool> toggled;
+    toggle->onValueChanged.AddListener([&](bool on) { toggled.push_back(on); });
+    Image* check = world.Get<Image>("Canvas/Sound/Background/Checkmark");
+    EXPECT_FALSE(check->hiddenByControl());
+    world.Tap("Canvas/Sound");
+    world.Tap("Canvas/Sound");
+    EXPECT_EQ(toggled, (std::vector<bool>{false, true}));
+    world.Tap("Canvas/Sound");
+    world.Frame();
+    EXPECT_TRUE(check->hiddenByControl()) << "the check mark goes with the state";
+    toggle->SetIsOn(true, false);
+    EXPECT_EQ(toggled.size(), 3u) << "a silent set runs no event";
+
+    Slider* slider = world.Get<Slider>("Canvas/Music");
+    std::vector<float> values;
+    slider->onValueChanged.AddListener([&](float v) { values.push_back(v); });
+    // The slider spans x 70..470 on screen; a tap three quarters along sets 0.75.
+    Vector2 at{70 + 300, 480 + 100};
+    world.Press(at);
+    world.Frame();
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_NEAR(values[0], 0.75f, 0.01f);
+    // Dragging past the start clamps to the minimum.
+    world.Move({20, 580});
+    world.Frame();
+    world.Release({20, 580});
+    world.Frame();
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[1], 0.f);
+    EXPECT_EQ(world.Get<RectTransform>("Canvas/Music/Fill Area/Fill")->anchorMax.x, 0.f);
+    EXPECT_EQ(world.Get<RectTransform>("Canvas/Music/Handle Slide Area/Handle")->anchorMin.x, 0.f);
+
+    slider->maxValue = 10;
+    slider->wholeNumbers = true;
+    world.Press({70 + 130, 580});  // 0.325 of the way: 3.25 rounds to 3
+    world.Release({70 + 130, 580});
+    world.Frame();
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[2], 3.f);
+}
+
+std::string InputScene() {
+    return CanvasScene({
+        Obj("Field", {At({0, 100}, {400, 70}), Comp("Image", {{"sprite", "RoundedRect"}, {"imageType", "Sliced"}}),
+                      Comp("InputField")},
+            {Obj("Text", {Stretch(), Comp("Text", {{"alignment", "MiddleLeft"}, {"fontSize", 30}})}),
+             Obj("Placeholder", {Stretch(), Comp("Text", {{"text", "TYPE HERE"}, {"fontSize", 30}})})}),
+        ButtonObj("Elsewhere", {0, -200}),
+    });
+}
+
+TEST(Widgets, InputFieldEndsItsEditWithTheTypedText) {
+    UiTestWorld world(InputScene());
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    InputField* field = world.Get<InputField>("Canvas/Field");
+    auto* trigger = world.Find("Canvas/Field")->AddComponent<EventTrigger>();
+    int selects = 0;
+    trigger->AddListener(EventTriggerType::Select, [&](const PointerEventData& e) {
+        ++selects;
+        EXPECT_EQ(e.target, world.Find("Canvas/Field"));
+    });
+    std::vector<std::string> ended;
+    std::vector<bool> submitted;
+    field->onEndEdit.AddListener([&](const std::string& t) {
+        ended.push_back(t);
+        submitted.push_back(field->endedWithSubmit());
+    });
+
+    world.Type("ignored");  // nothing is selected yet
+    world.Frame();
+    EXPECT_EQ(field->text(), "");
+
+    world.Tap("Canvas/Field");
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_EQ(selects, 1) << "selecting the field runs its select trigger";
+    EXPECT_TRUE(Input::textInputActive()) << "the platform's text input is on";
+    world.Type("CHEAT");
+    world.Frame();
+    world.Key(Key::Backspace);
+    world.Type(" fals\xC3\xA9");  // UTF-8 arrives as typed
+    world.Frame();
+    EXPECT_EQ(field->text(), "CHEA fals\xC3\xA9");
+    world.Key(Key::Backspace);  // removes the whole two-byte character
+    EXPECT_EQ(field->text(), "CHEA fals");
+    EXPECT_TRUE(world.Get<Text>("Canvas/Field/Placeholder")->hiddenByControl());
+    EXPECT_EQ(world.Get<Text>("Canvas/Field/Text")->text(), "CHEA fals");
+    EXPECT_TRUE(ended.empty());
+
+    world.Key(Key::Return);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0], "CHEA fals");
+    EXPECT_TRUE(submitted[0]) << "ended with Return";
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_FALSE(Input::textInputActive());
+    world.Type("x");
+    world.Frame();
+    EXPECT_EQ(field->text(), "CHEA fals") << "no typing after the edit ended";
+
+    // Tapping it again selects it afresh; leaving it for another control ends the edit too.
+    world.Tap("Canvas/Field");
+    EXPECT_EQ(selects, 2);
+    world.Tap("Canvas/Elsewhere");
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_FALSE(submitted[1]) << "ended by leaving the field";
+}
+
+TEST(Widgets, TouchKeyboardReportsTheDoneKey) {
+    UiTestWorld world(InputScene());
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    InputField* field = world.Get<InputField>("Canvas/Field");
+    std::shared_ptr<TouchKeyboard> keyboard;
+    world.Find("Canvas/Field")->AddComponent<EventTrigger>()->AddListener(
+        EventTriggerType::Select, [&](const PointerEventData&) { keyboard = TouchKeyboard::Open(); });
+    bool doneSeen = false;
+    field->onEndEdit.AddListener([&](const std::string&) { doneSeen = keyboard && keyboard->done(); });
+
+    world.Tap("Canvas/Field");
+    ASSERT_TRUE(keyboard);
+    EXPECT_EQ(keyboard->status(), TouchKeyboard::Status::Visible);
+    world.Type("clr");
+    world.Key(Key::Return);  // the done key arrives as Return
+    EXPECT_TRUE(doneSeen) << "the end-of-edit listener sees the keyboard finished with done";
+    EXPECT_EQ(keyboard->status(), TouchKeyboard::Status::Done);
+}
+
+TEST(Widgets, PressedButtonSinksAndDisabledButtonLooksDisabled) {
+    UiTestWorld world(CanvasScene({ButtonObj("Btn", {0, 0})}));
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    Button* btn = world.Get<Button>("Canvas/Btn");
+    auto lowestY = [&] {
+        float y = 1e9f;
+        for (const UiVertex& v : world.ui().mesh().Vertices()) y = std::min(y, v.y);
+        return y;
+    };
+    auto backgroundColour = [&] { return world.ui().mesh().Vertices().at(0).color[0]; };
+    float restY = lowestY();
+    int restColour = backgroundColour();
+    world.Press(world.CenterOf("Canvas/Btn"));
+    world.Frame();
+    EXPECT_EQ(btn->state(), Selectable::State::Pressed);
+    EXPECT_NEAR(lowestY(), restY - btn->pressedSink, 0.01f) << "the whole button sinks";
+    EXPECT_LT(backgroundColour(), restColour) << "and darkens";
+    world.Release(world.CenterOf("Canvas/Btn"));
+    world.Frame();
+    EXPECT_NEAR(lowestY(), restY, 0.01f);
+
+    btn->interactable = false;
+    world.Frame();
+    const UiVertex& v = world.ui().mesh().Vertices().at(0);
+    EXPECT_LT(v.color[3], 200) << "a disabled button fades";
+}
+
+TEST(Widgets, ChangingATextLaysOutOnlyThatText) {
+    UiTestWorld world(CanvasScene({Obj("A", {At({0, 100}, {300, 60}), Comp("Text", {{"text", "ONE"}})}),
+                                   Obj("B", {At({0, -100}, {300, 60}), Comp("Text", {{"text", "TWO"}})})}));
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    Text* a = world.Get<Text>("Canvas/A");
+    Text* b = world.Get<Text>("Canvas/B");
+    world.Frame(3);
+    EXPECT_EQ(a->layoutCount(), 1) << "a steady text is laid out once";
+    a->SetText("ONE MORE");
+    world.Frame();
+    EXPECT_EQ(a->layoutCount(), 2);
+    EXPECT_EQ(b->layoutCount(), 1);
+    a->SetText("ONE MORE");  // the same text again
+    world.Get<RectTransform>("Canvas/A")->anchoredPosition.y = 150;  // moving needs no layout
+    world.Frame();
+    EXPECT_EQ(a->layoutCount(), 2);
+    world.Get<RectTransform>("Canvas/A")->sizeDelta.x = 200;  // resizing does
+    world.Frame();
+    EXPECT_EQ(a->layoutCount(), 3);
+}
+
+TEST(Widgets, ListenersMayHideTheirOwnScreen) {
+    UiTestWorld world(CanvasScene({Obj("Screen", {Stretch()}, {ButtonObj("Close", {0, 0})}), ButtonObj("Other", {0, -300})}));
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    ClickCounter counter;
+    counter.Watch(world, "Canvas/Other");
+    world.Get<Button>("Canvas/Screen/Close")->onClick.AddListener([&] { world.Find("Canvas/Screen")->SetActive(false); });
+    world.Tap("Canvas/Screen/Close");
+    EXPECT_FALSE(world.Find("Canvas/Screen")->activeSelf());
+    world.Tap("Canvas/Other");
+    EXPECT_EQ(counter.clicks["Canvas/Other"], 1);
+}
+
+TEST(Widgets, BadWidgetValuesAreLoggedAndDrawnAnyway) {
+    LogCapture log;
+    UiTestWorld world(CanvasScene({
+        Obj("Img", {At({0, 0}, {50, 50}), Comp("Image", {{"sprite", "NoSuchSprite"}, {"imageType", "Stretchy"}})}),
+        Obj("Txt", {At({0, 100}, {300, 50}), Comp("Text", {{"text", "HI"}, {"alignment", "Sideways"}})}),
+        Obj("Bare", {Comp("Image")}),
+    }));
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    world.Frame(2);
+    EXPECT_EQ(log.Count("Image on \"Canvas/Img\": no sprite named \"NoSuchSprite\""), 1);
+    EXPECT_EQ(log.Count("Image on \"Canvas/Img\": unknown imageType \"Stretchy\""), 1);
+    EXPECT_EQ(log.Count("Text on \"Canvas/Txt\": unknown alignment \"Sideways\""), 1);
+    EXPECT_EQ(log.Count("Widget \"Canvas/Bare\" has no RectTransform"), 1) << "logged once, not every frame";
+    EXPECT_GE(world.ui().mesh().QuadCount(), 3u) << "the image and the text still draw";
+}
+
+}  // namespace
+}  // namespace engine
