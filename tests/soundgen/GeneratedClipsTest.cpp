@@ -42,32 +42,43 @@ const ClipPromise kPromises[] = {
 
 constexpr uintmax_t kMaxFileBytes = 6'000'000;
 
+// One temporary folder per test process. The clips are written into "first" only when a test
+// asks for them (writing them all takes about a second), and the folder goes at the end.
 class GeneratedClips : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        root_ = new std::filesystem::path(std::filesystem::temp_directory_path() /
-                                          ("soundgen-clips-" + std::to_string(::getpid())));
-        std::filesystem::remove_all(*root_);
-        std::vector<WrittenClip> written;
-        std::string error;
-        writeOk_ = WriteCatalogue(*root_ / "first", written, error);
-        writeError_ = new std::string(error);
-    }
     static void TearDownTestSuite() {
-        std::filesystem::remove_all(*root_);
+        if (root_ != nullptr) std::filesystem::remove_all(*root_);
         delete root_;
-        delete writeError_;
+        root_ = nullptr;
+        firstWritten_ = false;
     }
-    void SetUp() override { ASSERT_TRUE(writeOk_) << *writeError_; }
+
+    static const std::filesystem::path& Root() {
+        if (root_ == nullptr) {
+            root_ = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                              ("soundgen-clips-" + std::to_string(::getpid())));
+            std::filesystem::remove_all(*root_);
+        }
+        return *root_;
+    }
+
+    // The folder holding one complete run of the generator; fails the test if it cannot be written.
+    static std::filesystem::path First() {
+        if (!firstWritten_) {
+            std::vector<WrittenClip> written;
+            std::string error;
+            EXPECT_TRUE(WriteCatalogue(Root() / "first", written, error)) << error;
+            firstWritten_ = true;
+        }
+        return Root() / "first";
+    }
 
     static std::filesystem::path* root_;
-    static bool writeOk_;
-    static std::string* writeError_;
+    static bool firstWritten_;
 };
 
 std::filesystem::path* GeneratedClips::root_ = nullptr;
-bool GeneratedClips::writeOk_ = false;
-std::string* GeneratedClips::writeError_ = nullptr;
+bool GeneratedClips::firstWritten_ = false;
 
 TEST_F(GeneratedClips, ThePromisesCoverExactlyTheGeneratedFiles) {
     std::set<std::string> promised, generated;
@@ -79,7 +90,7 @@ TEST_F(GeneratedClips, ThePromisesCoverExactlyTheGeneratedFiles) {
 TEST_F(GeneratedClips, EachIsAValidCleanClipOfThePromisedLengthAndLevel) {
     for (const ClipPromise& p : kPromises) {
         SCOPED_TRACE(p.path);
-        const std::filesystem::path file = *root_ / "first" / p.path;
+        const std::filesystem::path file = First() / p.path;
         const WavDecodeResult r = ReadWavFile(file);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(r.pcm.sampleRate, p.sampleRate);
@@ -105,7 +116,7 @@ TEST_F(GeneratedClips, EachIsAValidCleanClipOfThePromisedLengthAndLevel) {
 TEST_F(GeneratedClips, MusicEndsInAFadeAfterTheFinalChord) {
     for (const char* path : {"Music/track1.wav", "Music/track2.wav", "Music/track3.wav"}) {
         SCOPED_TRACE(path);
-        const WavDecodeResult r = ReadWavFile(*root_ / "first" / path);
+        const WavDecodeResult r = ReadWavFile(First() / path);
         ASSERT_TRUE(r.ok) << r.error;
         const std::vector<float> x = test::ToMono(r.pcm);
         const size_t second = static_cast<size_t>(r.pcm.sampleRate);
@@ -119,22 +130,23 @@ TEST_F(GeneratedClips, MusicEndsInAFadeAfterTheFinalChord) {
 TEST_F(GeneratedClips, ASecondRunWritesIdenticalBytes) {
     std::vector<WrittenClip> written;
     std::string error;
-    ASSERT_TRUE(WriteCatalogue(*root_ / "second", written, error)) << error;
+    const std::filesystem::path first = First();
+    ASSERT_TRUE(WriteCatalogue(Root() / "second", written, error)) << error;
     ASSERT_EQ(written.size(), Catalogue().size());
     for (const ClipEntry& e : Catalogue()) {
         SCOPED_TRACE(e.path);
         std::string e1, e2;
-        const std::vector<uint8_t> first = ReadFileBytes(*root_ / "first" / e.path, e1);
-        const std::vector<uint8_t> second = ReadFileBytes(*root_ / "second" / e.path, e2);
+        const std::vector<uint8_t> once = ReadFileBytes(first / e.path, e1);
+        const std::vector<uint8_t> twice = ReadFileBytes(Root() / "second" / e.path, e2);
         ASSERT_TRUE(e1.empty() && e2.empty()) << e1 << e2;
-        EXPECT_FALSE(first.empty());
-        EXPECT_TRUE(first == second);
+        EXPECT_FALSE(once.empty());
+        EXPECT_TRUE(once == twice);
     }
 }
 
 TEST_F(GeneratedClips, WritingIntoAnUnwritablePlaceFailsWithTheFileNamed) {
     // A plain file where the Sounds folder should be.
-    const std::filesystem::path blocked = *root_ / "blocked";
+    const std::filesystem::path blocked = Root() / "blocked";
     std::filesystem::create_directories(blocked);
     { std::ofstream(blocked / "Sounds") << "not a folder"; }
     std::vector<WrittenClip> written;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ struct BrokenCase {
     void (*spoil)(std::vector<uint8_t>&);
     const char* message;
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class WavRejects : public ::testing::TestWithParam<BrokenCase> {};
 

@@ -19,7 +19,7 @@ std::vector<float> Buffer(float seconds, float sr) { return std::vector<float>(s
 std::vector<float> MakeKick(float sr, Rng& rng) {
     std::vector<float> out = Buffer(0.35f, sr);
     Phasor osc;
-    ExpDecay body(0.11f, sr);
+    ExpDecay body(0.09f, sr);
     ExpDecay sweep(0.03f, sr, 92.0f);
     ExpDecay click(0.0015f, sr, 0.25f);
     OnePoleLowpass clickTone;

@@ -12,7 +12,7 @@
 namespace soundgen {
 
 struct DrumLevels {
-    float kick = 0.55f, snare = 0.22f, hat = 0.08f, openHat = 0.06f;
+    float kick = 0.45f, snare = 0.22f, hat = 0.08f, openHat = 0.06f;
     float snareSend = 0.3f, hatSend = 0.1f;  // share of each that goes to the reverb
 };
 

@@ -22,10 +22,12 @@ public:
         : sustain_(shape.sustain), gate_(gateSamples) {
         attack_ = static_cast<int>(shape.attack * sampleRate);
         if (attack_ < 1) attack_ = 1;
+        attackStep_ = 1.0f / static_cast<float>(attack_);
         decayFactor_ = std::exp(-1.0f / (shape.decay * sampleRate + 1.0f));
         releaseFactor_ = std::exp(-1.0f / (shape.release * sampleRate + 1.0f));
         length_ = gate_ + static_cast<int>(5.5f * shape.release * sampleRate) + 1;
         ramp_ = static_cast<int>(0.002f * sampleRate) + 1;
+        rampStep_ = 1.0f / static_cast<float>(ramp_);
     }
 
     int Length() const { return length_; }
@@ -35,7 +37,7 @@ public:
     float Next() {
         if (n_ < gate_) {
             if (n_ < attack_) {
-                level_ = static_cast<float>(n_ + 1) / static_cast<float>(attack_);
+                level_ += attackStep_;
             } else {
                 level_ = sustain_ + (level_ - sustain_) * decayFactor_;
             }
@@ -44,18 +46,20 @@ public:
         }
         const int left = length_ - n_;
         ++n_;
-        if (left <= 0) return 0.0f;
-        return left < ramp_ ? level_ * static_cast<float>(left) / static_cast<float>(ramp_) : level_;
+        if (left >= ramp_) return level_;
+        return left > 0 ? level_ * static_cast<float>(left) * rampStep_ : 0.0f;
     }
 
 private:
     float sustain_;
     int gate_;
     int attack_ = 1;
+    float attackStep_ = 1.0f;
     float decayFactor_ = 0.0f;
     float releaseFactor_ = 0.0f;
     int length_ = 0;
     int ramp_ = 1;
+    float rampStep_ = 1.0f;
     int n_ = 0;
     float level_ = 0.0f;
 };

@@ -9,7 +9,8 @@
 
 namespace soundgen {
 
-// Where a voice writes: both buffers have the song's length, in samples at `sampleRate`.
+// Where a voice writes: two buffers of the same length, in samples at `sampleRate` (the track's
+// rate, or half of it for voices with nothing high up). Notes past the end are cut off there.
 struct MixBus {
     std::vector<float>& dry;
     std::vector<float>& send;  // into the reverb

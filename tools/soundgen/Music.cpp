@@ -57,7 +57,7 @@ TrackDesign LazyBreeze() {
     t.keys.brightness = 1.2f;
     t.reverbLevel = 0.38f;
     t.reverb.roomSize = 0.84f;
-    t.drums.kick = 0.5f;
+    t.drums.kick = 0.4f;
     t.drums.snare = 0.18f;
     return t;
 }
@@ -101,6 +101,17 @@ void PlayPart(const std::vector<Note>& notes, const PartTiming& timing, Rng& rng
     }
 }
 
+// Adds a half-rate signal to a full-rate one by linear interpolation: slow[i] lands on out[2i].
+// For content below a few kHz the images this leaves near the old Nyquist are 45 dB down.
+void AddUpsampled(const std::vector<float>& slow, std::vector<float>& out) {
+    for (size_t i = 0; i < slow.size(); ++i) {
+        const size_t at = 2 * i;
+        if (at >= out.size()) break;
+        out[at] += slow[i];
+        if (at + 1 < out.size()) out[at + 1] += 0.5f * (slow[i] + (i + 1 < slow.size() ? slow[i + 1] : 0.0f));
+    }
+}
+
 }  // namespace
 
 const std::vector<TrackDesign>& MusicTracks() {
@@ -118,11 +129,16 @@ PcmBuffer RenderTrack(const TrackDesign& design) {
     std::vector<float> dry(static_cast<size_t>(lengthSec * sr), 0.0f);
     std::vector<float> send(dry.size(), 0.0f);
     MixBus bus{dry, send, sr};
+    // Bass, keys and pad have nothing above a few kHz, so they play at half the rate (half the
+    // work) and are interpolated up afterwards; the lead and the drums need the full rate.
+    std::vector<float> slowDry(dry.size() / 2 + 1, 0.0f);
+    std::vector<float> slowSend(slowDry.size(), 0.0f);
+    MixBus slow{slowDry, slowSend, sr / 2.0f};
     Rng rng(design.song.seed ^ 0xA11CEull);
 
     PlayPart(score.lead, {spb, 0.004f}, rng, [&](const NoteCall& c) { PlayLead(design.lead, c, bus); });
-    PlayPart(score.bass, {spb, 0.002f}, rng, [&](const NoteCall& c) { PlayBass(design.bass, c, bus); });
-    PlayPart(score.keys, {spb, 0.004f}, rng, [&](const NoteCall& c) { PlayKeys(design.keys, c, bus); });
+    PlayPart(score.bass, {spb, 0.002f}, rng, [&](const NoteCall& c) { PlayBass(design.bass, c, slow); });
+    PlayPart(score.keys, {spb, 0.004f}, rng, [&](const NoteCall& c) { PlayKeys(design.keys, c, slow); });
     // Pad notes that start together with the same length are one chord.
     for (size_t i = 0; i < score.pad.size();) {
         std::vector<float> chord;
@@ -131,7 +147,7 @@ PcmBuffer RenderTrack(const TrackDesign& design) {
             chord.push_back(MidiToHz(static_cast<float>(score.pad[j].midi)));
         }
         const Note& n = score.pad[i];
-        PlayPadChord(design.pad, NoteCall{n.beat * spb, n.beats * spb, 0.0f, n.velocity}, chord, bus);
+        PlayPadChord(design.pad, NoteCall{n.beat * spb, n.beats * spb, 0.0f, n.velocity}, chord, slow);
         i = j;
     }
     DrumKit kit(sr, design.song.seed ^ 0xD2D2ull);
@@ -140,10 +156,18 @@ PcmBuffer RenderTrack(const TrackDesign& design) {
         kit.Play(hit.drum, hit.velocity, hit.beat * spb + jitter, design.drums, bus);
     }
 
-    const std::vector<float> wet = Reverberate(send, sr, design.reverb);
+    // The reverb runs at half rate as well: its tail is dark anyway. The full-rate sends are
+    // averaged in pairs (a gentle low pass) into the half-rate send.
+    for (size_t i = 0; i < slowSend.size() && 2 * i + 1 < send.size(); ++i) {
+        slowSend[i] += 0.5f * (send[2 * i] + send[2 * i + 1]);
+    }
+    std::vector<float> wet = Reverberate(slowSend, sr / 2.0f, design.reverb);
+    for (size_t i = 0; i < wet.size(); ++i) slowDry[i] += design.reverbLevel * wet[i];
+    AddUpsampled(slowDry, dry);
+
     OnePoleHighpass rumble;  // nothing useful lives below 30 Hz; removing it also removes any offset
     rumble.SetCutoff(30.0f, sr);
-    for (size_t i = 0; i < dry.size(); ++i) dry[i] = rumble.Process(dry[i] + design.reverbLevel * wet[i]);
+    for (float& v : dry) v = rumble.Process(v);
     return Master(std::move(dry), kMusicSampleRate, {-9.0f, 0.02f, design.fadeOutSec});
 }
 

@@ -1,7 +1,7 @@
 // The game's music tracks: for each, a song plan (key, tempo, sections, seed) and the tones that
 // play it. RenderTrack composes the song (Composer.h), plays every note and drum hit into a mono
 // mix with a little reverb, and masters it near -9 dBFS with a fade-out over the final chord.
-// 32000 Hz mono keeps a 60-90 s track under 6 MB.
+// 32000 Hz mono keeps a 60-90 s track under 6 MB (stereo at that length would not fit).
 #pragma once
 
 #include <vector>
