@@ -31,8 +31,9 @@ void RemoveFrom(std::vector<T*>& v, T* c) {
 }
 
 // A blob shadow lies on the ground plane y = groundY of the object's parent (so it follows the
-// course's tilt), fades as the object rises and vanishes when it sinks below the ground.
-bool ShadowFor(const MeshRenderer& mr, ShadowCommand& out) {
+// course's tilt), a little away from the sun as a real shadow would fall, fades as the object
+// rises and vanishes when it sinks below the ground.
+bool ShadowFor(const MeshRenderer& mr, Vector3 towardSun, ShadowCommand& out) {
     const Transform& t = mr.transform();
     Matrix4 ground = t.parent() ? WorldMatrix(*t.parent()) : Matrix4::Identity();
     bool ok = false;
@@ -48,8 +49,16 @@ bool ShadowFor(const MeshRenderer& mr, ShadowCommand& out) {
     float alpha = Mathf::Clamp01(mr.shadowStrength) * (1.f - rise);
     if (alpha <= 0.005f) return false;
     size *= 1.f + 0.5f * rise;
-    out.model = ground * Matrix4::TRS({local.x, mr.shadowGroundY + 0.002f, local.z}, {},
-                                      {size, 1, size});
+    // Where the sun's ray through the object's centre meets the ground, at most half a size off.
+    Vector3 sun = toGround.TransformDirection(towardSun).Normalized();
+    Vector3 shift{0, 0, 0};
+    if (height > 0 && sun.y > 0.05f) {
+        shift = Vector3{-sun.x, 0, -sun.z} * (height / sun.y);
+        float len = shift.Length(), most = 0.5f * size;
+        if (len > most) shift = shift * (most / len);
+    }
+    out.model = ground * Matrix4::TRS({local.x + shift.x, mr.shadowGroundY + 0.002f, local.z + shift.z},
+                                      {}, {size, 1, size});
     out.alpha = alpha;
     return true;
 }
@@ -165,7 +174,7 @@ void Renderer::BuildList(int width, int height) {
         DrawCommand cmd{m->gpuMesh, &mat, WorldMatrix(m->transform()), 0.f};
         (mat.transparent ? list_.transparent : list_.opaque).push_back(cmd);
         ShadowCommand shadow;
-        if (m->castShadow && ShadowFor(*m, shadow)) list_.shadows.push_back(shadow);
+        if (m->castShadow && ShadowFor(*m, list_.light.towardSun, shadow)) list_.shadows.push_back(shadow);
     }
 
     for (ParticleSystem* p : particles_) {

@@ -185,11 +185,16 @@ TEST_F(RendererSceneTest, BallShadowLiesOnTheTiltedGroundAndFadesAsTheBallRises)
     Frame();
     ASSERT_EQ(renderer->lastList().shadows.size(), 1u);
     ShadowCommand low = renderer->lastList().shadows[0];
-    // The shadow's centre sits on the tilted course plane, under the ball.
+    // The shadow's centre is where the sun's ray through the ball meets the tilted course.
     Vector3 centre = low.model.GetPosition();
-    Vector3 onGround = parent->transform().TransformPoint({0, 0.002f, 0});
-    EXPECT_NEAR(centre.x, onGround.x, 1e-3f);
-    EXPECT_NEAR(centre.y, onGround.y, 1e-3f);
+    Vector3 sun = renderer->lastList().light.towardSun, n = parent->transform().up();
+    Vector3 b = ball->transform().position(), o = parent->transform().position();
+    Vector3 hit = b - sun * (Vector3::Dot(b - o, n) / Vector3::Dot(sun, n)) + n * 0.002f;
+    EXPECT_NEAR(centre.x, hit.x, 1e-3f);
+    EXPECT_NEAR(centre.y, hit.y, 1e-3f);
+    EXPECT_NEAR(centre.z, hit.z, 1e-3f);
+    Vector3 foot = parent->transform().TransformPoint({0, 0, 0});
+    EXPECT_GT(std::fabs(hit.x - foot.x), 0.02f) << "the sun is not square to the tilted course";
     Vector3 normal = low.model.TransformDirection({0, 1, 0}).Normalized();
     EXPECT_NEAR(Vector3::Dot(normal, parent->transform().up()), 1.f, 1e-4f);
 
