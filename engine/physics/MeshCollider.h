@@ -1,0 +1,38 @@
+// A static collider made of triangles: the green with its cups, curbs, anything not convex. Its
+// triangles come from code (SetMesh) or, when code gave none, from the physics system's mesh
+// source by the `mesh` name (the program maps "course" and the other drawn meshes there). Both
+// faces of every triangle collide; contacts on the shared edges of a flat run of triangles are
+// smoothed so a rolling ball does not hop from one to the next.
+// Triangle meshes cannot move under forces: on a RigidBody's object (or below one) the collider
+// is left out with a logged error. It may be a trigger.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/TriangleMesh.h"
+
+namespace engine {
+
+class MeshCollider : public ColliderOf<MeshCollider> {
+public:
+    static void Describe(ComponentType<MeshCollider>& t);
+
+    // Name asked of the mesh source ("course"); "" lets the source pick the object's own mesh.
+    const std::string& meshName() const { return mesh_; }
+    void SetMeshName(std::string name);
+    // Triangles given by code, in object-local engine units; they take precedence over the name.
+    // Shared, so copies of the component share them too.
+    void SetMesh(std::shared_ptr<const TriangleMesh> mesh);
+    const std::shared_ptr<const TriangleMesh>& mesh() const { return triangles_; }
+
+    ColliderGeometry Geometry() const override;
+    bool CheckGeometry(std::string& why) const override;
+
+private:
+    std::string mesh_;
+    std::shared_ptr<const TriangleMesh> triangles_;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// The 3D physics of the engine: one Bullet dynamics world, stepped once per engine fixed step after
+// the components' FixedUpdate calls. Rigid bodies and colliders (RigidBody.h, Collider.h) join it
+// when they are enabled and leave when they are disabled; before each step the system moves
+// static and kinematic colliders to where their objects are, after it writes each dynamic body's
+// pose back to its object, then reports the trigger volumes that bodies entered during the step
+// (Component::OnTriggerEnter), outside the step and in a stable order.
+//
+// Bullet stays behind this header: callers see engine vectors only. Game code changes bodies
+// between steps (in Update, FixedUpdate or a trigger callback), never during one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "engine/app/EngineSystem.h"
+#include "engine/core/Vector.h"
+#include "engine/physics/TriangleMesh.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class RigidBody;
+class Scene;
+
+class PhysicsSystem : public EngineSystem {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+    // The living physics system (the last one made), or nullptr.
+    static PhysicsSystem* Current() { return current_; }
+
+    // Acceleration of every body that uses gravity, engine units per second squared; usually
+    // (0, -9.81, 0).
+    void SetGravity(Vector3 gravity);
+    Vector3 gravity() const;
+
+    // Where MeshColliders get their triangles when code has not given them any: called once per
+    // collider when it joins the world, with the collider's object and its `mesh` name (the
+    // program maps names such as "course" to the meshes it draws). False: no such mesh.
+    using MeshSource =
+        std::function<bool(const GameObject& object, std::string_view meshName, TriangleMesh& out)>;
+    void SetMeshSource(MeshSource source);
+
+    // EngineSystem
+    void SceneChanged(Scene* scene) override;
+    // One step of `dt` seconds (usually 0.02): colliders follow their objects, Bullet steps once,
+    // dynamic poses go back to their objects, trigger entries are delivered.
+    void PhysicsStep(Scene& scene, float dt) override;
+    // Dynamic bodies whose parent moved during the frame are put back at their world pose, so
+    // what is drawn is where the body is.
+    void LateUpdate(Scene& scene) override;
+
+    // Counts of what the world holds, for tests and the benchmark.
+    struct Stats {
+        int bodies = 0;           // rigid bodies in the world
+        int staticColliders = 0;  // colliders with no body, in the world
+        int triggers = 0;         // trigger volumes in the world
+        uint64_t steps = 0;       // steps taken since the system was made
+    };
+    Stats stats() const;
+
+    struct Impl;  // the Bullet side, shared by the physics sources (PhysicsInternal.h)
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+
+    static inline PhysicsSystem* current_ = nullptr;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
