@@ -81,7 +81,16 @@ void Image::Emit(UiDrawContext& ctx, const RectLayout& layout, const Affine2& to
             ctx.mesh.AddSliced(toScreen, r, region, ctx.atlas.Width(), ctx.atlas.Height(), c, borderScale, fillCenter);
             break;
         case Type::Filled:
-            ctx.mesh.AddFilled(toScreen, r, region, c, fillMethod_.value, fillOrigin_.value, fillAmount, fillClockwise);
+            if (region.HasBorder() && fillMethod_.value != FillMethod::Radial360) {
+                // A sliced sprite fills as slices cut straight at the amount: round ends stay round.
+                if (fillAmount <= 0) break;
+                Rect clip = UiMesh::FillRect(r, fillMethod_.value, fillOrigin_.value, fillAmount);
+                ctx.mesh.AddSliced(toScreen, r, region, ctx.atlas.Width(), ctx.atlas.Height(), c, borderScale,
+                                   fillCenter, &clip);
+            } else {
+                ctx.mesh.AddFilled(toScreen, r, region, c, fillMethod_.value, fillOrigin_.value, fillAmount,
+                                   fillClockwise);
+            }
             break;
         case Type::Simple:
             if (preserveAspect && region.width > 0 && region.height > 0 && r.width > 0 && r.height > 0) {

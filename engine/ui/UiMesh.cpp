@@ -57,24 +57,22 @@ void UiMesh::AddSprite(const Affine2& m, const Rect& r, const SpriteRegion& s, C
 }
 
 void UiMesh::AddSliced(const Affine2& m, const Rect& r, const SpriteRegion& s, int atlasW, int atlasH, Color c,
-                       float borderScale, bool fillCenter) {
-    if (!s.HasBorder()) {
+                       float borderScale, bool fillCenter, const Rect* clip) {
+    if (!s.HasBorder() && !clip) {
         AddSprite(m, r, s, c);
         return;
     }
     float unit = borderScale / s.pixelsPerUnit;  // canvas units per atlas pixel
     float l = s.borderLeft * unit, rt = s.borderRight * unit, b = s.borderBottom * unit, t = s.borderTop * unit;
-    // Borders that do not fit shrink together, so a short pill keeps round ends.
-    if (l + rt > r.width && l + rt > 0) {
-        float k = r.width / (l + rt);
-        l *= k;
-        rt *= k;
-    }
-    if (b + t > r.height && b + t > 0) {
-        float k = r.height / (b + t);
-        b *= k;
-        t *= k;
-    }
+    // Borders that do not fit all shrink by the same factor, so corners stay round (a pill's
+    // ends stay half circles) instead of turning into quarter ellipses.
+    float k = 1;
+    if (l + rt > r.width && l + rt > 0) k = std::min(k, r.width / (l + rt));
+    if (b + t > r.height && b + t > 0) k = std::min(k, r.height / (b + t));
+    l *= k;
+    rt *= k;
+    b *= k;
+    t *= k;
     const float xs[4] = {r.x, r.x + l, r.xMax() - rt, r.xMax()};
     const float ys[4] = {r.y, r.y + b, r.yMax() - t, r.yMax()};
     const float us[4] = {s.u0, s.u0 + s.borderLeft / atlasW, s.u1 - s.borderRight / atlasW, s.u1};
@@ -84,7 +82,19 @@ void UiMesh::AddSliced(const Affine2& m, const Rect& r, const SpriteRegion& s, i
             if (!fillCenter && i == 1 && j == 1) continue;
             Rect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
             if (cell.width <= 0 || cell.height <= 0) continue;
-            AddQuad(m, cell, us[i], vs[j], us[i + 1], vs[j + 1], c);
+            float u0 = us[i], u1 = us[i + 1], v0 = vs[j], v1 = vs[j + 1];
+            if (clip) {
+                // Cut the cell to the clip, moving its texture coordinates in step.
+                float x0 = std::max(cell.x, clip->x), x1 = std::min(cell.xMax(), clip->xMax());
+                float y0 = std::max(cell.y, clip->y), y1 = std::min(cell.yMax(), clip->yMax());
+                if (x1 <= x0 || y1 <= y0) continue;
+                float du = (u1 - u0) / cell.width, dv = (v1 - v0) / cell.height;
+                float nu0 = u0 + (x0 - cell.x) * du, nu1 = u0 + (x1 - cell.x) * du;
+                float nv0 = v0 + (y0 - cell.y) * dv, nv1 = v0 + (y1 - cell.y) * dv;
+                u0 = nu0, u1 = nu1, v0 = nv0, v1 = nv1;
+                cell = {x0, y0, x1 - x0, y1 - y0};
+            }
+            AddQuad(m, cell, u0, v0, u1, v1, c);
         }
 }
 
@@ -104,31 +114,28 @@ void UiMesh::AddTriangle(const Affine2& m, const Rect& r, const SpriteRegion& s,
     Push(m.Apply(c), u, v, col, kNoOutline, kSpriteParams);
 }
 
+Rect UiMesh::FillRect(const Rect& r, FillMethod method, FillOrigin origin, float amount) {
+    amount = Mathf::Clamp01(std::isfinite(amount) ? amount : 0.f);
+    Rect cut = r;
+    if (method == FillMethod::Horizontal) {
+        cut.width = r.width * amount;
+        if (origin == FillOrigin::Right) cut.x = r.xMax() - cut.width;
+    } else if (method == FillMethod::Vertical) {
+        cut.height = r.height * amount;
+        if (origin == FillOrigin::Top) cut.y = r.yMax() - cut.height;
+    }
+    return cut;
+}
+
 void UiMesh::AddFilled(const Affine2& m, const Rect& r, const SpriteRegion& s, Color c, FillMethod method,
                        FillOrigin origin, float amount, bool clockwise) {
     amount = Mathf::Clamp01(std::isfinite(amount) ? amount : 0.f);
     if (amount <= 0 || c.a <= 0 || r.width <= 0 || r.height <= 0) return;
     if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {
-        Rect cut = r;
-        float u0 = s.u0, v0 = s.v0, u1 = s.u1, v1 = s.v1;
-        if (method == FillMethod::Horizontal) {
-            cut.width = r.width * amount;
-            if (origin == FillOrigin::Right) {
-                cut.x = r.xMax() - cut.width;
-                u0 = s.u1 - (s.u1 - s.u0) * amount;
-            } else {
-                u1 = s.u0 + (s.u1 - s.u0) * amount;
-            }
-        } else {
-            cut.height = r.height * amount;
-            if (origin == FillOrigin::Top) {
-                cut.y = r.yMax() - cut.height;
-                v0 = s.v1 - (s.v1 - s.v0) * amount;
-            } else {
-                v1 = s.v0 + (s.v1 - s.v0) * amount;
-            }
-        }
-        AddQuad(m, cut, u0, v0, u1, v1, c);
+        Rect cut = FillRect(r, method, origin, amount);
+        float su = (s.u1 - s.u0) / r.width, sv = (s.v1 - s.v0) / r.height;
+        AddQuad(m, cut, s.u0 + (cut.x - r.x) * su, s.v0 + (cut.y - r.y) * sv, s.u0 + (cut.xMax() - r.x) * su,
+                s.v0 + (cut.yMax() - r.y) * sv, c);
         return;
     }
 

@@ -49,14 +49,19 @@ public:
     // A sprite (or flat colour with the atlas's white region) over `local`, mapped by `toScreen`.
     void AddQuad(const Affine2& toScreen, const Rect& local, float u0, float v0, float u1, float v1, Color c);
     void AddSprite(const Affine2& toScreen, const Rect& local, const SpriteRegion& sprite, Color c);
-    // Nine-slice: corners keep their size (borders shrink evenly when the rectangle is smaller
-    // than both borders together); `borderScale` multiplies the border size (1 = as designed).
+    // Nine-slice: corners keep their size (all borders shrink by one factor when the rectangle is
+    // smaller than two borders together); `borderScale` multiplies the border size (1 = as designed).
+    // With `clip`, only the part of the slices inside it is drawn (a rounded progress bar filled
+    // part way keeps its round start and a straight cut).
     void AddSliced(const Affine2& toScreen, const Rect& local, const SpriteRegion& sprite, int atlasWidth,
-                   int atlasHeight, Color c, float borderScale = 1, bool fillCenter = true);
+                   int atlasHeight, Color c, float borderScale = 1, bool fillCenter = true,
+                   const Rect* clip = nullptr);
     // `amount` 0..1 of the sprite shown, cut along `method` from `origin`; Radial360 turns about
     // the centre from the middle of the origin side, clockwise when `clockwise`.
     void AddFilled(const Affine2& toScreen, const Rect& local, const SpriteRegion& sprite, Color c,
                    FillMethod method, FillOrigin origin, float amount, bool clockwise = true);
+    // The part of `local` a straight fill of `amount` (0..1) from `origin` covers.
+    static Rect FillRect(const Rect& local, FillMethod method, FillOrigin origin, float amount);
     // A laid-out text: shadow first, then the glyphs with their outline. `baseColor` colours glyphs
     // without markup colour; `alpha` multiplies every colour (group opacity).
     void AddText(const Affine2& toScreen, const TextLayoutResult& text, const Font& font, float fontSize,

@@ -132,6 +132,21 @@ TEST_F(DrawPixels, FillsCutHorizontallyAndRadially) {
     EXPECT_FALSE(IsWhite(gl_->Get(350, 250))) << "upper left stays empty";
 }
 
+TEST_F(DrawPixels, SlicedFillKeepsItsRoundStartAndCutsStraight) {
+    const SpriteRegion* pill = atlas_.Find("Pill");
+    ASSERT_NE(pill, nullptr);
+    Rect bar{100, 100, 400, 40};
+    Rect clip = UiMesh::FillRect(bar, FillMethod::Horizontal, FillOrigin::Left, 0.5f);
+    mesh_.AddSliced(Affine2::Identity(), bar, *pill, atlas_.Width(), atlas_.Height(), Color(1, 1, 1, 1), 1, true, &clip);
+    Draw();
+    Save("sliced_fill");
+    EXPECT_FALSE(IsWhite(gl_->Get(101, 101))) << "the start is round";
+    EXPECT_TRUE(IsWhite(gl_->Get(120, 120)));
+    EXPECT_TRUE(IsWhite(gl_->Get(298, 102))) << "straight cut at half: full height just before it";
+    EXPECT_TRUE(IsWhite(gl_->Get(298, 137)));
+    EXPECT_FALSE(IsWhite(gl_->Get(302, 120))) << "nothing after the cut";
+}
+
 TEST_F(DrawPixels, OutlineDarkensTheRimOfTheLetters) {
     TextLayoutSettings s;
     s.fontSize = 120;
