@@ -22,7 +22,7 @@ struct Block {
 };
 
 std::string Describe(Vector2 h) {
-    return "(" + std::to_string(h.x) + ", " + std::to_string(h.y) + ")";
+    return std::string("(") + std::to_string(h.x) + ", " + std::to_string(h.y) + ")";
 }
 
 float AngleAround(Vector2 centre, Vector3 p) {

@@ -96,10 +96,10 @@ void MeshRenderer::EnsureMesh() {
         for (const std::string& p : problems) Log::Error(where + ": " + p);
         geometryKey_ = "course";
         for (float v : {courseSize.x, courseSize.y, holeRadius, holeDepth})
-            geometryKey_ += " " + std::to_string(v);
-        geometryKey_ += " " + std::to_string(courseSubdivisions) + " " +
+            geometryKey_ += std::string(" ") + std::to_string(v);
+        geometryKey_ += std::string(" ") + std::to_string(courseSubdivisions) + " " +
                         std::to_string(holeSegments);
-        for (float v : courseHoles) geometryKey_ += " " + std::to_string(v);
+        for (float v : courseHoles) geometryKey_ += std::string(" ") + std::to_string(v);
         meshData_ = std::move(data);
         return;
     }
