@@ -1,7 +1,6 @@
 // BlurEffect: a screen-space Gaussian blur of the 3D view, put on the camera's object and
 // switched by the component's enabled flag (the game blurs the course behind its menus).
-// Widgets are drawn after it and stay sharp. Scene field: strength (sigma in pixels of a
-// 960-pixel-tall view, scaled with the real height; typically 4..12, at most about 20).
+// Widgets are drawn after it and stay sharp.
 #pragma once
 
 #include "engine/render/NotCopied.h"
@@ -14,6 +13,8 @@ class BlurEffect : public ComponentBase<BlurEffect> {
 public:
     static void Describe(ComponentType<BlurEffect>& t);
 
+    // Gaussian sigma in pixels of a 960-pixel-tall view, scaled with the real height;
+    // typically 4..12, at most about 20.
     float strength = 8.f;
 
     ~BlurEffect() override;

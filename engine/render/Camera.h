@@ -1,9 +1,5 @@
 // Camera: the view the Renderer draws, from its object's pose (looking along the object's +Z),
 // with a perspective that follows the window's aspect (portrait or landscape) every frame.
-// Scene fields (units): fieldOfView (vertical, degrees, typically 50..65), nearClip, farClip
-// (units, 0.3 and 500), background ("sky" gradient or "color"), backgroundColor, skyTop,
-// skyBottom (colours at the top of the screen and at the horizon), depth (drawing order of
-// several cameras, lowest first; later cameras draw over earlier ones without clearing colour).
 #pragma once
 
 #include <string>
@@ -22,13 +18,15 @@ class Camera : public ComponentBase<Camera> {
 public:
     static void Describe(ComponentType<Camera>& t);
 
-    float fieldOfView = 60.f;
-    float nearClip = 0.3f;
-    float farClip = 500.f;
-    std::string background = "sky";
+    float fieldOfView = 60.f;         // vertical, degrees (typically 50..65)
+    float nearClip = 0.3f;            // units
+    float farClip = 500.f;            // units
+    std::string background = "sky";  // "sky" gradient or flat "color"
     Color backgroundColor{0.55f, 0.78f, 0.96f, 1};
-    Color skyTop{0.33f, 0.62f, 0.95f, 1};
-    Color skyBottom{0.84f, 0.93f, 1.0f, 1};
+    Color skyTop{0.33f, 0.62f, 0.95f, 1};     // at the top of the screen
+    Color skyBottom{0.84f, 0.93f, 1.0f, 1};   // at the horizon and below
+    // Drawing order of several cameras, lowest first; later ones draw over the earlier ones'
+    // picture (depth cleared, colour kept).
     int depth = 0;
 
     ~Camera() override;

@@ -1,8 +1,6 @@
-// Light: the sun. Its object's forward axis (+Z) is the direction the light travels, so a sun
-// high in the sky behind the camera is an object pitched down (rotation x about 50). Also holds
-// the ambient light: sky colour for surfaces facing up, ground colour for surfaces facing down.
-// Scene fields: color, intensity (0..2, typically 0.75), ambientSky, ambientGround.
-// The first enabled Light lights the scene; without one the renderer uses a soft default sun.
+// Light: the sun, and the ambient light of sky and ground. Its object's forward axis (+Z) is the
+// way the light travels (a sun high behind the camera: rotation x about 50). The first enabled
+// Light lights the scene; without one the renderer uses a soft default sun.
 #pragma once
 
 #include "engine/core/Vector.h"
@@ -19,9 +17,9 @@ public:
     static void Describe(ComponentType<Light>& t);
 
     Color color{1, 0.96f, 0.88f, 1};
-    float intensity = 0.75f;
-    Color ambientSky{0.42f, 0.46f, 0.54f, 1};
-    Color ambientGround{0.26f, 0.25f, 0.22f, 1};
+    float intensity = 0.75f;                    // multiplies color; 0..2
+    Color ambientSky{0.42f, 0.46f, 0.54f, 1};   // reaches surfaces facing up
+    Color ambientGround{0.26f, 0.25f, 0.22f, 1};  // reaches surfaces facing down
 
     ~Light() override;
     void OnEnable() override;

@@ -1,14 +1,6 @@
 // MeshRenderer: draws a built-in shape or the course green on its object, with a material that is
 // its own or shared by name with other MeshRenderers. Registers with the Renderer while enabled;
 // without a Renderer it still builds its mesh on the CPU (physics reads the course's triangles).
-//
-// Scene fields (units): mesh ("box", "sphere", "cylinder", "capsule", "plane", "cone", "course"),
-// color, texture (procedural name, "" none), tiling, offset, transparent, unlit, specular (0..1),
-// shininess (8..128), material (shared name, "" for its own), castShadow, shadowGroundY (height
-// of the ground in the parent's frame, units), shadowSize (diameter, units; 0 = the object's
-// largest horizontal scale x 1.1), shadowStrength (0..1);
-// course only: courseSize (X and Z extent, units), courseSubdivisions, courseHoles (x, z pairs in
-// the object's frame), holeRadius, holeDepth (units), holeSegments.
 #pragma once
 
 #include <memory>
@@ -31,30 +23,35 @@ class MeshRenderer : public ComponentBase<MeshRenderer> {
 public:
     static void Describe(ComponentType<MeshRenderer>& t);
 
-    // Set in the scene; they make the material when the component wakes. At run time change the
-    // material through material() / sharedMaterial() instead.
+    // "box", "sphere", "cylinder", "capsule", "plane", "cone" (unit-sized, see Shapes.h) or
+    // "course" (the green, from the course fields below).
     std::string mesh = "box";
+
+    // The material, as the scene sets it; it is made when the component wakes. At run time
+    // change it through material() / sharedMaterial() (writing these fields then does nothing).
     Color color{1, 1, 1, 1};
-    std::string texture;
-    Vector2 tiling{1, 1};
-    Vector2 offset{0, 0};
+    std::string texture;      // procedural texture name (TextureGen.h), "" for plain colour
+    Vector2 tiling{1, 1};     // repeats per UV unit; course UVs are engine units
+    Vector2 offset{0, 0};     // UV offset, in repeats
     bool transparent = false;
     bool unlit = false;
-    float specular = 0.f;
-    float shininess = 32.f;
-    std::string materialName;
+    float specular = 0.f;     // highlight strength 0..1 (ball about 0.5)
+    float shininess = 32.f;   // highlight tightness, 8 broad .. 128 tight
+    std::string materialName; // scene field "material": shared by that name; "" for its own
 
+    // Blob shadow on the ground under the object (the ball).
     bool castShadow = false;
-    float shadowGroundY = 0.f;
-    float shadowSize = 0.f;
-    float shadowStrength = 0.4f;
+    float shadowGroundY = 0.f;     // ground height in the parent's frame, units
+    float shadowSize = 0.f;        // diameter, units; 0: 1.1 x the larger of the X, Z scales
+    float shadowStrength = 0.4f;   // darkness 0..1 when resting on the ground
 
-    Vector2 courseSize{7.f, 50.f};
-    int courseSubdivisions = 48;
-    std::vector<float> courseHoles;
-    float holeRadius = 0.6f;
-    float holeDepth = 0.8f;
-    int holeSegments = 32;
+    // The green (mesh "course"), in the object's frame: see CourseMesh.h.
+    Vector2 courseSize{7.f, 50.f};  // X and Z extent, units
+    int courseSubdivisions = 48;    // grid cells along the longer side
+    std::vector<float> courseHoles; // cup centres as x, z pairs, units
+    float holeRadius = 0.6f;        // units
+    float holeDepth = 0.8f;         // units
+    int holeSegments = 32;          // edges around each cup
 
     ~MeshRenderer() override;
 

@@ -1,14 +1,6 @@
 // ParticleSystem: bursts of soft camera-facing particles (the celebration at the hole). Play()
-// emits a burst at the object's current place; the particles then live in the world, falling
-// with gravity and slowing with drag, growing or shrinking and changing colour over their life.
-// Simulated by the Renderer after the frame's per-frame calls, on game time (still while paused).
-//
-// Scene fields (units): maxParticles, burstCount, lifetime (s), lifetimeRandom (0..1, share of
-// the lifetime taken off at random), startSpeedMin / startSpeedMax (units/s), gravity
-// (units/s^2 downwards, 0 for none), drag (1/s), startSize / endSize (units), startColor /
-// endColor, additive (glowing) or alpha blending, shape ("sphere", "hemisphere" opening along the
-// object's up, "cone" around the object's up), coneAngle (degrees), shapeRadius (units),
-// playOnAwake, texture ("" for the soft blob). The object's scale does not change particle size.
+// emits at the object's current place; the particles then live in world space. Simulated by the
+// Renderer after the frame's per-frame calls, on game time, so they stand still while paused.
 #pragma once
 
 #include <cstdint>
@@ -29,24 +21,25 @@ class ParticleSystem : public ComponentBase<ParticleSystem> {
 public:
     static void Describe(ComponentType<ParticleSystem>& t);
 
-    int maxParticles = 64;
-    int burstCount = 24;
-    float lifetime = 1.f;
-    float lifetimeRandom = 0.3f;
-    float startSpeedMin = 2.f;
-    float startSpeedMax = 5.f;
-    float gravity = 6.f;
-    float drag = 0.5f;
-    float startSize = 0.35f;
-    float endSize = 0.05f;
+    int maxParticles = 64;        // room taken at wake-up (0..10000)
+    int burstCount = 24;          // particles per Play
+    float lifetime = 1.f;         // seconds
+    float lifetimeRandom = 0.3f;  // 0..1: up to this share of the lifetime is taken off at random
+    float startSpeedMin = 2.f;    // units/s
+    float startSpeedMax = 5.f;    // units/s
+    float gravity = 6.f;          // units/s^2 downwards; 0 for none
+    float drag = 0.5f;            // 1/s: speed lost per second, as a share
+    float startSize = 0.35f;      // units (the object's scale does not apply)
+    float endSize = 0.05f;        // units, at the end of life
     Color startColor{1, 0.92f, 0.45f, 1};
-    Color endColor{1, 0.55f, 0.25f, 0};
-    bool additive = true;
+    Color endColor{1, 0.55f, 0.25f, 0};  // alpha 0 fades out
+    bool additive = true;         // glowing; false for alpha blending
+    // "sphere" (all ways), "hemisphere" or "cone" (both opening along the object's up, +Y).
     std::string shape = "hemisphere";
-    float coneAngle = 30.f;
-    float shapeRadius = 0.1f;
-    bool playOnAwake = false;
-    std::string texture;
+    float coneAngle = 30.f;       // degrees from the object's up
+    float shapeRadius = 0.1f;     // units: particles start up to this far from the centre
+    bool playOnAwake = false;     // Play each time the component is enabled
+    std::string texture;          // procedural texture name; "" for the soft blob
 
     ~ParticleSystem() override;
     void Awake() override;

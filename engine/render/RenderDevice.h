@@ -1,8 +1,7 @@
 // Draws a RenderList with OpenGL 3.3 core: each camera's view into the offscreen targets (sky,
-// opaque meshes, blob shadows, transparent meshes far to near, trails, particles), then the
-// resolve, the blur when it is on, and the copy onto the window. Owns every GL resource of the
-// 3D drawing: programs, the built-in shapes, the named textures, stream buffers, the targets.
-// Everything is made in Init and on first use of a name at load; a steady frame makes nothing.
+// opaque, blob shadows, transparent far to near, trails, particles), then resolve, blur, window.
+// Owns every GL resource of the 3D drawing, all made in Init or on first use of a name at load,
+// so a steady frame makes nothing.
 #pragma once
 
 #include <map>

@@ -1,9 +1,7 @@
-// The 3D drawing system, owned by the main loop. Components (MeshRenderer, Camera, Light,
-// ParticleSystem, TrailRenderer, BlurEffect) register while enabled; each frame LateUpdate moves
-// particles and records trails, and Render turns the registered components into a RenderList
-// and has the RenderDevice draw it onto the window. Widgets are drawn after it, sharp on top of
-// any blur: by a later system, or by the overlay callback, called at the end of Render.
-// Only one Renderer lives at a time (Current()); without one, the components do nothing.
+// The 3D drawing system, owned by the main loop (one at a time, Current()). The render components
+// register with it while enabled; LateUpdate moves particles and records trails, Render turns
+// the components into a RenderList for the RenderDevice. Widgets come after it, sharp over any
+// blur: a later system, or the overlay callback at the end of Render.
 #pragma once
 
 #include <functional>

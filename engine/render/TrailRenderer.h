@@ -1,11 +1,6 @@
-// TrailRenderer: a ribbon behind a moving object (the ball's trail). The object's positions are
-// kept for `time` seconds of game time and drawn as a camera-facing strip that narrows and
-// fades from the object back to the oldest point. Recorded by the Renderer after the frame's
-// per-frame calls; a paused game leaves it as it is. Clear() empties it (ball put back on tee).
-//
-// Scene fields (units): time (s, typically 0.3..1), width (at the object, units), endWidth (at
-// the tail), color (at the object), endColor (at the tail, alpha 0 to fade out),
-// minVertexDistance (units between kept points, typically 0.1), emitting, additive, maxPoints.
+// TrailRenderer: a ribbon behind a moving object (the ball's trail): its positions of the last
+// `time` seconds of game time, drawn as a camera-facing strip that narrows and fades towards the
+// tail. Recorded by the Renderer after the per-frame calls; Clear() empties it (ball respawned).
 #pragma once
 
 #include <vector>
@@ -23,15 +18,15 @@ class TrailRenderer : public ComponentBase<TrailRenderer> {
 public:
     static void Describe(ComponentType<TrailRenderer>& t);
 
-    float time = 0.5f;
-    float width = 0.4f;
-    float endWidth = 0.f;
-    Color color{1, 1, 1, 0.7f};
-    Color endColor{1, 1, 1, 0};
-    float minVertexDistance = 0.1f;
-    bool emitting = true;
+    float time = 0.5f;               // seconds a point stays (typically 0.3..1)
+    float width = 0.4f;              // units, at the object
+    float endWidth = 0.f;            // units, at the tail
+    Color color{1, 1, 1, 0.7f};      // at the object
+    Color endColor{1, 1, 1, 0};      // at the tail; alpha 0 fades out
+    float minVertexDistance = 0.1f;  // units the object moves before a new point is kept
+    bool emitting = true;            // false: keeps no new points, the old ones fade away
     bool additive = false;
-    int maxPoints = 64;
+    int maxPoints = 64;              // room taken at wake-up (2..4096)
 
     ~TrailRenderer() override;
     void Awake() override;
