@@ -1,8 +1,7 @@
-// A picture from the sprite atlas or a flat colour: drawn simple (stretched, or fitted keeping
-// its aspect), sliced (nine-slice borders keep their size) or filled (0..1 of it shown, cut
-// horizontally, vertically or radially: progress bars, timers; a sliced sprite fills as slices
-// cut straight, so a rounded bar keeps its round start). The sprite is found by name once
-// when it is set; an unknown name is logged and the image draws as a flat colour.
+// A picture from the sprite atlas or a flat colour: simple (stretched, or fitted to its aspect),
+// sliced (nine-slice borders keep their size) or filled (0..1 of it shown, cut straight or
+// radially: progress bars, timers; sliced sprites fill as cut slices, keeping a round start).
+// The sprite is found by name when set; an unknown name is logged and drawn as a flat colour.
 #pragma once
 
 #include <string>

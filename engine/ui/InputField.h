@@ -1,8 +1,7 @@
-// A one-line (or multi-line) text entry: selecting it starts editing and the platform's text
-// input (the on-screen keyboard on a touch device), typed text and Backspace edit it, Return or
-// the keyboard's done key ends the edit (end-of-edit event with the text), and so does selecting
-// something else. Its text shows through a child Text ("Text"), an empty field shows a
-// placeholder child ("Placeholder"), and a caret blinks after the text while editing.
+// A text entry: selecting it starts editing and the platform's text input (the on-screen
+// keyboard on touch devices); typed text and Backspace edit it; Return, the keyboard's done key
+// or selecting something else end the edit (end-of-edit event with the text). It shows its text
+// through a child Text, a placeholder child while empty, and a blinking caret while editing.
 #pragma once
 
 #include <string>

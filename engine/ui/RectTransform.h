@@ -1,8 +1,7 @@
-// The rectangle of a widget: anchors, pivot, anchored position and size, on top of its object's
-// Transform, which gives the scale and the Z rotation (its position is not used). UiSystem lays
-// every rectangle out each frame through RectMath before routing the pointer and before drawing,
-// and keeps the result here for hit testing and for code that asks where a widget is. Game code
-// writes anchoredPosition and the Transform's local scale freely, every frame if it likes.
+// A widget's rectangle: anchors, pivot, anchored position and size, with the scale and Z rotation
+// of its object's Transform (whose position is not used). UiSystem lays it out through RectMath
+// each frame before routing the pointer and before drawing and keeps the result here for hit
+// tests and queries; game code may write anchoredPosition and the scale every frame.
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,7 @@
 // The base of every control the player can press (Button, Toggle, Slider, InputField): the
-// interactable switch, the colour tints of its states (normal, hovered, pressed, disabled) on a
-// target graphic, and the small sink of a pressed control. UiSystem tells it about the pointer
-// and about selection; derived controls react in the On... hooks. A control inside a group whose
-// interactable switch is off behaves as disabled.
+// interactable switch (a group's switch above counts too), the state tints (normal, hovered,
+// pressed, disabled) on a target graphic and the sink of a pressed control. UiSystem reports the
+// pointer and the selection; derived controls react in the On... hooks.
 #pragma once
 
 #include <string>

@@ -1,8 +1,7 @@
 // The interface's geometry for one frame: quads of sprites and glyphs in screen pixels (y up),
-// appended in draw order and drawn by UiRenderer in as few calls as the buffer allows: sprites
-// and glyphs share one vertex format and one shader, so switching between them costs nothing.
-// Widgets append through the emitters here; storage is kept between frames, so a steady screen
-// does not allocate.
+// appended by the widgets in draw order through the emitters here. Sprites and glyphs share one
+// vertex format and shader, so UiRenderer draws a whole screen in one call; storage is kept
+// between frames, so a steady screen does not allocate.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,7 @@
-// The widget system the main loop owns: it lays out every root canvas, routes the primary
-// pointer (mouse or touch alike) to the top-most widget that takes input, keeps the selection
-// and feeds the selected control the frame's typed text, then builds the frame's quads and draws
-// them over the 3D view. It owns the sprite atlas, the font and the renderer.
-//
-// Per frame, at the main loop's fixed points: WidgetEvents (layout, keyboard status, pointer
-// down / drag / up / click, selection, typed text) then, after the per-frame calls, Render
-// (layout again, quads in tree order, one batched draw).
+// The widget system the main loop owns, with the sprite atlas, the font and the renderer. At
+// WidgetEvents it lays out every root canvas and routes the primary pointer (mouse and touch
+// alike) to the top-most widget that takes input, keeps the selection and feeds it typed text;
+// at Render it lays out again and draws every widget's quads over the 3D view in one batch.
 #pragma once
 
 #include <memory>

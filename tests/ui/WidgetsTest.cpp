@@ -55,6 +55,22 @@ TEST(Widgets, NestedGroupOpacityMultiplies) {
     }
 }
 
+TEST(Widgets, DrawOrderIsTreeOrder) {
+    // Parent before its children, earlier siblings before later ones: later quads cover earlier.
+    UiTestWorld world(CanvasScene({Obj("A", {At({0, 0}, {200, 200}), Comp("Image", {{"color", "#FF0000"}})},
+                                       {Obj("A1", {At({0, 0}, {100, 100}), Comp("Image", {{"color", "#00FF00"}})})}),
+                                   Obj("B", {At({50, 0}, {200, 200}), Comp("Image", {{"color", "#0000FF"}})}),
+                                   Obj("Hidden", {At({0, 0}, {50, 50}), Comp("Image")})}));
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    world.Find("Canvas/Hidden")->SetActive(false);
+    world.Frame();
+    const auto& v = world.ui().mesh().Vertices();
+    ASSERT_EQ(v.size(), 12u) << "three quads: the hidden image draws nothing";
+    const uint8_t expected[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    for (int q = 0; q < 3; ++q)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(v[q * 4].color[c], expected[q][c]) << "quad " << q;
+}
+
 TEST(Widgets, PressInsideNonInteractableGroupDoesNothing) {
     UiTestWorld world(CanvasScene({ButtonObj("Behind", {0, 0}),
                                    Obj("Group", {Stretch(), Comp("CanvasGroup", {{"interactable", false}})},
