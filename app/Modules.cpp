@@ -9,7 +9,11 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/physics/TriangleMesh.h"
+#include "engine/render/CourseMesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shapes.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -21,6 +25,24 @@
 #include "game/GameComponents.h"
 
 namespace app {
+namespace {
+// Mesh colliders collide with what is drawn: the green with its cups, or a built-in shape, taken
+// from the MeshRenderer on the collider's object.
+bool DrawnMeshTriangles(const engine::GameObject& object, std::string_view name,
+                        engine::TriangleMesh& out) {
+    engine::MeshData data;
+    auto* renderer = object.GetComponent<engine::MeshRenderer>();
+    if (name == "course") {
+        if (!renderer) return false;
+        std::vector<std::string> problems;
+        data = engine::BuildCourseMesh(renderer->courseParams(), &problems);
+    } else if (!engine::shapes::ByName(name.empty() && renderer ? std::string_view(renderer->mesh) : name, data)) {
+        return false;
+    }
+    out = engine::TrianglesOf(data);
+    return true;
+}
+}  // namespace
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
     engine::RegisterRenderComponents(registry);
@@ -33,7 +55,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 void AddSystems(ModuleContext& m) {
     engine::Engine& engine = *m.engine;
     engine.SetServices(m.platform, m.store);
-    engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
+    auto physics = std::make_unique<engine::PhysicsSystem>();
+    physics->SetMeshSource(DrawnMeshTriangles);
+    engine.AddSystem(std::move(physics));
     engine::AudioSystem::Config audio;
     audio.device.driver = m.options->headless ? "dummy" : "";
     engine.AddSystem(std::make_unique<engine::AudioSystem>(audio));

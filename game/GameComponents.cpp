@@ -4,6 +4,7 @@
 #include "fx/termScript.h"
 #include "game/BallScript.h"
 #include "game/MainScript.h"
+#include "game/TutorialPage.h"
 #include "ui/UIAnimator.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -11,4 +12,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Add<BallScript>("BallScript");
     registry.Add<UIAnimator>("UIAnimator");
     registry.Add<termScript>("termScript");
+    registry.Add<TutorialPage>("TutorialPage");
 }

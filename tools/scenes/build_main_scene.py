@@ -146,16 +146,13 @@ def course():
             course_mesh(size_x=GREEN_X, size_z=GREEN_Z1 - GREEN_Z0,
                         holes=[[x, z - surface_z] for x, z in HOLES],
                         hole_radius=CUP_RADIUS, hole_depth=CUP_DEPTH),
-            mesh_collider("course", friction=0.35, rolling_friction=0.0, bounciness=0.1,
-                          course=dict(size_x=GREEN_X, size_z=GREEN_Z1 - GREEN_Z0,
-                                      holes=[[x, z - surface_z] for x, z in HOLES],
-                                      hole_radius=CUP_RADIUS, hole_depth=CUP_DEPTH)),
+            mesh_collider("course", friction=0.35, rolling_friction=0.0, bounciness=0.1),
         ], children=[hole_trigger(n + 1, x, z) for n, (x, z) in enumerate(HOLES)]
                  + [flag(n + 1, x, z) for n, (x, z) in enumerate(HOLES)]),
         obj("Fringe", position=[0, -0.06, surface_z], scale=[GREEN_X + 0.8, 0.1, GREEN_Z1 - GREEN_Z0 + 0.8],
             components=[mesh("box", "#3F8F35")]),
-        obj("Tee", position=[0, 0.005, 0], scale=[1.6, 0.01, 1.6],
-            components=[mesh("cylinder", "#F6F1DE", unlit=False)]),
+        obj("Tee", position=[0, 0.004, 0], scale=[1.15, 0.008, 1.15],
+            components=[mesh("cylinder", "#E9F5D8")]),
     ])
     ball = obj("Ball", position=[0, BALL_RADIUS, 0], components=[
         rigid_body(mass=1, drag=0.28, angular_drag=0.6, kinematic=True),
@@ -163,7 +160,7 @@ def course():
         component("BallScript"),
     ], children=[
         obj("ballMesh", scale=[1, 1, 1], components=[
-            mesh("sphere", "#FFFFFF", specular=0.6, shadow=True)]),
+            mesh("sphere", "#FFFFFF", specular=0.6, shadow=-0.5)]),
         obj("trail", components=[trail(width=0.55, time=0.45, color="#FFFFFFAA")]),
     ])
     aim = obj("aim", children=[
@@ -178,7 +175,7 @@ def course():
                components=[box_collider(size=[60, 8, 0.6], trigger=True)])
     particle_hole = obj("particleHole", position=on_green(*HOLES[0], 0.3), components=[
         particles(count=70, lifetime=[0.6, 1.2], speed=[3, 7], gravity=6, size=[0.35, 0.05],
-                  colors=["#FFE066", "#FF7A3D00"], additive=True, shape="cone")])
+                  colors=["#FFE066", "#FF7A3D00"], additive=True, shape="hemisphere")])
     return obj("LevelParent", children=[
         green, ball, aim,
         cover("holeCoverForMenu", [(i + 1, h) for i, h in enumerate(HOLES)]),

@@ -46,7 +46,7 @@ def text(name, value, r, size=40, color=WHITE, align="MiddleCenter", outline=3.0
 
 
 def image(sprite, color=WHITE, kind="Simple", **more):
-    c = component("Image", sprite=sprite, color=color, type=kind)
+    c = component("Image", sprite=sprite, color=color, imageType=kind)
     c.update(more)
     return c
 
@@ -99,8 +99,10 @@ def screen(name, children, active=True):
 # ---- The screens --------------------------------------------------------------------------
 def main_menu():
     buttons = [round_button(n, icon, rect(CENTER, (x, 0), (118, 118)))
-               for n, icon, x in [("AboutBtn", "Info", -225), ("StatsBtn", "Chart", -75),
-                                  ("SettingsBtn", "Gear", 75), ("GMGBtn", "Star", 225)]]
+               for n, icon, x in [("AboutBtn", "Info", -170), ("StatsBtn", "Chart", 0),
+                                  ("SettingsBtn", "Gear", 170)]]
+    # More games: shown from the third start on, so it stands apart from the row.
+    buttons.append(round_button("GMGBtn", "Star", rect(CENTER, (0, 170), (96, 96)), primary=True))
     return screen("MainMenu", [
         pill_button("StartGameBtn", "PLAY", rect(BOTTOM, (0, 360), (440, 140)), primary=True,
                     size=64, icon="Play", anim=dict(animY=True, animScaleX=True, animScaleY=True)),
@@ -140,11 +142,11 @@ def about():
         ], anim=dict(animAlpha=True, animScaleX=True, animScaleY=True), group=True),
         pill_button("RateThisGame", "RATE THIS GAME", rect(BOTTOM, (0, 400), (470, 112)),
                     primary=True, size=40, icon="Star", anim=dict(animY=True)),
-        ui("Social", rect(BOTTOM, (0, 250), (480, 120)), [animator(animY=True)], [
-            round_button("FacebookBtn", None, rect(CENTER, (-150, 0), (110, 110)), label="f"),
-            round_button("TwitterBtn", None, rect(CENTER, (0, 0), (110, 110)), label="t"),
-            round_button("YouTubeBtn", "Play", rect(CENTER, (150, 0), (110, 110))),
-        ]),
+        round_button("FacebookBtn", None, rect(BOTTOM, (-150, 250), (110, 110)), label="f",
+                     anim=dict(animY=True)),
+        round_button("TwitterBtn", None, rect(BOTTOM, (0, 250), (110, 110)), label="t",
+                     anim=dict(animY=True)),
+        round_button("YouTubeBtn", "Play", rect(BOTTOM, (150, 250), (110, 110)), anim=dict(animY=True)),
         back_button(),
     ])
 
@@ -219,10 +221,9 @@ def top_bar():
             + [text("BestLabel", "BEST", rect(TOP, (290, -48), (120, 40)), size=26, color="#FFFFFFCC", outline=2.0),
                text("BestText", "0", rect(TOP, (290, -100), (130, 70)), size=40, color=GOLD)])
     iar = ui("GroupIAR", stretch(), [], score_block("IN A ROW", "ScoreText", -200, big=True)
-             + score_block("LAST", "LastText", 30) + score_block("BEST", "BestText", 230), active=False)
+             + score_block("LAST", "LastText", 30) + score_block("BEST", "BestText", 230))
     ts = ui("GroupTS", stretch(), [], score_block("SCORE", "ScoreText", -200, big=True)
-            + score_block("SHOTS", "ShotsLeftText", 30, value="10") + score_block("BEST", "BestText", 230),
-            active=False)
+            + score_block("SHOTS", "ShotsLeftText", 30, value="10") + score_block("BEST", "BestText", 230))
     return ui("TopBar", rect(TOP, (0, -10), (700, 170), pivot=(0.5, 1)),
               [image("RoundedRect", PANEL, "Sliced"), animator(animY=True)], [tl, iar, ts])
 
@@ -240,10 +241,14 @@ def tutorial():
     screens = []
     for i, msg in enumerate(TUTORIAL):
         msg = msg.replace("{keys}", " (OR HOLD LEFT / RIGHT, A / D)")
-        screens.append(card(f"Screen{i}", rect(BOTTOM, (0, 300), (640, 300)), [
-            ui("Icon", rect(TOP, (0, 0), (90, 90)), [image("Question" if i else "Flag", GOLD, preserveAspect=True)]),
-            text("Text", msg, rect([0, 0], (0, -30), (-50, -60), anchor_max=[1, 1]), size=32),
-        ], color="#1C2736E6"))
+        page = card(f"Screen{i}", rect(BOTTOM, (0, 370), (650, 250)), [
+            ui("Icon", rect(TOP, (0, 0), (80, 80)), [image("Question" if i else "Flag", GOLD, preserveAspect=True)]),
+            text("Text", msg, rect([0, 0], (0, -20), (-50, -70), anchor_max=[1, 1]), size=30),
+        ], color="#1C2736E6")
+        if i == 2:
+            # Left up by the game when the ball comes back; it goes when the next page shows.
+            page["components"].append(component("TutorialPage", hideWhenShown="Screen3"))
+        screens.append(page)
     return ui("Tutorial", stretch(), [], screens)
 
 
@@ -254,8 +259,7 @@ def angle_arrow():
         text("AngleText", "0", rect(CENTER, (0, 34), (200, 60)), size=44),
         ui("ArrowLeft", rect(CENTER, (-190, -10), (56, 56)), [image("Arrow", GOLD, preserveAspect=True)],
            rotation=[0, 0, 180]),
-        ui("ArrowRight", rect(CENTER, (190, -10), (56, 56)), [image("Arrow", GOLD, preserveAspect=True)],
-           active=False),
+        ui("ArrowRight", rect(CENTER, (190, -10), (56, 56)), [image("Arrow", GOLD, preserveAspect=True)]),
     ])
 
 
@@ -276,14 +280,21 @@ def in_game():
 
 
 def pause():
+    pop = dict(animAlpha=True, animScaleX=True, animScaleY=True)
+
+    def btn(name, label, y, primary, size, icon):
+        b = pill_button(name, label, rect(CENTER, (0, y), (460, 112)), primary=primary, size=size,
+                        icon=icon, anim=pop)
+        b["components"].insert(2, component("CanvasGroup"))
+        return b
     return screen("Pause", [
         card("Box", rect(CENTER, (0, 40), (600, 720)), [
             text("Title", "PAUSED", rect(CENTER, (0, 270), (540, 90)), size=64),
-            pill_button("ResumeBtn", "RESUME", rect(CENTER, (0, 130), (460, 112)), primary=True, size=46, icon="Play"),
-            pill_button("RestartBtn", "RESTART", rect(CENTER, (0, -5), (460, 112)), size=44, icon="Restart"),
-            pill_button("HelpBtn", "HOW TO PLAY", rect(CENTER, (0, -140), (460, 112)), size=40, icon="Question"),
-            pill_button("MainMenuBtn", "MAIN MENU", rect(CENTER, (0, -275), (460, 112)), size=42, icon="Home"),
-        ], anim=dict(animAlpha=True, animScaleX=True, animScaleY=True), group=True),
+        ], anim=pop, group=True),
+        btn("ResumeBtn", "RESUME", 170, True, 46, "Play"),
+        btn("RestartBtn", "RESTART", 35, False, 44, "Restart"),
+        btn("HelpBtn", "HOW TO PLAY", -100, False, 40, "Question"),
+        btn("MainMenuBtn", "MAIN MENU", -235, False, 42, "Home"),
     ])
 
 
@@ -342,7 +353,8 @@ def console():
 
 
 def canvas():
-    title = ui("GameName", rect(TOP, (0, -330), (680, 200)), [animator(isGameName=True)], [
+    # Pivot at its foot, so that pushed out by the transition it clears the top edge entirely.
+    title = ui("GameName", rect(TOP, (0, -430), (680, 200), pivot=(0.5, 0)), [animator(isGameName=True)], [
         text("Shadow", "PLOVARN", rect(CENTER, (0, -8), (680, 200)), size=128, color="#00000040", outline=0.0),
         text("Title", "PLOVARN", rect(CENTER, (0, 0), (680, 200)), size=128, color=WHITE, outline=6.0),
         ui("Ball", rect(CENTER, (255, 52), (56, 56)), [image("GolfBall", WHITE, preserveAspect=True)]),

@@ -44,6 +44,7 @@ def mesh(shape, color, texture=None, tiling=None, transparent=False, unlit=False
         c["specular"] = specular
     if shadow:
         c["castShadow"] = True
+        c["shadowGroundY"] = shadow if not isinstance(shadow, bool) else 0.0
     if material:
         c["material"] = material
     return c
@@ -51,7 +52,7 @@ def mesh(shape, color, texture=None, tiling=None, transparent=False, unlit=False
 
 def course_mesh(size_x, size_z, holes, hole_radius, hole_depth):
     return component("MeshRenderer", mesh="course", color="#FFFFFF", texture="grass",
-                     tiling=[0.25, 0.25], courseSizeX=size_x, courseSizeZ=size_z,
+                     tiling=[0.25, 0.25], courseSize=[size_x, size_z], courseSubdivisions=64,
                      courseHoles=[v for h in holes for v in h], holeRadius=hole_radius,
                      holeDepth=hole_depth)
 
@@ -70,10 +71,11 @@ def light():
 
 
 def particles(count, lifetime, speed, gravity, size, colors, additive, shape):
-    return component("ParticleSystem", burstCount=count, lifetimeMin=lifetime[0],
-                     lifetimeMax=lifetime[1], speedMin=speed[0], speedMax=speed[1],
-                     gravity=gravity, startSize=size[0], endSize=size[1], startColor=colors[0],
-                     endColor=colors[1], additive=additive, shape=shape)
+    return component("ParticleSystem", maxParticles=max(count, 16), burstCount=count,
+                     lifetime=lifetime[1], lifetimeRandom=round(1 - lifetime[0] / lifetime[1], 3),
+                     startSpeedMin=speed[0], startSpeedMax=speed[1], gravity=gravity,
+                     startSize=size[0], endSize=size[1], startColor=colors[0], endColor=colors[1],
+                     additive=additive, shape=shape)
 
 
 def trail(width, time, color):
@@ -121,12 +123,9 @@ def cylinder_collider(radius, height, center=None, friction=None, rolling_fricti
     return _material(c, friction, rolling_friction, bounciness, trigger)
 
 
-def mesh_collider(shape, friction=None, rolling_friction=None, bounciness=None, course=None):
+def mesh_collider(shape, friction=None, rolling_friction=None, bounciness=None):
+    # The triangles come from the MeshRenderer on the same object (the drawn green).
     c = component("MeshCollider", mesh=shape)
-    if course:
-        c.update(courseSizeX=course["size_x"], courseSizeZ=course["size_z"],
-                 courseHoles=[v for h in course["holes"] for v in h],
-                 holeRadius=course["hole_radius"], holeDepth=course["hole_depth"])
     return _material(c, friction, rolling_friction, bounciness, False)
 
 

@@ -1,0 +1,142 @@
+#include "tests/game/GameRig.h"
+
+#include <cmath>
+
+#include "app/Modules.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Random.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "ui/ExtensionMethods.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+std::string FreshDir() {
+    static int n = 0;
+    fs::path p = fs::temp_directory_path() /
+                 ("plovarn-game-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p.string();
+}
+}  // namespace
+
+GameRig::GameRig(Options options) : options_(options) {
+    MainScript::ResetClassLevelValues();
+    Random::Seed(options_.seed);
+    ownDataDir_ = options_.dataDir.empty();
+    dataDir_ = ownDataDir_ ? FreshDir() : options_.dataDir;
+    store_ = KeyValueStore::Open(dataDir_);
+    app::RegisterComponents(ComponentRegistry::Global());
+    Engine::Config config;
+    config.assetsDir = PLOVARN_TEST_ASSETS;
+    engine_ = std::make_unique<Engine>(config);
+    engine_->SetServices(nullptr, store_.get());
+    engine_->SetScreenSize(options_.width, options_.height);
+    engine_->AddSystem(std::make_unique<PhysicsSystem>());
+    AudioSystem::Config audio;
+    audio.device.driver = "dummy";
+    engine_->AddSystem(std::make_unique<AudioSystem>(audio));
+    if (options_.widgets) {
+        UiSystemOptions ui;
+        ui.draw = false;
+        engine_->AddSystem(std::make_unique<UiSystem>(ui));
+    }
+    engine_->SetInputSource([this](InputState& s, uint64_t) {
+        if (pendingRelease_) {
+            s.ReleasePointer(pendingPoint_, static_cast<float>(s.screenHeight));
+            pendingRelease_ = false;
+        }
+        if (pressNext_) {
+            s.PressPointer(pendingPoint_, static_cast<float>(s.screenHeight));
+            pressNext_ = false;
+            pendingRelease_ = true;
+        }
+    });
+    if (!engine_->LoadScene("main")) return;
+    if (GameObject* o = engine_->scene()->Find("MainScriptObj")) game_ = o->GetComponent<MainScript>();
+    engine_->Frame();  // start-up sequence
+}
+
+GameRig::~GameRig() {
+    engine_.reset();
+    store_.reset();
+    if (ownDataDir_) {
+        std::error_code ec;
+        fs::remove_all(dataDir_, ec);
+    }
+}
+
+void GameRig::Frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->Frame();
+}
+
+void GameRig::Tap(float x, float y) {
+    pendingPoint_ = {x, y};
+    pressNext_ = true;
+    Frames(1);
+}
+
+bool GameRig::Click(const std::string& path) {
+    GameObject* o = engine_->scene()->Find(path);
+    RectTransform* r = o ? o->GetComponent<RectTransform>() : nullptr;
+    if (!r || r->layout().pass == 0) return false;
+    Vector2 c = r->ScreenCenter();
+    Tap(c.x, static_cast<float>(options_.height) - c.y);
+    Frames(1);  // the release, which clicks
+    return true;
+}
+
+bool GameRig::MenuAtRest() const {
+    return MainScript::btnAnimValue == game_->btnAnimTarget &&
+           game_->screenToGoAfterMenuAnim == SCREENS::Null;
+}
+
+void GameRig::StartGame(GAME_MODES mode, int level) {
+    // The state machine does nothing in the scene's first half second.
+    while (Time::timeSinceLevelLoad() <= 0.5f) Frames(1);
+    game_->selectedLevel = level;
+    game_->OnClickModeBtns(mode);
+    FramesUntil([this] { return game_->curScreen == SCREENS::InGame && MenuAtRest(); }, 600);
+}
+
+void GameRig::SetTilt(float degrees) {
+    game_->levelParentRotation = degrees;
+    game_->angleTextRotation = degrees;
+    game_->angleTextVel = 0;
+    game_->UpdateAngleGui();
+    ExtensionMethods::SetEulerAnglesZ(game_->levelParentObj->transform(), degrees);
+    ExtensionMethods::SetEulerAnglesZ(*game_->inGameAngleParent, 2 * degrees);
+}
+
+void GameRig::ParkObstacle() {
+    game_->mushroomPosX = 15;
+    game_->mushroomPosPinPongDir = 1;
+}
+
+bool GameRig::ShootAt(float degrees) {
+    // The aim follows (1 - pingpong(t, 2)) x 35; find the next frame whose angle is closest.
+    for (int i = 0; i < 400; ++i) {
+        float tNext = Time::time() + 1.f / 60.f;
+        float next = (1 - Mathf::PingPong(tNext, 2)) * 35.f;
+        if (std::fabs(next - degrees) <= 0.3f) {
+            Tap(options_.width * 0.5f, options_.height * 0.4f);
+            return !game_->readyToShoot;
+        }
+        Frames(1);
+    }
+    return false;
+}
+
+bool GameRig::WaitForShotEnd(float seconds) {
+    int frames = static_cast<int>(seconds * 60);
+    return FramesUntil([this] { return game_->readyToShoot; }, frames);
+}

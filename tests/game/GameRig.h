@@ -1,0 +1,70 @@
+// The real game scene, run headless in the test process: the real scene file, real Bullet
+// physics, real SQLite saved data in a temporary folder, widgets laid out but not drawn and no
+// sound device. Frames step a fixed clock; input is scripted into the frame's input state.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/Engine.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/MainScript.h"
+
+class GameRig {
+public:
+    struct Options {
+        bool widgets = true;   // lay the canvas out (clicks by path); off for the shot tests' speed
+        int width = 540;
+        int height = 960;
+        uint32_t seed = 1;
+        std::string dataDir;   // empty: a fresh temporary folder
+    };
+    explicit GameRig(Options options);
+    GameRig() : GameRig(Options{}) {}
+    ~GameRig();
+
+    engine::Engine& engine() { return *engine_; }
+    MainScript& game() { return *game_; }
+    engine::KeyValueStore& store() { return *store_; }
+    const std::string& dataDir() const { return dataDir_; }
+    bool loaded() const { return game_ != nullptr; }
+
+    void Frames(int n = 1);
+    // Runs frames until `done` holds or `maxFrames` have run; true when it held.
+    template <class F>
+    bool FramesUntil(F done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+    // A press on this frame at window pixels from the top-left, released on the next.
+    void Tap(float x, float y);
+    // Taps the centre of the shown widget at `path`; false when it is not there.
+    bool Click(const std::string& path);
+    // Screen transitions settled and nothing pending.
+    bool MenuAtRest() const;
+    // Starts a game in `mode` on `level` and waits until the play view is current.
+    void StartGame(GAME_MODES mode, int level);
+    // Fixes the course tilt (degrees), shown and applied at once, for a repeatable shot.
+    void SetTilt(float degrees);
+    // Parks the obstacle at the far right of its travel, moving away from the ball's path.
+    void ParkObstacle();
+    // Taps when the aim points at `degrees` (within half a frame's swing); false if it never did.
+    bool ShootAt(float degrees);
+    // Steps until the ball is back on the tee; false if it took longer than `seconds`.
+    bool WaitForShotEnd(float seconds = 30.f);
+
+private:
+    Options options_;
+    std::string dataDir_;
+    bool ownDataDir_ = false;
+    std::unique_ptr<engine::KeyValueStore> store_;
+    std::unique_ptr<engine::Engine> engine_;
+    MainScript* game_ = nullptr;
+    bool pendingRelease_ = false;
+    engine::Vector2 pendingPoint_;
+    bool pressNext_ = false;
+};

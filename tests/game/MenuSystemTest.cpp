@@ -1,0 +1,126 @@
+// The screen state machine: animated transitions, the pending screen replaced by a later request,
+// deferred actions by name, transitions on real time while paused, and the back action.
+#include <gtest/gtest.h>
+
+#include "engine/core/Clock.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/game/GameRig.h"
+
+namespace {
+
+class Menus : public testing::Test {
+protected:
+    Menus() { rig_.game().tutorialActive = false; }
+    void Settle() {
+        rig_.FramesUntil([this] { return rig_.MenuAtRest() && !MainScript::bAnimateGui; }, 600);
+    }
+    GameRig rig_;
+};
+
+TEST_F(Menus, NothingMovesInTheFirstHalfSecondThenTheMenuSlidesIn) {
+    EXPECT_FLOAT_EQ(MainScript::btnAnimValue, 1.f);
+    rig_.Frames(25);  // under half a second since the scene loaded
+    EXPECT_FLOAT_EQ(MainScript::btnAnimValue, 1.f);
+    EXPECT_FLOAT_EQ(MainScript::gameNamePos, 1.f);
+    Settle();
+    EXPECT_EQ(MainScript::btnAnimValue, 0.f) << "settles exactly on the target";
+    EXPECT_LT(MainScript::gameNamePos, 0.01f);
+}
+
+TEST_F(Menus, LaterRequestReplacesThePendingScreen) {
+    MainScript& g = rig_.game();
+    Settle();
+    g.SwitchScreen(SCREENS::About);
+    rig_.Frames(3);
+    g.SwitchScreen(SCREENS::Settings);
+    Settle();
+    EXPECT_EQ(g.curScreen, SCREENS::Settings);
+    EXPECT_FALSE(g.screensObjArray[ToInt(SCREENS::About)]->activeSelf()) << "never shown";
+    EXPECT_TRUE(g.screensObjArray[ToInt(SCREENS::Settings)]->activeSelf());
+    EXPECT_FALSE(g.screensObjArray[ToInt(SCREENS::MainMenu)]->activeSelf());
+    EXPECT_EQ(g.prevScreen, SCREENS::MainMenu);
+}
+
+TEST_F(Menus, OutPhaseEndsNearOneAndInPhaseNearZero) {
+    MainScript& g = rig_.game();
+    Settle();
+    g.SwitchScreen(SCREENS::Stats);
+    float last = 0;
+    while (g.curScreen != SCREENS::Stats) {
+        last = MainScript::btnAnimValue;
+        rig_.Frames(1);
+        ASSERT_LT(Time::frameCount(), 10000u);
+    }
+    EXPECT_LT(last, 0.95f + 1e-6f);
+    EXPECT_GE(last, 0.5f);
+    EXPECT_EQ(MainScript::btnAnimValue, 1.f) << "snapped to 1 at the swap";
+    EXPECT_EQ(g.btnAnimTarget, 0.f);
+    Settle();
+    EXPECT_EQ(MainScript::btnAnimValue, 0.f);
+}
+
+TEST_F(Menus, PauseFreezesTheGameButNotTheMenusAndResumeWaitsForTheSlide) {
+    MainScript& g = rig_.game();
+    rig_.StartGame(GAME_MODES::THREE_LIVES, 1);
+    g.BackButtonFunctions();  // on the play view: pause
+    EXPECT_TRUE(g.bGamePaused);
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    EXPECT_TRUE(g.cameraBlur && g.cameraBlur->enabled());
+    Settle();
+    EXPECT_EQ(g.curScreen, SCREENS::Pause) << "transitions run on real time";
+    g.BackButtonFunctions();  // on the pause screen: resume after the slide
+    rig_.Frames(2);
+    EXPECT_EQ(Time::timeScale(), 0.f) << "still frozen while the pause screen slides out";
+    rig_.FramesUntil([&g] { return g.curScreen == SCREENS::InGame; }, 300);
+    rig_.Frames(1);
+    EXPECT_FALSE(g.bGamePaused);
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_FALSE(g.cameraBlur->enabled());
+}
+
+TEST_F(Menus, ConfirmationsAndQuittingToTheMainMenu) {
+    MainScript& g = rig_.game();
+    rig_.StartGame(GAME_MODES::IN_A_ROW, 1);
+    g.PauseGameFunction();
+    Settle();
+    g.AskQuitGame();
+    Settle();
+    EXPECT_EQ(g.curScreen, SCREENS::MessageBox);
+    g.BackButtonFunctions();  // back on the box is its first button: cancel
+    Settle();
+    EXPECT_EQ(g.curScreen, SCREENS::Pause);
+    g.AskQuitGame();
+    Settle();
+    g.MessageBoxOnClickBtn(1);  // YES: quit, which replaces the return to the pause screen
+    Settle();
+    EXPECT_EQ(g.curScreen, SCREENS::MainMenu);
+    EXPECT_FALSE(g.bGamePaused);
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_FALSE(g.aimObjObj->activeSelf()) << "the course has its menu look again";
+    EXPECT_TRUE(g.holeCoverForMenuObj->activeSelf());
+    EXPECT_TRUE(rig_.store().HasKey("totalTimePlayed")) << "an unfinished game's time counts";
+}
+
+TEST_F(Menus, ButtonsClickedByPathStartAGame) {
+    MainScript& g = rig_.game();
+    Settle();
+    ASSERT_TRUE(rig_.Click("Canvas/AllParent/MainMenu/StartGameBtn"));
+    Settle();
+    EXPECT_EQ(g.curScreen, SCREENS::ModeSelect);
+    ASSERT_TRUE(rig_.Click("Canvas/AllParent/ModeSelect/Group/3HolesBtn"));
+    EXPECT_EQ(g.selectedLevel, 2);
+    EXPECT_EQ(rig_.store().GetInt("selectedLevel"), 2);
+    EXPECT_EQ(g.levelSelectedObjTrans->gameObject().parent()->name(), "3HolesBtn");
+    ASSERT_TRUE(rig_.Click("Canvas/AllParent/ModeSelect/Group/TenShotsBtn"));
+    Settle();
+    EXPECT_EQ(g.curScreen, SCREENS::InGame);
+    EXPECT_EQ(g.gameMode, GAME_MODES::TEN_SHOTS);
+    EXPECT_TRUE(g.levelCol_3HoleObj->activeSelf());
+    EXPECT_FALSE(g.levelCol_1HoleObj->activeSelf());
+    EXPECT_NEAR(g.missedTriggerObjPose->position().z, 44.f, 1e-3f);
+    EXPECT_TRUE(g.inGameTopBarGroups[ToInt(GAME_MODES::TEN_SHOTS)]->activeSelf());
+    EXPECT_FALSE(g.inGameTopBarGroups[ToInt(GAME_MODES::THREE_LIVES)]->activeSelf());
+}
+
+}  // namespace

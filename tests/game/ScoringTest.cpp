@@ -1,0 +1,157 @@
+// The three modes' rules for holed putts, returning putts and misses, the bests written at once,
+// and the end of a game, on the real scene.
+#include <gtest/gtest.h>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "tests/game/GameRig.h"
+
+using engine::GameObject;
+
+namespace {
+
+class Scoring : public testing::Test {
+protected:
+    Scoring() : rig_(Options()) {}
+    static GameRig::Options Options() {
+        GameRig::Options o;
+        o.widgets = false;
+        return o;
+    }
+    void Contact(const char* volume) {
+        GameObject v(volume);
+        rig_.game().OnBallContact(v);
+    }
+    GameRig rig_;
+};
+
+TEST_F(Scoring, HoledAndReturningPuttsByMode) {
+    struct Case {
+        const char* what;
+        GAME_MODES mode;
+        int level;
+        int multiplierBefore;
+        bool returning;
+        const char* volume;
+        int points;
+        int multiplierAfter;
+    } cases[] = {
+        {"3 lives, hole 3, x1", GAME_MODES::THREE_LIVES, 2, 1, false, "holeTrigger3", 150, 2},
+        {"3 lives, returning hole 2, x4", GAME_MODES::THREE_LIVES, 2, 4, true, "holeTrigger2", 850, 5},
+        {"3 lives, x15 stays", GAME_MODES::THREE_LIVES, 2, 15, false, "holeTrigger1", 750, 15},
+        {"3 lives, x14 rises to 15", GAME_MODES::THREE_LIVES, 1, 14, false, "holeTrigger1", 700, 15},
+        {"in a row, hole 2", GAME_MODES::IN_A_ROW, 2, 1, false, "holeTrigger2", 2, 1},
+        {"in a row, returning hole 3", GAME_MODES::IN_A_ROW, 2, 1, true, "holeTrigger3", 678, 1},
+        {"ten shots, returning hole 1", GAME_MODES::TEN_SHOTS, 1, 1, true, "holeTrigger1", 226, 1},
+        {"one-hole level ignores hole 2", GAME_MODES::TEN_SHOTS, 1, 1, false, "holeTrigger2", 0, 1},
+        {"one-hole level ignores hole 3", GAME_MODES::THREE_LIVES, 1, 1, false, "holeTrigger3", 0, 1},
+        {"other volumes are ignored", GAME_MODES::IN_A_ROW, 2, 1, false, "fence", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainScript& g = rig_.game();
+        rig_.StartGame(c.mode, c.level);
+        g.TL_multiplier = c.multiplierBefore;
+        g.ballMissed = c.returning;
+        int putts = g.totalPutts, returning = g.totalReturningPutts;
+        int before = c.mode == GAME_MODES::THREE_LIVES ? g.TL_score
+                     : c.mode == GAME_MODES::IN_A_ROW  ? g.IAR_score
+                                                       : g.TS_score;
+        Contact(c.volume);
+        int after = c.mode == GAME_MODES::THREE_LIVES ? g.TL_score
+                    : c.mode == GAME_MODES::IN_A_ROW  ? g.IAR_score
+                                                      : g.TS_score;
+        EXPECT_EQ(after - before, c.points);
+        if (c.mode == GAME_MODES::THREE_LIVES) EXPECT_EQ(g.TL_multiplier, c.multiplierAfter);
+        bool holed = c.points > 0;
+        EXPECT_EQ(g.totalPutts - putts, holed && !c.returning ? 1 : 0);
+        EXPECT_EQ(g.totalReturningPutts - returning, holed && c.returning ? 1 : 0);
+        if (holed) {
+            EXPECT_TRUE(g.readyToShoot) << "the ball is back on the tee";
+            EXPECT_FALSE(g.ballMissed);
+        }
+    }
+}
+
+TEST_F(Scoring, NewBestIsStoredTheMomentItIsReached) {
+    MainScript& g = rig_.game();
+    rig_.StartGame(GAME_MODES::IN_A_ROW, 2);
+    Contact("holeTrigger3");
+    EXPECT_EQ(g.IAR_best, 3);
+    EXPECT_EQ(rig_.store().GetInt("IAR_best"), 3);
+    EXPECT_EQ(g.IAR_UI_BestText->text(), "3");
+    // A score that equals the best writes nothing new.
+    rig_.store().SetInt("IAR_best", 99);
+    rig_.StartGame(GAME_MODES::IN_A_ROW, 2);
+    Contact("holeTrigger3");
+    EXPECT_EQ(rig_.store().GetInt("IAR_best"), 99);
+}
+
+TEST_F(Scoring, MissRulesAndTheEndOfAGame) {
+    MainScript& g = rig_.game();
+    // Three lives: each miss costs a life and resets the multiplier; the third ends the game.
+    rig_.StartGame(GAME_MODES::THREE_LIVES, 1);
+    g.TL_multiplier = 6;
+    Contact("outCol");
+    EXPECT_EQ(g.TL_lives, 2);
+    EXPECT_EQ(g.TL_multiplier, 1);
+    EXPECT_EQ(g.TL_UI_MultiplierText->text(), "x1");
+    EXPECT_TRUE(g.TL_UI_LivesBallsArray[1]->activeSelf());
+    EXPECT_FALSE(g.TL_UI_LivesBallsArray[2]->activeSelf());
+    EXPECT_EQ(rig_.store().GetInt("totalMissed"), 1);
+    Contact("outCol");
+    EXPECT_FALSE(g.bGameComplete);
+    Contact("outCol");
+    EXPECT_TRUE(g.bGameComplete);
+    EXPECT_EQ(g.screenToGoAfterMenuAnim, SCREENS::GameOver);
+    EXPECT_EQ(g.gmOvrScoreBestText->text(), "BEST SCORE: 0");
+    EXPECT_FALSE(g.gmOvrNewBestScore->activeSelf()) << "0 is not above the best of 0";
+    rig_.Frames(1);
+    EXPECT_FLOAT_EQ(g.gameOverButtonsParentCanvasGroup->alpha, 1.f);
+    EXPECT_TRUE(g.gameOverButtonsParentCanvasGroup->interactable);
+
+    // In a row: a miss at 0 goes on; a miss after a point ends it and keeps the last run.
+    rig_.StartGame(GAME_MODES::IN_A_ROW, 1);
+    Contact("outCol");
+    EXPECT_FALSE(g.bGameComplete);
+    EXPECT_EQ(g.IAR_UI_LastText->text(), "0");
+    Contact("holeTrigger1");
+    Contact("holeTrigger1");
+    Contact("outCol");
+    EXPECT_TRUE(g.bGameComplete);
+    EXPECT_EQ(g.IAR_last, 2);
+    EXPECT_TRUE(g.gmOvrNewBestScore->activeSelf());
+    rig_.StartGame(GAME_MODES::IN_A_ROW, 1);
+    EXPECT_EQ(g.IAR_UI_LastText->text(), "2") << "the last run survives a new game";
+
+    // Ten shots: the game ends when a shot ends with none left, holed or missed.
+    rig_.StartGame(GAME_MODES::TEN_SHOTS, 1);
+    g.TS_shotsLeft = 1;
+    Contact("outCol");
+    EXPECT_FALSE(g.bGameComplete);
+    g.TS_shotsLeft = 0;
+    Contact("holeTrigger1");
+    EXPECT_TRUE(g.bGameComplete);
+    EXPECT_EQ(g.TS_score, 1) << "the tenth putt's points still count";
+}
+
+TEST_F(Scoring, MissLineMarksTheShotOnce) {
+    MainScript& g = rig_.game();
+    rig_.StartGame(GAME_MODES::TEN_SHOTS, 1);
+    g.readyToShoot = false;
+    Contact("missedTrigger");
+    EXPECT_TRUE(g.ballMissed);
+    EXPECT_TRUE(g.termDisplayObj->activeSelf());
+    EXPECT_EQ(g.termsScriptComp->thisTextComp->text(), "Missed!");
+    g.termsScriptComp->thisTextComp->SetText("other");
+    Contact("missedTrigger");
+    EXPECT_EQ(g.termsScriptComp->thisTextComp->text(), "other") << "only the first crossing";
+    // Passed the line, then out of play: a miss for the mode and the statistics, no bonus.
+    Contact("outCol");
+    EXPECT_EQ(g.TS_score, 0);
+    EXPECT_EQ(g.totalMissed, 1);
+    EXPECT_FALSE(g.ballMissed);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The shot tap and its reserved corner, the tutorial that rides on the taps, the give-up tap,
+// the angle indicator and the obstacle, on the real scene with real physics.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "tests/game/GameRig.h"
+
+namespace {
+
+GameRig::Options NoWidgets() {
+    GameRig::Options o;
+    o.widgets = false;
+    return o;
+}
+
+class ShotCycle : public testing::Test {
+protected:
+    ShotCycle() : rig_(NoWidgets()) {
+        rig_.game().tutorialActive = false;
+        rig_.StartGame(GAME_MODES::TEN_SHOTS, 1);
+    }
+    GameRig rig_;
+};
+
+TEST_F(ShotCycle, ReservedCornerNeverFires) {
+    MainScript& g = rig_.game();
+    float corner = 60 * g.screenMul;  // 101.25 px on a 540 px wide screen
+    float h = 960;
+    rig_.Tap(corner, h - corner);  // exactly on the corner's edge: reserved
+    EXPECT_TRUE(g.readyToShoot);
+    rig_.Tap(2, h - 2);
+    EXPECT_TRUE(g.readyToShoot);
+    EXPECT_EQ(g.TS_shotsLeft, 10);
+    rig_.Frames(1);
+    rig_.Tap(std::floor(corner) + 1, h - 1);  // one pixel right of the corner, at the bottom
+    EXPECT_FALSE(g.readyToShoot);
+    EXPECT_EQ(g.TS_shotsLeft, 9) << "the count drops at the tap";
+    EXPECT_EQ(g.TS_UI_ShotsLeftText->text(), "9");
+    EXPECT_FALSE(g.ballBody->isKinematic());
+    EXPECT_NEAR(g.ballBody->velocity().Length(), 16.f, 0.5f);
+    EXPECT_LT(g.aimObjPose->localPosition().y, -40.f) << "the aim is parked out of sight";
+}
+
+TEST_F(ShotCycle, TapsWhileRollingDoNothingAndGiveUpCountsAsAMiss) {
+    MainScript& g = rig_.game();
+    rig_.SetTilt(0);
+    rig_.ParkObstacle();
+    ASSERT_TRUE(rig_.ShootAt(20));
+    rig_.Frames(5);
+    rig_.Tap(270, 400);
+    EXPECT_FALSE(g.readyToShoot) << "a tap while the ball rolls does nothing";
+    // Past the miss line the player may give the shot up with a tap.
+    g.ballMissed = true;
+    int missed = g.totalMissed;
+    rig_.Tap(270, 400);
+    EXPECT_TRUE(g.readyToShoot);
+    EXPECT_EQ(g.totalMissed, missed) << "a give-up is not a missed ball for the statistics";
+    EXPECT_NEAR(g.ballPose->position().y, 0.5f, 0.02f);
+    EXPECT_TRUE(g.ballBody->isKinematic());
+}
+
+TEST_F(ShotCycle, AngleIndicatorShowsTheTiltRoundedDown) {
+    MainScript& g = rig_.game();
+    struct {
+        float tilt;
+        const char* text;
+        bool left, right;
+    } cases[] = {{-1.234f, "1.24", false, true}, {2.5f, "2.5", true, false}, {0.f, "0", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tilt);
+        g.levelParentRotation = c.tilt;
+        g.UpdateAngleGui();
+        EXPECT_EQ(g.inGameAngleText->text(), c.text);
+        EXPECT_EQ(g.inGameAngleArrowLeft->activeSelf(), c.left);
+        EXPECT_EQ(g.inGameAngleArrowRight->activeSelf(), c.right) << "a tilt of 0 leaves the arrows";
+    }
+    // The course follows the drawn tilt smoothly, the indicator by twice as much.
+    g.levelParentRotation = 3;
+    rig_.Frames(90);
+    EXPECT_NEAR(g.angleTextRotation, 3.f, 0.01f);
+    float z = g.levelParentObj->transform().eulerAngles().z;
+    EXPECT_NEAR(z, 3.f, 0.02f);
+    EXPECT_NEAR(g.inGameAngleParent->eulerAngles().z, 6.f, 0.05f);
+}
+
+TEST_F(ShotCycle, ObstacleTurnsBackAtTheEndsOfItsTravel) {
+    MainScript& g = rig_.game();
+    float lo = 100, hi = -100;
+    for (int i = 0; i < 60 * 8; ++i) {
+        rig_.Frames(1);
+        lo = std::min(lo, g.mushroomPosX);
+        hi = std::max(hi, g.mushroomPosX);
+        ASSERT_NEAR(g.mushroomObjPose->localPosition().x, g.mushroomPosX - 2, 1e-4f);
+    }
+    EXPECT_NEAR(lo, -2.f, 0.15f);
+    EXPECT_NEAR(hi, 15.f, 0.15f);
+}
+
+TEST(Tutorial, StepsRideOnTheShotTaps) {
+    GameRig rig(NoWidgets());
+    MainScript& g = rig.game();
+    ASSERT_TRUE(g.tutorialActive) << "first start";
+    rig.StartGame(GAME_MODES::THREE_LIVES, 1);
+    auto shown = [&g](int i) { return g.tutorialScreens[static_cast<size_t>(i)]->activeSelf(); };
+    ASSERT_EQ(g.tutorialCurScreen, 0);
+    EXPECT_TRUE(shown(0));
+    struct Step {
+        int before, after;
+        bool fires;
+    } steps[] = {{0, 1, false}, {1, 2, true}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.before);
+        float aim0 = g.aimObjPose->localEulerAngles().y;
+        rig.Frames(3);
+        if (s.before == 0) EXPECT_EQ(g.aimObjPose->localEulerAngles().y, aim0) << "no swing on page 0";
+        rig.Tap(270, 300);
+        EXPECT_EQ(g.tutorialCurScreen, s.after);
+        EXPECT_FALSE(shown(s.before));
+        EXPECT_TRUE(shown(s.after));
+        EXPECT_EQ(!g.readyToShoot, s.fires);
+    }
+    // The ball comes back to the tee: page 3, page 2 stays shown.
+    g.RespawnBall();
+    EXPECT_EQ(g.tutorialCurScreen, 3);
+    EXPECT_TRUE(shown(2));
+    EXPECT_TRUE(shown(3));
+    rig.Tap(270, 300);
+    EXPECT_EQ(g.tutorialCurScreen, 4);
+    EXPECT_TRUE(g.readyToShoot) << "leaving page 3 does not fire";
+    EXPECT_FALSE(rig.store().HasKey("tutorialShown"));
+    rig.Tap(270, 300);
+    EXPECT_FALSE(g.tutorialActive);
+    EXPECT_TRUE(g.readyToShoot) << "leaving page 4 does not fire";
+    EXPECT_EQ(rig.store().GetInt("tutorialShown"), 1);
+    // The pause screen's help button starts it again at page 0.
+    g.OnClickHelpBtn();
+    EXPECT_TRUE(g.tutorialActive);
+    EXPECT_EQ(g.tutorialCurScreen, 0);
+    EXPECT_TRUE(shown(0));
+    EXPECT_FALSE(shown(2));
+}
+
+}  // namespace
