@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -117,8 +118,29 @@ struct BodyState {
     btTransform written = btTransform::getIdentity();
 };
 
+// Bullet's collision set-up, except that two flat-sided convex shapes (a cylinder standing on a
+// box) get several contact points per step, so a body does not rock on the one point Bullet would
+// find first. Round shapes keep the single point: turning a ball to look for more points would
+// find false ones and set a resting ball creeping.
+class CollisionSetup : public btDefaultCollisionConfiguration {
+public:
+    CollisionSetup() : flatPairs_(m_pdSolver) {
+        flatPairs_.m_numPerturbationIterations = 3;
+        flatPairs_.m_minimumPointsPerturbationThreshold = 3;
+    }
+    btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int type0, int type1) override {
+        btCollisionAlgorithmCreateFunc* f =
+            btDefaultCollisionConfiguration::getCollisionAlgorithmCreateFunc(type0, type1);
+        return f == m_convexConvexCreateFunc && Flat(type0) && Flat(type1) ? &flatPairs_ : f;
+    }
+
+private:
+    static bool Flat(int type) { return type == BOX_SHAPE_PROXYTYPE || type == CYLINDER_SHAPE_PROXYTYPE; }
+    btConvexConvexAlgorithm::CreateFunc flatPairs_;
+};
+
 struct World {
-    btDefaultCollisionConfiguration config;
+    CollisionSetup config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -144,6 +144,8 @@ void PhysicsSystem::PhysicsStep(Scene& /*scene*/, float dt) {
 
 void PhysicsSystem::LateUpdate(Scene& /*scene*/) {
     Impl& m = *impl_;
+    // Bodies enabled this frame join now, so even before their first step they keep their pose.
+    m.Resolve();
     for (auto& b : m.bodies) {
         if (!b->inWorld || b->kinematic) continue;
         // A transform set by game code since the step is a teleport for the next step: keep it.

@@ -84,6 +84,11 @@ public:
 
     // Makes the scene live: everything shown joins the physics world.
     void Start() { engine_.SetScene(std::move(building_)); }
+    // Begins another scene; Start() then replaces the live one with it.
+    void NewScene() {
+        building_ = std::make_unique<Scene>("physics");
+        scene_ = building_.get();
+    }
     // Fixed step in seconds (the engine's default is 0.02).
     void SetStep(float dt) { engine_.clock().SetFixedDeltaTime(dt); }
     void RunFrames(int frames) {
