@@ -41,7 +41,9 @@ public:
 
     // Blob shadow on the ground under the object (the ball).
     bool castShadow = false;
-    float shadowGroundY = 0.f;     // ground height in the parent's frame, units
+    // Ground height in the frame of the object's top-most ancestor (the course root; the world
+    // for a root object), units.
+    float shadowGroundY = 0.f;
     float shadowSize = 0.f;        // diameter, units; 0: 1.1 x the larger of the X, Z scales
     float shadowStrength = 0.4f;   // darkness 0..1 when resting on the ground
 

@@ -30,19 +30,21 @@ void RemoveFrom(std::vector<T*>& v, T* c) {
     if (it != v.end()) v.erase(it);
 }
 
-// A blob shadow lies on the ground plane y = groundY of the object's parent (so it follows the
-// course's tilt), a little away from the sun as a real shadow would fall, fades as the object
-// rises and vanishes when it sinks below the ground.
+// A blob shadow lies on the ground plane y = groundY of the object's top-most ancestor, the
+// course root (so it follows the course's tilt but not a rolling parent), a little away from the
+// sun as a real shadow would fall; it fades as the object rises and goes when it sinks below.
 bool ShadowFor(const MeshRenderer& mr, Vector3 towardSun, ShadowCommand& out) {
     const Transform& t = mr.transform();
-    Matrix4 ground = t.parent() ? WorldMatrix(*t.parent()) : Matrix4::Identity();
+    const Transform* root = t.parent();
+    while (root && root->parent()) root = root->parent();
+    Matrix4 ground = root ? WorldMatrix(*root) : Matrix4::Identity();
     bool ok = false;
     Matrix4 toGround = ground.Inverse(&ok);
     if (!ok) return false;
     Vector3 local = toGround.TransformPoint(t.position());
     float height = local.y - mr.shadowGroundY;
     if (height < -0.05f) return false;
-    Vector3 s = t.localScale();
+    Vector3 s = t.lossyScale();
     float size = mr.shadowSize > 0 ? mr.shadowSize : 1.1f * std::max(std::fabs(s.x), std::fabs(s.z));
     // Higher up, the shadow spreads and fades, gone at four sizes above the ground.
     float rise = Mathf::Clamp01(height / (4.f * std::max(size, 0.01f)));

@@ -208,6 +208,32 @@ TEST_F(RendererSceneTest, BallShadowLiesOnTheTiltedGroundAndFadesAsTheBallRises)
     EXPECT_TRUE(renderer->lastList().shadows.empty());
 }
 
+TEST_F(RendererSceneTest, ShadowOfAMeshUnderARollingBallStaysOnTheCourse) {
+    Load(R"({ "objects": [
+      { "name": "Camera", "position": [0, 10, -10], "rotation": [40, 0, 0],
+        "components": [ { "type": "Camera" } ] },
+      { "name": "Sun", "rotation": [90, 0, 0], "components": [ { "type": "Light" } ] },
+      { "name": "LevelParent", "rotation": [0, 0, 3],
+        "children": [ { "name": "Ball", "position": [1, 0.5, 2],
+          "children": [ { "name": "ballMesh",
+            "components": [ { "type": "MeshRenderer", "mesh": "sphere", "castShadow": true } ] } ] } ] } ] })");
+    GameObject* parent = scene->FindAny("LevelParent");
+    GameObject* ball = scene->FindAny("LevelParent/Ball");
+    Vector3 first;
+    for (float roll : {0.f, 90.f, 180.f, 270.f}) {
+        ball->transform().SetLocalEulerAngles({roll, 0, roll * 0.5f});  // physics turns the ball
+        Frame();
+        ASSERT_EQ(renderer->lastList().shadows.size(), 1u) << roll;
+        const ShadowCommand& s = renderer->lastList().shadows[0];
+        Vector3 local = parent->transform().InverseTransformPoint(s.model.GetPosition());
+        EXPECT_NEAR(local.y, 0.002f, 1e-3f) << "on the course surface at roll " << roll;
+        EXPECT_NEAR(Vector3::Dot(s.model.TransformDirection({0, 1, 0}).Normalized(),
+                                 parent->transform().up()), 1.f, 1e-4f);
+        if (roll == 0.f) first = s.model.GetPosition();
+        EXPECT_LT(Vector3::Distance(s.model.GetPosition(), first), 1e-3f) << roll;
+    }
+}
+
 TEST_F(RendererSceneTest, ParticleBurstPlaysLivesOutAndStops) {
     LoadCourse();
     auto* ps = Get<ParticleSystem>("LevelParent/particleHole");
