@@ -76,6 +76,8 @@ void InputField::ActivateInputField() {
     endedWithSubmit_.value = false;
     focusTime_.value = UnscaledNow();
     Input::StartTextInput();
+    // Typed text goes to the selected control: a field started from code takes the selection.
+    if (UiSystem* ui = UiSystem::Current(); ui && ui->selectedObject() != &gameObject()) ui->SetSelected(&gameObject());
 }
 
 void InputField::DeactivateInputField() {

@@ -276,12 +276,25 @@ TEST(Widgets, InputFieldEndsItsEditWithTheTypedText) {
     world.Frame();
     EXPECT_EQ(field->text(), "CHEA fals") << "no typing after the edit ended";
 
+    // Started from code, it takes the selection and the typing.
+    field->ActivateInputField();
+    EXPECT_EQ(world.ui().selectedObject(), world.Find("Canvas/Field"));
+    world.Type("!");
+    world.Frame();
+    EXPECT_EQ(field->text(), "CHEA fals!");
+    field->DeactivateInputField();
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_FALSE(submitted[1]);
+    world.ui().SetSelected(nullptr);
+    ended.clear();
+    submitted.clear();
+
     // Tapping it again selects it afresh; leaving it for another control ends the edit too.
     world.Tap("Canvas/Field");
-    EXPECT_EQ(selects, 2);
+    EXPECT_EQ(selects, 3);
     world.Tap("Canvas/Elsewhere");
-    ASSERT_EQ(ended.size(), 2u);
-    EXPECT_FALSE(submitted[1]) << "ended by leaving the field";
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_FALSE(submitted[0]) << "ended by leaving the field";
 }
 
 TEST(Widgets, TouchKeyboardReportsTheDoneKey) {
