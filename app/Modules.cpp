@@ -52,12 +52,16 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RegisterGameComponents(registry);
 }
 
+std::unique_ptr<engine::PhysicsSystem> MakePhysicsSystem() {
+    auto physics = std::make_unique<engine::PhysicsSystem>();
+    physics->SetMeshSource(DrawnMeshTriangles);
+    return physics;
+}
+
 void AddSystems(ModuleContext& m) {
     engine::Engine& engine = *m.engine;
     engine.SetServices(m.platform, m.store);
-    auto physics = std::make_unique<engine::PhysicsSystem>();
-    physics->SetMeshSource(DrawnMeshTriangles);
-    engine.AddSystem(std::move(physics));
+    engine.AddSystem(MakePhysicsSystem());
     engine::AudioSystem::Config audio;
     audio.device.driver = m.options->headless ? "dummy" : "";
     engine.AddSystem(std::make_unique<engine::AudioSystem>(audio));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ class ComponentRegistry;
 class Engine;
 class KeyValueStore;
 class Platform;
+class PhysicsSystem;
 struct InputState;
 }  // namespace engine
 
@@ -37,6 +39,8 @@ struct ModuleContext {
 };
 
 void RegisterComponents(engine::ComponentRegistry& registry);
+// The physics system with the game's mesh source (mesh colliders take the drawn meshes).
+std::unique_ptr<engine::PhysicsSystem> MakePhysicsSystem();
 void AddSystems(ModuleContext& modules);
 std::string FirstSceneName();
 // Runs once the first scene is live.

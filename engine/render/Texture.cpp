@@ -8,7 +8,7 @@ Texture::~Texture() {
     if (id_) glDeleteTextures(1, &id_);
 }
 
-bool Texture::Upload(const Image& image, bool mipmaps, bool repeat) {
+bool Texture::Upload(const PixelImage& image, bool mipmaps, bool repeat) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
         return false;
@@ -39,7 +39,7 @@ void Texture::Bind(int unit) const {
 
 const Texture* TextureLibrary::Get(std::string_view name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
-    Image image;
+    PixelImage image;
     if (!texgen::ByName(name, image)) {
         if (!reportedUnknown_.count(name)) {
             reportedUnknown_.emplace(std::string(name), true);
@@ -55,7 +55,7 @@ const Texture* TextureLibrary::Get(std::string_view name) {
 
 const Texture* TextureLibrary::White() { return Get("white"); }
 
-const Texture* TextureLibrary::Add(std::string name, const Image& image, bool mipmaps,
+const Texture* TextureLibrary::Add(std::string name, const PixelImage& image, bool mipmaps,
                                    bool repeat) {
     auto tex = std::make_unique<Texture>();
     if (!tex->Upload(image, mipmaps, repeat)) {

@@ -20,7 +20,7 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     // Uploads an RGBA image; `mipmaps` builds the chain and filters trilinearly, `repeat` tiles.
-    bool Upload(const Image& image, bool mipmaps, bool repeat);
+    bool Upload(const PixelImage& image, bool mipmaps, bool repeat);
     void Bind(int unit) const;
     GLuint Id() const { return id_; }
     int Width() const { return width_; }
@@ -39,7 +39,7 @@ public:
     // The plain white texture, always there once the library has a GL context.
     const Texture* White();
     // Adds (or replaces) a texture made from an image, e.g. one read from a file by the caller.
-    const Texture* Add(std::string name, const Image& image, bool mipmaps, bool repeat);
+    const Texture* Add(std::string name, const PixelImage& image, bool mipmaps, bool repeat);
     void Clear() { textures_.clear(); }
 
 private:

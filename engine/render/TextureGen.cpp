@@ -10,7 +10,7 @@
 
 namespace engine {
 
-void Image::Set(int x, int y, Color c) {
+void PixelImage::Set(int x, int y, Color c) {
     uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     p[0] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.r) * 255.f));
     p[1] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.g) * 255.f));
@@ -18,7 +18,7 @@ void Image::Set(int x, int y, Color c) {
     p[3] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(c.a) * 255.f));
 }
 
-Color Image::Get(int x, int y) const {
+Color PixelImage::Get(int x, int y) const {
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
@@ -66,8 +66,8 @@ Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 }  // namespace
 
-Image Grass(int size) {
-    Image img(size, size);
+PixelImage Grass(int size) {
+    PixelImage img(size, size);
     const Color light{0.50f, 0.82f, 0.30f}, dark{0.40f, 0.71f, 0.25f};
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -87,10 +87,10 @@ Image Grass(int size) {
     return img;
 }
 
-Image White() { return Image(4, 4); }
+PixelImage White() { return PixelImage(4, 4); }
 
-Image Blob(int size) {
-    Image img(size, size);
+PixelImage Blob(int size) {
+    PixelImage img(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float dx = (x + 0.5f) / size * 2.f - 1.f, dy = (y + 0.5f) / size * 2.f - 1.f;
@@ -101,8 +101,8 @@ Image Blob(int size) {
     return img;
 }
 
-Image Wood(int size) {
-    Image img(size, size);
+PixelImage Wood(int size) {
+    PixelImage img(size, size);
     const Color light{0.86f, 0.62f, 0.38f}, dark{0.66f, 0.42f, 0.23f};
     const int planks = 4;
     for (int y = 0; y < size; ++y)
@@ -121,8 +121,8 @@ Image Wood(int size) {
     return img;
 }
 
-Image Bark(int size) {
-    Image img(size, size);
+PixelImage Bark(int size) {
+    PixelImage img(size, size);
     const Color light{0.55f, 0.38f, 0.24f}, dark{0.32f, 0.21f, 0.13f};
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -134,8 +134,8 @@ Image Bark(int size) {
     return img;
 }
 
-Image Leaves(int size) {
-    Image img(size, size);
+PixelImage Leaves(int size) {
+    PixelImage img(size, size);
     const Color light{0.45f, 0.78f, 0.28f}, dark{0.20f, 0.50f, 0.18f};
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -148,8 +148,8 @@ Image Leaves(int size) {
     return img;
 }
 
-Image Checker(int size) {
-    Image img(size, size);
+PixelImage Checker(int size) {
+    PixelImage img(size, size);
     const int squares = 8;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -159,7 +159,7 @@ Image Checker(int size) {
     return img;
 }
 
-bool ByName(std::string_view name, Image& out) {
+bool ByName(std::string_view name, PixelImage& out) {
     if (name == "grass") out = Grass();
     else if (name == "white") out = White();
     else if (name == "blob") out = Blob();

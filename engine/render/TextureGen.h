@@ -12,12 +12,12 @@
 namespace engine {
 
 // RGBA, 8 bits per channel, rows bottom to top (GL's order).
-struct Image {
+struct PixelImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
 
-    Image() = default;
-    Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 255) {}
+    PixelImage() = default;
+    PixelImage(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 255) {}
     void Set(int x, int y, Color c);
     Color Get(int x, int y) const;
 };
@@ -25,22 +25,22 @@ struct Image {
 namespace texgen {
 
 // Mown grass: one light and one dark stripe per repeat along v (the course's Z), soft blade noise.
-Image Grass(int size = 256);
+PixelImage Grass(int size = 256);
 // Plain white (lets a material's colour show as it is).
-Image White();
+PixelImage White();
 // White with alpha falling smoothly from 1 at the centre to 0 at the edge.
-Image Blob(int size = 64);
+PixelImage Blob(int size = 64);
 // Warm planks along u with grain.
-Image Wood(int size = 128);
+PixelImage Wood(int size = 128);
 // Brown bark with vertical furrows.
-Image Bark(int size = 128);
+PixelImage Bark(int size = 128);
 // Leafy greens with light dapples.
-Image Leaves(int size = 128);
+PixelImage Leaves(int size = 128);
 // Two-tone checker, 8 x 8 squares; for testing orientation and tiling.
-Image Checker(int size = 64);
+PixelImage Checker(int size = 64);
 
 // The image with the given name; false when the name is unknown.
-bool ByName(std::string_view name, Image& out);
+bool ByName(std::string_view name, PixelImage& out);
 // Names ByName knows, for error messages.
 const char* KnownNames();
 

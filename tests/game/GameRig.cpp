@@ -41,7 +41,7 @@ GameRig::GameRig(Options options) : options_(options) {
     engine_ = std::make_unique<Engine>(config);
     engine_->SetServices(nullptr, store_.get());
     engine_->SetScreenSize(options_.width, options_.height);
-    engine_->AddSystem(std::make_unique<PhysicsSystem>());
+    engine_->AddSystem(app::MakePhysicsSystem());
     AudioSystem::Config audio;
     audio.device.driver = "dummy";
     engine_->AddSystem(std::make_unique<AudioSystem>(audio));
@@ -86,11 +86,10 @@ void GameRig::Tap(float x, float y) {
 }
 
 bool GameRig::Click(const std::string& path) {
-    GameObject* o = engine_->scene()->Find(path);
-    RectTransform* r = o ? o->GetComponent<RectTransform>() : nullptr;
-    if (!r || r->layout().pass == 0) return false;
-    Vector2 c = r->ScreenCenter();
-    Tap(c.x, static_cast<float>(options_.height) - c.y);
+    UiSystem* ui = UiSystem::Current();
+    std::optional<Vector2> c = ui ? ui->WidgetCenterTopLeft(path) : std::nullopt;
+    if (!c) return false;
+    Tap(c->x, c->y);
     Frames(1);  // the release, which clicks
     return true;
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "engine/render/BlurEffect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/game/GameRig.h"
 
 namespace {
@@ -46,14 +48,16 @@ TEST_F(Menus, OutPhaseEndsNearOneAndInPhaseNearZero) {
     MainScript& g = rig_.game();
     Settle();
     g.SwitchScreen(SCREENS::Stats);
-    float last = 0;
+    float last = 0, beforeLast = 0;
     while (g.curScreen != SCREENS::Stats) {
+        beforeLast = last;
         last = MainScript::btnAnimValue;
         rig_.Frames(1);
-        ASSERT_LT(Time::frameCount(), 10000u);
+        ASSERT_LT(engine::Time::frameCount(), 10000u);
     }
-    EXPECT_LT(last, 0.95f + 1e-6f);
-    EXPECT_GE(last, 0.5f);
+    // The swap came on the first frame that began within 0.05 of 1, not a frame later.
+    EXPECT_GE(last, 0.95f);
+    EXPECT_LT(beforeLast, 0.95f);
     EXPECT_EQ(MainScript::btnAnimValue, 1.f) << "snapped to 1 at the swap";
     EXPECT_EQ(g.btnAnimTarget, 0.f);
     Settle();
@@ -65,17 +69,17 @@ TEST_F(Menus, PauseFreezesTheGameButNotTheMenusAndResumeWaitsForTheSlide) {
     rig_.StartGame(GAME_MODES::THREE_LIVES, 1);
     g.BackButtonFunctions();  // on the play view: pause
     EXPECT_TRUE(g.bGamePaused);
-    EXPECT_EQ(Time::timeScale(), 0.f);
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
     EXPECT_TRUE(g.cameraBlur && g.cameraBlur->enabled());
     Settle();
     EXPECT_EQ(g.curScreen, SCREENS::Pause) << "transitions run on real time";
     g.BackButtonFunctions();  // on the pause screen: resume after the slide
     rig_.Frames(2);
-    EXPECT_EQ(Time::timeScale(), 0.f) << "still frozen while the pause screen slides out";
+    EXPECT_EQ(engine::Time::timeScale(), 0.f) << "still frozen while the pause screen slides out";
     rig_.FramesUntil([&g] { return g.curScreen == SCREENS::InGame; }, 300);
     rig_.Frames(1);
     EXPECT_FALSE(g.bGamePaused);
-    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
     EXPECT_FALSE(g.cameraBlur->enabled());
 }
 
@@ -96,7 +100,7 @@ TEST_F(Menus, ConfirmationsAndQuittingToTheMainMenu) {
     Settle();
     EXPECT_EQ(g.curScreen, SCREENS::MainMenu);
     EXPECT_FALSE(g.bGamePaused);
-    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
     EXPECT_FALSE(g.aimObjObj->activeSelf()) << "the course has its menu look again";
     EXPECT_TRUE(g.holeCoverForMenuObj->activeSelf());
     EXPECT_TRUE(rig_.store().HasKey("totalTimePlayed")) << "an unfinished game's time counts";

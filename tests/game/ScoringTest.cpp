@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "fx/termScript.h"
 #include "tests/game/GameRig.h"
 
 using engine::GameObject;

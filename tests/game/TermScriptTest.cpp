@@ -38,7 +38,7 @@ TEST(AwardText, SpringsHoldsAndShrinksAway) {
     rig.FramesUntil([&t] { return !t.gameObject().activeSelf(); }, 60 * 5);
     EXPECT_FALSE(t.gameObject().activeSelf());
     EXPECT_EQ(t.bounceActualSize, 0.f);
-    float total = Time::time();
+    float total = engine::Time::time();
     EXPECT_GT(total, 2.0f);
 }
 
@@ -56,10 +56,10 @@ TEST(AwardText, GivenTextHasNoBurstAndARestartBeginsFromZero) {
     // Paused: the word freezes at its size.
     rig.Frames(20);
     float size = t.bounceActualSize;
-    Time::setTimeScale(0);
+    engine::Time::setTimeScale(0);
     rig.Frames(30);
     EXPECT_EQ(t.bounceActualSize, size);
-    Time::setTimeScale(1);
+    engine::Time::setTimeScale(1);
 }
 
 }  // namespace

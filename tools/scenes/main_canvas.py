@@ -41,11 +41,14 @@ def ui(name, r, comps=(), children=(), active=True, rotation=None, scale=None, p
 
 
 def text(name, value, r, size=40, color=WHITE, align="MiddleCenter", outline=3.0, extra=()):
+    # Only a text that is itself a control (a link) takes the pointer.
+    takes_input = any(c.get("type") == "Button" for c in extra)
     return ui(name, r, [component("Text", text=value, fontSize=size, color=color, alignment=align,
-                                  outlineWidth=outline)] + list(extra))
+                                  outlineWidth=outline, raycastTarget=takes_input)] + list(extra))
 
 
 def image(sprite, color=WHITE, kind="Simple", **more):
+    more.setdefault("raycastTarget", False)
     c = component("Image", sprite=sprite, color=color, imageType=kind)
     c.update(more)
     return c
@@ -60,7 +63,7 @@ def pill_button(name, label, r, primary=False, size=44, anim=None, icon=None):
     children.append(text("Text", label, rect([0, 0], (22 if icon else 0, 4), (0, 0), anchor_max=[1, 1]),
                          size=size, color=label_color, outline=0.0,
                          extra=[]))
-    comps = [image("Pill", ORANGE if primary else WHITE, "Sliced"), component("Button")]
+    comps = [image("Pill", ORANGE if primary else WHITE, "Sliced", raycastTarget=True), component("Button")]
     if anim:
         comps.append(animator(**anim))
     return ui(name, r, comps, children)
@@ -68,7 +71,7 @@ def pill_button(name, label, r, primary=False, size=44, anim=None, icon=None):
 
 def round_button(name, icon, r, primary=False, anim=None, label=None):
     icon_color = WHITE if primary else LABEL_DARK
-    comps = [image("Circle", ORANGE if primary else WHITE), component("Button")]
+    comps = [image("Circle", ORANGE if primary else WHITE, raycastTarget=True), component("Button")]
     if anim:
         comps.append(animator(**anim))
     inner = ([ui("Icon", rect(CENTER, (0, 0), (r["sizeDelta"][0] * 0.55, r["sizeDelta"][1] * 0.55)),
@@ -88,7 +91,7 @@ def card(name, r, children, anim=None, color=PANEL, group=False):
 
 
 def back_button():
-    return round_button("BackBtn", "Back", rect(BOTTOM_LEFT, (100, 100), (120, 120)),
+    return round_button("BackBtn", "Back", rect(BOTTOM_LEFT, (85, 78), (110, 110)),
                         anim=dict(animX=True))
 
 
@@ -111,19 +114,19 @@ def main_menu():
 
 
 def mode_select():
-    one = pill_button("1HoleBtn", "1 HOLE", rect(CENTER, (-150, 250), (270, 110)), size=42)
+    one = pill_button("1HoleBtn", "1 HOLE", rect(CENTER, (-150, 190), (270, 104)), size=40)
     one["children"].append(ui("Selected", rect(TOP_RIGHT, (-8, -8), (58, 58)),
                               [image("Circle", GREEN, raycastTarget=False)],
                               [ui("Check", rect(CENTER, (0, 0), (34, 34)),
                                   [image("Check", WHITE, preserveAspect=True, raycastTarget=False)])]))
-    three = pill_button("3HolesBtn", "3 HOLES", rect(CENTER, (150, 250), (270, 110)), size=42)
-    group = card("Group", rect(CENTER, (0, 40), (640, 760)), [
-        text("LevelTitle", "CHOOSE A COURSE", rect(CENTER, (0, 345), (600, 60)), size=40),
+    three = pill_button("3HolesBtn", "3 HOLES", rect(CENTER, (150, 190), (270, 104)), size=40)
+    group = card("Group", rect(CENTER, (0, -150), (640, 700)), [
+        text("LevelTitle", "CHOOSE A COURSE", rect(CENTER, (0, 290), (600, 60)), size=38),
         one, three,
-        text("ModeTitle", "CHOOSE A GAME", rect(CENTER, (0, 125), (600, 60)), size=40),
-        pill_button("3LivesBtn", "3 LIVES", rect(CENTER, (0, 10), (480, 112)), primary=True, size=46),
-        pill_button("InARowBtn", "IN A ROW", rect(CENTER, (0, -125), (480, 112)), primary=True, size=46),
-        pill_button("TenShotsBtn", "10 SHOTS", rect(CENTER, (0, -260), (480, 112)), primary=True, size=46),
+        text("ModeTitle", "CHOOSE A GAME", rect(CENTER, (0, 85), (600, 60)), size=38),
+        pill_button("3LivesBtn", "3 LIVES", rect(CENTER, (0, -20), (480, 104)), primary=True, size=44),
+        pill_button("InARowBtn", "IN A ROW", rect(CENTER, (0, -145), (480, 104)), primary=True, size=44),
+        pill_button("TenShotsBtn", "10 SHOTS", rect(CENTER, (0, -270), (480, 104)), primary=True, size=44),
     ], anim=dict(animAlpha=True, animScaleX=True, animScaleY=True), group=True)
     return screen("ModeSelect", [group, back_button()])
 
@@ -132,21 +135,20 @@ def about():
     link = lambda name, label, y: text(name, label, rect(CENTER, (0, y), (560, 70)), size=38,
                                        color=GOLD, extra=[component("Button")])
     return screen("About", [
-        card("TextGroup", rect(CENTER, (0, 120), (620, 520)), [
-            text("Heading", "PLOVARN", rect(CENTER, (0, 175), (560, 90)), size=70),
-            text("Tagline", "PUTT, TILT AND STEER\nTHE BALL HOME", rect(CENTER, (0, 70), (560, 110)), size=32),
-            ui("Version", rect(CENTER, (0, -30), (300, 70)),
-               [component("Text", text="v1.8", fontSize=36, color=WHITE), component("Button")]),
-            link("KSWebsite", "OUR WEBSITE", -120),
-            link("PrivacyPolicy", "PRIVACY POLICY", -200),
+        card("TextGroup", rect(CENTER, (0, -10), (620, 440)), [
+            text("Tagline", "PUTT, TILT AND STEER\nTHE BALL HOME", rect(CENTER, (0, 130), (560, 110)), size=34),
+            ui("Version", rect(CENTER, (0, 30), (300, 70)),
+               [component("Text", text="v1.8", fontSize=36, color="#FFFFFFB3"), component("Button")]),
+            link("KSWebsite", "OUR WEBSITE", -65),
+            link("PrivacyPolicy", "PRIVACY POLICY", -150),
         ], anim=dict(animAlpha=True, animScaleX=True, animScaleY=True), group=True),
-        pill_button("RateThisGame", "RATE THIS GAME", rect(BOTTOM, (0, 400), (470, 112)),
+        pill_button("RateThisGame", "RATE THIS GAME", rect(BOTTOM, (0, 330), (470, 104)),
                     primary=True, size=40, icon="Star", anim=dict(animY=True)),
-        round_button("FacebookBtn", None, rect(BOTTOM, (-150, 250), (110, 110)), label="f",
+        round_button("FacebookBtn", None, rect(BOTTOM, (-150, 195), (100, 100)), label="f",
                      anim=dict(animY=True)),
-        round_button("TwitterBtn", None, rect(BOTTOM, (0, 250), (110, 110)), label="t",
+        round_button("TwitterBtn", None, rect(BOTTOM, (0, 195), (100, 100)), label="t",
                      anim=dict(animY=True)),
-        round_button("YouTubeBtn", "Play", rect(BOTTOM, (150, 250), (110, 110)), anim=dict(animY=True)),
+        round_button("YouTubeBtn", "Play", rect(BOTTOM, (150, 195), (100, 100)), anim=dict(animY=True)),
         back_button(),
     ])
 
@@ -155,13 +157,13 @@ def settings():
     toggle = ui("SoundEnabled", rect(CENTER, (170, 90), (110, 110)),
                 [component("Toggle", isOn=True)], [
                     ui("Background", rect(CENTER, (0, 0), (110, 110)),
-                       [image("RoundedRect", WHITE, "Sliced")], [
+                       [image("RoundedRect", WHITE, "Sliced", raycastTarget=True)], [
                            ui("Checkmark", rect(CENTER, (0, 0), (70, 70)),
                               [image("Check", GREEN, preserveAspect=True, raycastTarget=False)])])])
     slider = ui("MusicSlider", rect(CENTER, (0, -120), (520, 60)),
                 [component("Slider", minValue=0.0, maxValue=1.0, value=0.6)], [
                     ui("Background", rect([0, 0.25], (0, 0), (0, 0), anchor_max=[1, 0.75]),
-                       [image("Pill", "#FFFFFF40", "Sliced")]),
+                       [image("Pill", "#FFFFFF40", "Sliced", raycastTarget=True)]),
                     ui("Fill Area", rect([0, 0.25], (0, 0), (-30, 0), anchor_max=[1, 0.75]), [], [
                         ui("Fill", rect([0, 0], (0, 0), (30, 0), anchor_max=[0, 1]),
                            [image("Pill", GREEN, "Sliced", raycastTarget=False)])]),
@@ -170,8 +172,8 @@ def settings():
                            [image("Circle", WHITE, raycastTarget=False)])]),
                 ])
     return screen("Settings", [
-        card("BG", rect(CENTER, (0, 120), (620, 520)), [
-            text("Title", "SETTINGS", rect(CENTER, (0, 195), (560, 80)), size=56),
+        card("BG", rect(CENTER, (0, -20), (620, 440)), [
+            text("Title", "SETTINGS", rect(CENTER, (0, 160), (560, 80)), size=52),
             ui("SoundIcon", rect(CENTER, (-200, 90), (80, 80)), [image("Speaker", WHITE, preserveAspect=True)]),
             text("SoundLabel", "SOUND", rect(CENTER, (-40, 90), (220, 70)), size=40, align="MiddleLeft"),
             toggle,
@@ -191,7 +193,7 @@ def stats():
     row["children"] = [text("Value", "- -", rect([1, 0.5], (0, 0), (240, 56), pivot=(1, 0.5)),
                             size=34, color=GOLD, align="MiddleRight")]
     return screen("Stats", [
-        card("Group", rect(CENTER, (0, 120), (620, 460)), [
+        card("Group", rect(CENTER, (0, -20), (620, 420)), [
             text("Title", "STATISTICS", rect(TOP, (0, -10), (560, 70), pivot=(0.5, 1)), size=52),
             ui("Content", rect(TOP, (0, -30), (560, 320), pivot=(0.5, 1)), [], [row]),
         ], anim=dict(animAlpha=True, animScaleX=True, animScaleY=True), group=True),
@@ -320,8 +322,8 @@ def game_over():
 
 def message_box():
     return screen("MessageBox", [
-        ui("Dim", stretch(), [image("", "#00000066")]),
-        card("Box", rect(CENTER, (0, 0), (640, 480)), [
+        ui("Dim", stretch(), [image("", "#00000066", raycastTarget=True)]),
+        card("Box", rect(CENTER, (0, -40), (640, 480)), [
             text("Message", "ARE YOU SURE?", rect([0, 0], (0, 60), (-60, -180), anchor_max=[1, 1]), size=38),
             ui("Buttons", rect(BOTTOM, (0, 90), (600, 120)), [], [
                 pill_button("Btn1", "CANCEL", rect(CENTER, (-150, 0), (270, 104)), size=38),
@@ -333,8 +335,8 @@ def message_box():
 
 def rate_game():
     return screen("RateGameMsg", [
-        ui("BG", stretch(), [image("", "#00000066")], [
-            card("Box", rect(CENTER, (0, 0), (640, 560)), [
+        ui("BG", stretch(), [image("", "#00000066", raycastTarget=True)], [
+            card("Box", rect(CENTER, (0, -60), (640, 520)), [
                 text("Message", "ENJOYING PLOVARN?\nPLEASE RATE THE GAME!", rect(CENTER, (0, 120), (580, 200)), size=40),
                 pill_button("RateNow", "RATE NOW", rect(CENTER, (0, -60), (440, 110)), primary=True, size=44, icon="Star"),
                 pill_button("Later", "LATER", rect(CENTER, (0, -190), (440, 104)), size=40),
