@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/BroadphaseCollision/btQuantizedBvh.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -130,23 +133,137 @@ bool BuildShape(ColliderState& c, const PhysicsSystem::MeshSource& meshSource, s
     return c.shape != nullptr;
 }
 
+namespace {
+
+// The triangle tree of a mesh collider and the scale it is drawn at.
+const btBvhTriangleMeshShape* TreeOf(const btCollisionObjectWrapper* mesh, btVector3& scale) {
+    const btCollisionShape* top = mesh->getCollisionObject()->getCollisionShape();
+    scale.setValue(1, 1, 1);
+    if (top->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        const auto* scaled = static_cast<const btScaledBvhTriangleMeshShape*>(top);
+        scale = scaled->getLocalScaling();
+        return scaled->getChildShape();
+    }
+    if (top->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) return static_cast<const btBvhTriangleMeshShape*>(top);
+    return nullptr;
+}
+
+// Which edges of a mesh triangle (0: v0-v1, 1: v1-v2, 2: v2-v0) have a neighbour in the same
+// plane, from the edge data made when the mesh was loaded.
+void FlatEdges(const btBvhTriangleMeshShape& tree, int partId, int index, bool flat[3]) {
+    flat[0] = flat[1] = flat[2] = false;
+    const btTriangleInfoMap* map = tree.getTriangleInfoMap();
+    if (!map) return;
+    // Bullet's key for a triangle; a triangle that shares no edge has no entry.
+    const btTriangleInfo* info = map->find((partId << (31 - MAX_NUM_PARTS_IN_BITS)) | index);
+    if (!info) return;
+    flat[0] = info->m_edgeV0V1Angle == btScalar(0);
+    flat[1] = info->m_edgeV1V2Angle == btScalar(0);
+    flat[2] = info->m_edgeV2V0Angle == btScalar(0);
+}
+
+// Whether the mesh has a triangle on the segment from `from` to `to` (world).
+bool MeshOnSegment(const btCollisionObjectWrapper* mesh, const btBvhTriangleMeshShape& tree,
+                   const btVector3& scale, const btVector3& from, const btVector3& to) {
+    struct Hit : btTriangleRaycastCallback {
+        bool any = false;
+        Hit(const btVector3& a, const btVector3& b) : btTriangleRaycastCallback(a, b) {}
+        btScalar reportHit(const btVector3&, btScalar fraction, int, int) override {
+            any = true;
+            return fraction;
+        }
+    };
+    btTransform toLocal = mesh->getCollisionObject()->getWorldTransform().inverse();
+    btVector3 a = (toLocal * from) / scale, b = (toLocal * to) / scale;
+    Hit hit(a, b);
+    // A query that changes nothing; Bullet only lacks the const.
+    const_cast<btBvhTriangleMeshShape&>(tree).performRaycast(&hit, a, b);
+    return hit.any;
+}
+
+// A ball on a mesh, after Bullet's edge fix. Where the ball's centre lies above the triangle the
+// contact is exact already. Where it lies beyond the triangle across edges shared with triangles
+// in the same plane, Bullet has given the contact the face normal but left it where the edge was,
+// off to the side of the ball, where rolling turns it up and down and the ball bobs and loses
+// speed; when the mesh does go on under the centre, the contact becomes the one the triangle there
+// reports: below the centre, at the plane's distance. Where nothing is under the centre (a cup)
+// or the centre lies beyond a rim or crease, a face normal would hold the ball up, so the contact
+// keeps the normal it was found with.
+// `p` has the mesh as its second object; `found` is the point before Bullet's fix.
+void SettleBall(btManifoldPoint& p, const btManifoldPoint& found, const btCollisionObjectWrapper* mesh,
+                const btCollisionObjectWrapper* other, int partId, int index) {
+    if (other->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return;
+    const auto* tri = static_cast<const btTriangleShape*>(mesh->getCollisionShape());
+    const btTransform& pose = mesh->getWorldTransform();
+    btVector3 v[3] = {pose * tri->m_vertices1[0], pose * tri->m_vertices1[1], pose * tri->m_vertices1[2]};
+    btVector3 face = (v[1] - v[0]).cross(v[2] - v[0]);
+    if (face.length2() < btScalar(1e-12)) return;
+    face.normalize();
+    btVector3 center = other->getWorldTransform().getOrigin();
+    btScalar height = (center - v[0]).dot(face);
+    btVector3 below = center - face * height;  // the centre brought down into the plane
+    bool beyond[3];
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+        btVector3 edge = v[(i + 1) % 3] - v[i];
+        beyond[i] = edge.cross(below - v[i]).dot(face) < -btScalar(1e-5) * edge.length();
+        inside = inside && !beyond[i];
+    }
+    if (inside) return;
+    bool faceNormal = btFabs(p.m_normalWorldOnB.dot(face)) > btScalar(0.9999);
+    btVector3 scale;
+    const btBvhTriangleMeshShape* tree = TreeOf(mesh, scale);
+    bool acrossFlatEdges = tree != nullptr;
+    if (tree) {
+        bool flat[3];
+        FlatEdges(*tree, partId, index, flat);
+        for (int i = 0; i < 3; ++i)
+            if (beyond[i] && !flat[i]) acrossFlatEdges = false;
+    }
+    btVector3 n = height >= 0 ? face : -face;
+    if (faceNormal && acrossFlatEdges &&
+        MeshOnSegment(mesh, *tree, scale, center, below - n * btScalar(1e-3))) {
+        btScalar r = static_cast<const btSphereShape*>(other->getCollisionShape())->getRadius();
+        p.m_normalWorldOnB = n;
+        p.m_distance1 = btFabs(height) - r;
+        p.m_positionWorldOnA = center - n * r;
+        p.m_positionWorldOnB = p.m_positionWorldOnA - n * p.m_distance1;
+        p.m_localPointA = other->getCollisionObject()->getWorldTransform().invXform(p.m_positionWorldOnA);
+        p.m_localPointB = mesh->getCollisionObject()->getWorldTransform().invXform(p.m_positionWorldOnB);
+    } else if (faceNormal) {
+        p = found;
+    }
+}
+
+void SmoothContact(btManifoldPoint& p, const btCollisionObjectWrapper* mesh,
+                   const btCollisionObjectWrapper* other, int partId, int index) {
+    btManifoldPoint found = p;
+    btAdjustInternalEdgeContacts(p, mesh, other, partId, index);
+    SettleBall(p, found, mesh, other, partId, index);
+}
+
+// The same contact seen from the other object.
+btManifoldPoint Turned(const btManifoldPoint& cp) {
+    btManifoldPoint t = cp;
+    t.m_localPointA = cp.m_localPointB;
+    t.m_localPointB = cp.m_localPointA;
+    t.m_positionWorldOnA = cp.m_positionWorldOnB;
+    t.m_positionWorldOnB = cp.m_positionWorldOnA;
+    t.m_normalWorldOnB = -cp.m_normalWorldOnB;
+    return t;
+}
+
+}  // namespace
+
 bool SmoothMeshEdgeContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0,
                            int index0, const btCollisionObjectWrapper* w1, int partId1, int index1) {
     // Bullet's edge fix expects the mesh as the second object of the contact.
     if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
-        btAdjustInternalEdgeContacts(cp, w1, w0, partId1, index1);
+        SmoothContact(cp, w1, w0, partId1, index1);
     } else if (w0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
-        // The mesh is the first object: turn the point round, fix it, turn it back.
-        btManifoldPoint turned = cp;
-        turned.m_localPointA = cp.m_localPointB;
-        turned.m_localPointB = cp.m_localPointA;
-        turned.m_positionWorldOnA = cp.m_positionWorldOnB;
-        turned.m_positionWorldOnB = cp.m_positionWorldOnA;
-        turned.m_normalWorldOnB = -cp.m_normalWorldOnB;
-        btAdjustInternalEdgeContacts(turned, w0, w1, partId0, index0);
-        cp.m_normalWorldOnB = -turned.m_normalWorldOnB;
-        cp.m_positionWorldOnA = turned.m_positionWorldOnB;
-        cp.m_localPointA = turned.m_localPointB;
+        btManifoldPoint turned = Turned(cp);
+        SmoothContact(turned, w0, w1, partId0, index0);
+        cp = Turned(turned);
     }
     return true;
 }
