@@ -3,7 +3,6 @@
 #include "engine/physics/Collider.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/physics/PhysicsInternal.h"
 
@@ -12,11 +11,6 @@ namespace engine {
 using namespace physics_detail;
 
 namespace {
-std::string Num(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return buf;
-}
 bool Positive(float v) { return v > 0 && std::isfinite(v); }
 }  // namespace
 
@@ -73,24 +67,24 @@ bool Collider::CheckGeometry(std::string& why) const {
     switch (g.kind) {
         case Kind::Box:
             if (!Positive(g.size.x) || !Positive(g.size.y) || !Positive(g.size.z)) {
-                why = "every edge of its size must be above 0 (it is " + Num(g.size.x) + ", " +
-                      Num(g.size.y) + ", " + Num(g.size.z) + ")";
+                why = "every edge of its size must be above 0 (it is " + NumberText(g.size.x) + ", " +
+                      NumberText(g.size.y) + ", " + NumberText(g.size.z) + ")";
                 return false;
             }
             return true;
         case Kind::Sphere:
             if (!Positive(g.radius)) {
-                why = "its radius must be above 0 (it is " + Num(g.radius) + ")";
+                why = "its radius must be above 0 (it is " + NumberText(g.radius) + ")";
                 return false;
             }
             return true;
         case Kind::Capsule:
             if (!Positive(g.radius)) {
-                why = "its radius must be above 0 (it is " + Num(g.radius) + ")";
+                why = "its radius must be above 0 (it is " + NumberText(g.radius) + ")";
                 return false;
             }
             if (!(g.height >= 0) || !std::isfinite(g.height)) {
-                why = "its height must be 0 or more (it is " + Num(g.height) + ")";
+                why = "its height must be 0 or more (it is " + NumberText(g.height) + ")";
                 return false;
             }
             if (g.axis < 0 || g.axis > 2) {
@@ -100,8 +94,8 @@ bool Collider::CheckGeometry(std::string& why) const {
             return true;
         case Kind::Cylinder:
             if (!Positive(g.radius) || !Positive(g.height)) {
-                why = "its radius and height must be above 0 (they are " + Num(g.radius) + " and " +
-                      Num(g.height) + ")";
+                why = "its radius and height must be above 0 (they are " + NumberText(g.radius) + " and " +
+                      NumberText(g.height) + ")";
                 return false;
             }
             return true;

@@ -5,6 +5,7 @@
 // Sections: joining and leaving; owners; colliders; bodies.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/physics/MeshCollider.h"
@@ -16,6 +17,12 @@ namespace engine {
 using namespace physics_detail;
 
 namespace physics_detail {
+std::string NumberText(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
 void NoPhysicsSystem(const Component& c) {
     static bool logged = false;
     if (logged) return;
@@ -40,8 +47,7 @@ void PhysicsSystem::Impl::AddBody(RigidBody& rb) {
     st->component = &rb;
     st->serial = nextSerial++;
     if (!(rb.mass_ > 0) || !std::isfinite(rb.mass_)) {
-        Log::Error(Who(rb) + ": mass must be above 0 kg (it is " + std::to_string(rb.mass_) +
-                   "); using 1");
+        Log::Error(Who(rb) + ": mass must be above 0 kg (it is " + NumberText(rb.mass_) + "); using 1");
         rb.mass_ = 1.f;
     }
     GameObject& obj = rb.gameObject();

@@ -186,6 +186,8 @@ bool BuildShape(ColliderState& c, const PhysicsSystem::MeshSource& meshSource, s
 bool SmoothMeshEdgeContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0,
                            int index0, const btCollisionObjectWrapper* w1, int partId1, int index1);
 
+// A number as messages show it: "-2", "0.5".
+std::string NumberText(float v);
 // Logs, once per program, that physics components are enabled with no physics system to join.
 void NoPhysicsSystem(const Component& c);
 

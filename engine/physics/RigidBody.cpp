@@ -3,7 +3,6 @@
 #include "engine/physics/RigidBody.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -12,14 +11,6 @@
 namespace engine {
 
 using namespace physics_detail;
-
-namespace {
-std::string Num(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return buf;
-}
-}  // namespace
 
 RigidBody::RigidBody(const RigidBody& other) = default;
 
@@ -46,7 +37,7 @@ void RigidBody::OnDisable() {
 void RigidBody::SetMass(float kg) {
     if (!(kg > 0) || !std::isfinite(kg)) {
         Log::Error("RigidBody on '" + gameObject().Path() + "': mass must be above 0 kg (asked " +
-                   Num(kg) + "); it stays " + Num(mass_));
+                   NumberText(kg) + "); it stays " + NumberText(mass_));
         return;
     }
     mass_ = kg;
