@@ -80,6 +80,7 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     po.height = options.height;
     po.fullscreen = options.fullscreen;
     po.headless = options.headless;
+    po.msaaSamples = 0;  // the renderer multisamples its own off-screen view
     bool hasWindow = platform.Init(po);
     if (!hasWindow) Log::Error("no window or OpenGL context: running without drawing");
 

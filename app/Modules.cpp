@@ -69,7 +69,8 @@ void AddSystems(ModuleContext& m) {
     bool draws = m.platform != nullptr;
     if (draws) {
         auto renderer = std::make_unique<engine::Renderer>();
-        if (!renderer->Init(m.platform->MsaaSamples() > 0 ? 4 : 0)) draws = false;
+        // The 3D view is multisampled off-screen; the window itself needs none.
+        if (!renderer->Init(4)) draws = false;
         engine.AddSystem(std::move(renderer));
     }
     engine::UiSystemOptions ui;

@@ -125,5 +125,5 @@ void AutoPilot::Steer(InputState& state, MainScript& game) {
         }
     }
     float vx = game.ballBody->velocity().x;
-    state.tilt.scripted = Mathf::Clamp((targetX - ball.x) * 0.6f - vx * 0.5f, -1.f, 1.f);
+    state.tilt.scripted = Mathf::Clamp((targetX - ball.x) * 0.08f - vx * 0.1f, -1.f, 1.f);
 }

@@ -121,12 +121,13 @@ void GameRig::ParkObstacle() {
     game_->mushroomPosPinPongDir = 1;
 }
 
-bool GameRig::ShootAt(float degrees) {
+bool GameRig::ShootAt(float degrees, bool parkObstacle) {
     // The aim follows (1 - pingpong(t, 2)) x 35; find the next frame whose angle is closest.
     for (int i = 0; i < 400; ++i) {
         float tNext = Time::time() + 1.f / 60.f;
         float next = (1 - Mathf::PingPong(tNext, 2)) * 35.f;
         if (std::fabs(next - degrees) <= 0.3f) {
+            if (parkObstacle) ParkObstacle();
             Tap(options_.width * 0.5f, options_.height * 0.4f);
             return !game_->readyToShoot;
         }

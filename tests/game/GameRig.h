@@ -53,7 +53,8 @@ public:
     // Parks the obstacle at the far right of its travel, moving away from the ball's path.
     void ParkObstacle();
     // Taps when the aim points at `degrees` (within half a frame's swing); false if it never did.
-    bool ShootAt(float degrees);
+    // With `parkObstacle` the obstacle is moved out of the ball's way just before the tap.
+    bool ShootAt(float degrees, bool parkObstacle = false);
     // Steps until the ball is back on the tee; false if it took longer than `seconds`.
     bool WaitForShotEnd(float seconds = 30.f);
 

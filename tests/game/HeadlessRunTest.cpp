@@ -1,1 +1,175 @@
+// The whole program run headless: in-process through RunApp with scripted taps, and as a process
+// for its exit codes, its saved-data file and its handling of bad input.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "app/App.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path TempDir(const std::string& name) {
+    fs::path p = fs::temp_directory_path() / ("plovarn-run-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+    // Share of pixels in the box for which `test` holds.
+    template <class F>
+    float Share(int x0, int y0, int x1, int y1, F test) const {
+        int hit = 0, all = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++all)
+                if (test(At(x, y))) ++hit;
+        return all ? static_cast<float>(hit) / all : 0.f;
+    }
+};
+
+Pixels LoadPng(const fs::path& file) {
+    Pixels p;
+    int n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &p.w, &p.h, &n, 4);
+    if (data) {
+        p.rgba.assign(data, data + static_cast<size_t>(p.w) * p.h * 4);
+        stbi_image_free(data);
+    }
+    return p;
+}
+
+bool Greenish(const unsigned char* c) { return c[1] > 110 && c[1] > c[0] + 25 && c[1] > c[2] + 25; }
+bool NearWhite(const unsigned char* c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }
+bool DarkPanel(const unsigned char* c) { return c[0] < 90 && c[1] < 100 && c[2] < 120; }
+
+struct ProcessResult {
+    int code = -1;
+    std::string output;
+};
+
+ProcessResult RunGame(const std::string& args) {
+    ProcessResult r;
+    std::string cmd = std::string(PLOVARN_EXE) + " " + args + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = ::pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(HeadlessRun, ScriptedTapsPlayAGameThatTheStoreRemembers) {
+    fs::path dir = TempDir("play");
+    fs::path script = dir / "taps.input";
+    fs::path shot = dir / "shot.png";
+    {
+        std::ofstream s(script);
+        s << "# past the tutorial's pages, then a shot every few seconds\n";
+        int frame = 90;
+        for (int i = 0; i < 12; ++i, frame += (i < 2 ? 30 : 200)) s << frame << " tap 180 300\n";
+        s << frame + 100 << " screenshot " << (dir / "late.png").string() << "\n";
+    }
+    app::CommandLineOptions o;
+    o.headless = true;
+    o.width = 360;
+    o.height = 640;
+    o.play = app::PlayMode::ThreeLives;
+    o.seed = 7;
+    o.inputFile = script.string();
+    o.screenshotFile = shot.string();
+    o.dataDir = dir.string();
+    o.frames = 2700;
+    o.assetsDir = PLOVARN_TEST_ASSETS;
+    ASSERT_EQ(app::RunApp(o, PLOVARN_EXE), 0);
+
+    auto store = engine::KeyValueStore::Open(dir.string());
+    int putts = store->GetInt("totalPutts"), returning = store->GetInt("totalReturningPutts");
+    int missed = store->GetInt("totalMissed");
+    EXPECT_GT(putts + returning + missed, 3) << "shots were fired and ended";
+    EXPECT_EQ(store->GetInt("tutorialShown"), 1);
+    int best = store->GetInt("TL_best");
+    EXPECT_EQ(best > 0, putts + returning > 0) << "a best score comes with a holed putt";
+    EXPECT_EQ(best % 50, 0) << "three-lives points come in fifties";
+    EXPECT_EQ(store->GetInt("startupCounter"), 1);
+
+    Pixels p = LoadPng(shot);
+    ASSERT_EQ(p.w, 360);
+    ASSERT_EQ(p.h, 640);
+    // The top bar, a dark panel across the top; the green in the lower middle.
+    EXPECT_GT(p.Share(40, 15, 320, 70, DarkPanel), 0.5f);
+    EXPECT_GT(p.Share(120, 380, 240, 480, Greenish), 0.5f);
+    // The ball at rest on the tee near the bottom.
+    EXPECT_GT(p.Share(150, 500, 210, 600, NearWhite), 0.03f);
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessRun, LeavesItsSavedDataBehindAndExitsCleanly) {
+    fs::path dir = TempDir("frames");
+    ProcessResult r = RunGame("--headless --frames 60 --size 180x320 --data-dir " + dir.string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(fs::exists(dir / "prefs.sqlite"));
+    auto store = engine::KeyValueStore::Open(dir.string());
+    EXPECT_EQ(store->GetInt("startupCounter"), 1);
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessRun, GarbageSaveFileIsMovedAsideAndTheRunGoesOn) {
+    fs::path dir = TempDir("garbage");
+    {
+        std::ofstream f(dir / "prefs.sqlite", std::ios::binary);
+        f << "this is not a database, it is a shopping list";
+    }
+    ProcessResult r = RunGame("--headless --frames 30 --size 180x320 --data-dir " + dir.string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    int errors = 0;
+    for (size_t at = 0; (at = r.output.find("KS Error: ", at)) != std::string::npos; ++at) ++errors;
+    EXPECT_EQ(errors, 1) << r.output;
+    EXPECT_NE(r.output.find("prefs.sqlite"), std::string::npos);
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("prefs.sqlite.corrupt-", 0) == 0) ++aside;
+    EXPECT_EQ(aside, 1);
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessRun, BadCommandLinesAndScriptsStopBeforeTheFirstFrame) {
+    fs::path dir = TempDir("bad");
+    {
+        std::ofstream s(dir / "bad.input");
+        s << "10 tap 5 5\n20 tap 5\n";
+    }
+    ProcessResult script = RunGame("--headless --frames 10 --data-dir " + dir.string() + " --input " +
+                                   (dir / "bad.input").string());
+    EXPECT_EQ(script.code, 2);
+    EXPECT_NE(script.output.find("bad.input:2:"), std::string::npos) << script.output;
+    EXPECT_FALSE(fs::exists(dir / "prefs.sqlite")) << "nothing ran";
+
+    ProcessResult option = RunGame("--frames ten");
+    EXPECT_EQ(option.code, 2);
+    EXPECT_NE(option.output.find("--frames"), std::string::npos);
+    ProcessResult version = RunGame("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.output, "1.8\n");
+    ProcessResult scene = RunGame("--headless --frames 5 --data-dir " + dir.string() + " --scene nowhere");
+    EXPECT_EQ(scene.code, 1);
+    EXPECT_NE(scene.output.find("nowhere.json"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -19,7 +19,7 @@ from scene_kit import *  # noqa: E402,F401,F403
 import main_canvas  # noqa: E402
 
 # ---- The course ---------------------------------------------------------------------------
-SLOPE_DEG = 1.5            # the green rises towards +Z, so a stopped ball rolls back to the tee
+SLOPE_DEG = 2.5            # the green rises towards +Z, so a stopped ball rolls back to the tee
 GREEN_X = 12.0             # width, X from -6 to 6
 GREEN_Z0, GREEN_Z1 = -3.0, 50.0
 HOLES = [(0.0, 18.0), (2.6, 30.0), (-2.4, 39.0)]   # (x, z) along the green, holes 1..3
@@ -86,31 +86,41 @@ def cover(name, holes):
 
 
 def bank(level):
+    """A curved bank across the green past the holes: segments rising ever steeper, like a quarter
+    pipe, so a fast ball climbs it and comes back down instead of being launched; a tall board
+    behind its lip stops anything that still flies. Built in the green's own frame."""
     z0 = BANK_START[level]
-    ramp_deg = 28.0
-    length = 5.5
-    thick = 0.6
-    # The ramp's top face starts at the green's surface at z0 and rises at ramp_deg over it.
-    a = math.radians(ramp_deg + SLOPE_DEG)
-    cz = z0 + (length / 2) * math.cos(a) + (thick / 2) * math.sin(a)
-    cy = z0 * SIN + (length / 2) * math.sin(a) - (thick / 2) * math.cos(a)
-    top_z = z0 + length * math.cos(a)
-    top_y = z0 * SIN + length * math.sin(a)
-    ramp = obj("bank", position=[0, cy - 0.02, cz], rotation=[-(ramp_deg + SLOPE_DEG), 0, 0],
-               scale=[GREEN_X + 2.0, thick, length],
-               components=[mesh("box", "#4FA83F", texture="grass", tiling=[2.0, 0.8]),
-                           box_collider(friction=0.3, rolling_friction=0.0, bounciness=0.15)])
-    wall = obj("backboard", position=[0, top_y + 0.6, top_z + 0.3], scale=[GREEN_X + 2.0, 3.0, 0.6],
-               components=[mesh("box", "#B9824F", texture="wood", tiling=[4, 1]),
-                           box_collider(friction=0.2, rolling_friction=0.0, bounciness=0.4)])
-    rail_l = obj("railLeft", position=[-(GREEN_X / 2 + 0.75), top_y / 2 + 0.1, (z0 + top_z) / 2],
-                 scale=[0.5, top_y + 1.2, top_z - z0 + 0.8],
-                 components=[mesh("box", "#B9824F", texture="wood")])
-    rail_r = obj("railRight", position=[GREEN_X / 2 + 0.75, top_y / 2 + 0.1, (z0 + top_z) / 2],
-                 scale=[0.5, top_y + 1.2, top_z - z0 + 0.8],
-                 components=[mesh("box", "#B9824F", texture="wood")])
+    seg_len, thick = 1.35, 0.8
+    # The last two curl back over, so a ball that climbs all the way is turned back to the tee.
+    angles = [10, 22, 36, 52, 68, 84, 100, 116]
+    width = GREEN_X + 1.0
+    parts = []
+    at_y, at_z = 0.0, z0
+    for i, deg in enumerate(angles):
+        a = math.radians(deg)
+        end_y, end_z = at_y + seg_len * math.sin(a), at_z + seg_len * math.cos(a)
+        # The box's top face runs from the last point to the next; its body lies below it.
+        cy = (at_y + end_y) / 2 - (thick / 2) * math.cos(a)
+        cz = (at_z + end_z) / 2 + (thick / 2) * math.sin(a)
+        parts.append(obj(f"bank{i}", position=[0, cy, cz], rotation=[-deg, 0, 0],
+                         scale=[width, thick, seg_len + 0.02],
+                         components=[mesh("box", "#4FA83F" if i % 2 == 0 else "#48A03A"),
+                                     box_collider(friction=0.3, rolling_friction=0.0, bounciness=0.1)]))
+        at_y, at_z = end_y, end_z
+    # The board behind reaches from the green to above the lip: nothing gets past the bank.
+    board_top = at_y + 2.5
+    back_z = max(at_z, z0 + sum(seg_len * math.cos(math.radians(d)) for d in angles if d <= 90)) + 0.9
+    parts.append(obj("backboard", position=[0, board_top / 2 - 0.2, back_z], scale=[width, board_top + 0.4, 0.6],
+                     components=[mesh("box", "#B9824F", texture="wood", tiling=[4, 1]),
+                                 box_collider(friction=0.2, rolling_friction=0.0, bounciness=0.3)]))
+    for side in (-1, 1):
+        parts.append(obj("railLeft" if side < 0 else "railRight",
+                         position=[side * (width / 2 + 0.25), board_top / 2 - 0.2, (z0 + back_z) / 2],
+                         scale=[0.5, board_top + 0.4, back_z - z0 + 0.6],
+                         components=[mesh("box", "#B9824F", texture="wood"),
+                                     box_collider(friction=0.2, rolling_friction=0.0, bounciness=0.3)]))
     name = "col-1hole" if level == 1 else "col-3hole"
-    return obj(name, children=[ramp, wall, rail_l, rail_r])
+    return obj(name, rotation=[-SLOPE_DEG, 0, 0], children=parts)
 
 
 def mushroom():
@@ -155,12 +165,12 @@ def course():
             components=[mesh("cylinder", "#E9F5D8")]),
     ])
     ball = obj("Ball", position=[0, BALL_RADIUS, 0], components=[
-        rigid_body(mass=1, drag=0.28, angular_drag=0.6, kinematic=True),
+        rigid_body(mass=1, drag=0.15, angular_drag=0.05, kinematic=True),
         sphere_collider(radius=BALL_RADIUS, friction=0.35, rolling_friction=0.0, bounciness=0.15),
         component("BallScript"),
     ], children=[
         obj("ballMesh", scale=[1, 1, 1], components=[
-            mesh("sphere", "#FFFFFF", specular=0.6, shadow=-0.5)]),
+            mesh("sphere", "#FFFFFF", specular=0.6, shadow=0.0)]),
         obj("trail", components=[trail(width=0.55, time=0.45, color="#FFFFFFAA")]),
     ])
     aim = obj("aim", children=[

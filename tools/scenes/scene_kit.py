@@ -44,7 +44,7 @@ def mesh(shape, color, texture=None, tiling=None, transparent=False, unlit=False
         c["specular"] = specular
     if shadow:
         c["castShadow"] = True
-        c["shadowGroundY"] = shadow if not isinstance(shadow, bool) else 0.0
+        c["shadowGroundY"] = 0.0 if isinstance(shadow, bool) else shadow
     if material:
         c["material"] = material
     return c
