@@ -249,6 +249,8 @@ void PhysicsSystem::Impl::TakeOut(BodyState& b) {
 void PhysicsSystem::Impl::BuildBody(BodyState& b) {
     TakeOut(b);
     GameObject& obj = b.component->gameObject();
+    // Where the object is by the body, kept while the body's frame within the object changes.
+    btTransform objectPose = ObjectPoseOf(b);
     for (ColliderState* part : b.parts)
         if (part->shapeDirty) BuildCollider(*part);
     std::vector<ColliderState*> usable;
@@ -257,24 +259,28 @@ void PhysicsSystem::Impl::BuildBody(BodyState& b) {
 
     btCollisionShape* shape = &b.empty;
     std::unique_ptr<btCompoundShape> compound;
+    btTransform offset = btTransform::getIdentity();
     float inscribed = 0;
     btVector3 inertia(0, 0, 0);
-    bool single = usable.size() == 1 && &usable[0]->collider->gameObject() == &obj &&
-                  usable[0]->centerOffset.getOrigin().isZero();
-    if (single) {
-        shape = usable[0]->shape;
-        inscribed = usable[0]->inscribedRadius;
+    btTransform objectInverse = WorldPose(obj).inverse();
+    if (usable.size() == 1) {
+        // One shape: the body is centred on it, wherever it is on the object or below it.
+        ColliderState* part = usable[0];
+        const GameObject& po = part->collider->gameObject();
+        offset = objectInverse * WorldPose(po) * part->centerOffset;
+        part->relStamp = PoseStampUpTo(po, &obj);
+        shape = part->shape;
+        inscribed = part->inscribedRadius;
         shape->calculateLocalInertia(1.f, inertia);
     } else if (!usable.empty()) {
-        // Several shapes, or one away from the origin: a compound about the object's origin,
-        // with the inertia of its parts sharing the mass equally (moved to the origin).
+        // Several shapes: a compound about the object's origin, with the inertia of its parts
+        // sharing the mass equally (moved to the origin).
         compound = std::make_unique<btCompoundShape>(true, static_cast<int>(usable.size()));
-        btTransform bodyInverse = WorldPose(obj).inverse();
         btScalar share = btScalar(1) / static_cast<btScalar>(usable.size());
         inscribed = usable[0]->inscribedRadius;
         for (ColliderState* part : usable) {
             const GameObject& po = part->collider->gameObject();
-            btTransform local = bodyInverse * WorldPose(po) * part->centerOffset;
+            btTransform local = objectInverse * WorldPose(po) * part->centerOffset;
             compound->addChildShape(local, part->shape);
             part->relStamp = PoseStampUpTo(po, &obj);
             btVector3 own;
@@ -288,6 +294,17 @@ void PhysicsSystem::Impl::BuildBody(BodyState& b) {
     }
     b.body->setCollisionShape(shape);
     b.compound = std::move(compound);  // the old compound, if any, goes only now
+    b.offset = offset;
+    btTransform bodyPose = objectPose * offset;
+    if (b.kinematic) {
+        b.body->setWorldTransform(bodyPose);
+        b.motion.target = bodyPose;
+    } else {
+        b.body->setCenterOfMassTransform(bodyPose);
+    }
+    b.body->setInterpolationWorldTransform(bodyPose);
+    b.stepStart = bodyPose;
+    b.written = bodyPose;
     b.inscribedRadius = inscribed;
     b.inertiaPerKg = inertia;
     b.sweepSphere.setUnscaledRadius(std::max(inscribed, 1e-3f));
@@ -300,7 +317,6 @@ void PhysicsSystem::Impl::BuildBody(BodyState& b) {
 }
 
 void PhysicsSystem::Impl::ConfigureBody(BodyState& b) {
-    TakeOut(b);
     RigidBody& rb = *b.component;
     btRigidBody& body = *b.body;
     GameObject& obj = rb.gameObject();
@@ -316,7 +332,7 @@ void PhysicsSystem::Impl::ConfigureBody(BodyState& b) {
         body.setCcdMotionThreshold(0);
         b.kinematic = true;
         // It stands where its object is, from now on following it.
-        Teleport(b, WorldPose(obj));
+        Teleport(b, BodyPoseAtObject(b));
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
         b.stamp = PoseStamp(obj);
@@ -335,7 +351,7 @@ void PhysicsSystem::Impl::ConfigureBody(BodyState& b) {
         b.kinematic = false;
         if (wasKinematic) {
             // Let go where the object is now (a parent may have moved it since the last step).
-            Teleport(b, WorldPose(obj));
+            Teleport(b, BodyPoseAtObject(b));
             b.written = body.getWorldTransform();
             b.ownChanges = obj.transform().ChangeCount();
             b.parentStamp = obj.parent() ? PoseStamp(*obj.parent()) : 0;
@@ -344,9 +360,20 @@ void PhysicsSystem::Impl::ConfigureBody(BodyState& b) {
     // A ball slowing to a stop on a slight slope must roll back, so bodies never sleep.
     body.forceActivationState(DISABLE_DEACTIVATION);
     ApplyMotionSettings(b);
-    dynamics().addRigidBody(&body, kinematic ? kGroupKinematic : kGroupDynamic,
-                            kinematic ? kMaskKinematic : kMaskDynamic);
-    b.inWorld = true;
+    int group = kinematic ? kGroupKinematic : kGroupDynamic;
+    int mask = kinematic ? kMaskKinematic : kMaskDynamic;
+    if (!b.inWorld) {
+        dynamics().addRigidBody(&body, group, mask);
+        b.inWorld = true;
+        return;
+    }
+    // Already in the world (the ball switched at every shot): it stays, with the filter of its
+    // new mode; its pairs are made again by the next step under that filter. Taking it out and
+    // back in would make Bullet allocate a new broadphase entry each time.
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    proxy->m_collisionFilterGroup = group;
+    proxy->m_collisionFilterMask = mask;
+    world->broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &world->dispatcher);
 }
 
 void PhysicsSystem::Impl::ApplyMotionSettings(BodyState& b) {

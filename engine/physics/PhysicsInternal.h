@@ -105,6 +105,9 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderState*> parts;  // in enabling order
+    // Where the Bullet body sits in its object's frame: a body of one collider is centred on
+    // that collider (no compound shape needed), one of several on the object's origin.
+    btTransform offset = btTransform::getIdentity();
     bool shapeDirty = true;
     bool inWorld = false;
     bool kinematic = false;  // the mode it was put in the world with
@@ -237,8 +240,12 @@ struct PhysicsSystem::Impl {
     void TakeOut(ColliderState& c);
     // Gravity and drag of a body from its component.
     void ApplyMotionSettings(BodyState& b);
-    // Puts a body at `t` with no sweep and no contact left from where it was.
+    // Puts a body at `t` (its Bullet pose) with no sweep and no contact left from where it was.
     void Teleport(BodyState& b, const btTransform& t);
+    // The Bullet pose of a body whose object is at its world pose now, and the object pose of
+    // the body where Bullet has it.
+    static btTransform BodyPoseAtObject(const BodyState& b);
+    static btTransform ObjectPoseOf(const BodyState& b);
 
     // The step (PhysicsSystem.cpp).
     void FollowObjects();

@@ -201,11 +201,11 @@ void PhysicsSystem::Impl::FollowObjects() {
             uint64_t s = PoseStamp(obj);
             if (s != b.stamp) {
                 b.stamp = s;
-                b.motion.target = WorldPose(obj);
+                b.motion.target = BodyPoseAtObject(b);
             }
         } else {
             if (obj.transform().ChangeCount() != b.ownChanges) {
-                Teleport(b, WorldPose(obj));
+                Teleport(b, BodyPoseAtObject(b));
                 b.ownChanges = obj.transform().ChangeCount();
             }
             b.stepStart = b.body->getWorldTransform();
@@ -221,6 +221,14 @@ void PhysicsSystem::Impl::PlaceCollider(ColliderState& c) {
 
 // --- writing poses back -----------------------------------------------------------------------
 
+btTransform PhysicsSystem::Impl::BodyPoseAtObject(const BodyState& b) {
+    return WorldPose(b.component->gameObject()) * b.offset;
+}
+
+btTransform PhysicsSystem::Impl::ObjectPoseOf(const BodyState& b) {
+    return b.body->getWorldTransform() * b.offset.inverse();
+}
+
 void PhysicsSystem::Impl::WriteBack(BodyState& b) {
     const btTransform& t = b.body->getWorldTransform();
     GameObject& obj = b.component->gameObject();
@@ -230,8 +238,9 @@ void PhysicsSystem::Impl::WriteBack(BodyState& b) {
     if (t == b.written && tr.ChangeCount() == b.ownChanges && parentStamp == b.parentStamp) return;
     // The world pose is the body's; the object's local pose is whatever gives it under the
     // parent, so a turning parent does not carry a rolling ball with it.
-    tr.SetPosition(FromBt(t.getOrigin()));
-    tr.SetRotation(FromBt(t.getRotation()));
+    btTransform pose = ObjectPoseOf(b);
+    tr.SetPosition(FromBt(pose.getOrigin()));
+    tr.SetRotation(FromBt(pose.getRotation()));
     b.written = t;
     b.ownChanges = tr.ChangeCount();
     b.parentStamp = parentStamp;

@@ -99,12 +99,12 @@ void RigidBody::SetAngularVelocity(Vector3 w) {
 }
 
 Vector3 RigidBody::position() const {
-    return state_.state ? FromBt(state_.state->body->getWorldTransform().getOrigin())
+    return state_.state ? FromBt(PhysicsSystem::Impl::ObjectPoseOf(*state_.state).getOrigin())
                         : transform().position();
 }
 
 Quaternion RigidBody::rotation() const {
-    return state_.state ? FromBt(state_.state->body->getWorldTransform().getRotation())
+    return state_.state ? FromBt(PhysicsSystem::Impl::ObjectPoseOf(*state_.state).getRotation())
                         : transform().rotation();
 }
 
@@ -113,7 +113,7 @@ namespace {
 // bookkeeping agrees that nobody else moved the object.
 void TeleportToObject(RigidBody& rb, BodyState* st, PhysicsSystem::Impl& impl) {
     GameObject& obj = rb.gameObject();
-    btTransform t = WorldPose(obj);
+    btTransform t = PhysicsSystem::Impl::BodyPoseAtObject(*st);
     impl.Teleport(*st, t);
     st->written = t;
     st->ownChanges = obj.transform().ChangeCount();
