@@ -118,6 +118,7 @@ void PhysicsSystem::Impl::ColliderChanged(Collider& col) {
     ColliderState* c = col.link_.state;
     if (!c) return;
     c->shapeDirty = true;
+    if (c->role == Role::BodyPart && c->owner) c->owner->shapeDirty = true;
     structureDirty = true;  // the trigger switch may change its role
 }
 
@@ -128,10 +129,12 @@ void PhysicsSystem::Impl::Resolve() {
         structureDirty = false;
         for (auto& c : colliders) ResolveRole(*c);
     }
-    for (auto& c : colliders)
-        if (c->shapeDirty && c->role != Role::BodyPart) BuildCollider(*c);
+    // Bodies first: a collider that has just left a body may still be one of its shapes until
+    // the body is rebuilt without it, and must not be rebuilt (its old shape freed) before.
     for (auto& b : bodies)
         if (b->shapeDirty) BuildBody(*b);
+    for (auto& c : colliders)
+        if (c->shapeDirty && c->role != Role::BodyPart) BuildCollider(*c);
 }
 
 PhysicsSystem::Impl::BodyState* PhysicsSystem::Impl::FindBody(GameObject& from) {
