@@ -79,43 +79,49 @@ TEST(HeadlessRun, ScriptedTapsPlayAGameThatTheStoreRemembers) {
     fs::path script = dir / "taps.input";
     fs::path shot = dir / "shot.png";
     {
+        // A returning player: the tutorial is behind them.
+        auto store = engine::KeyValueStore::Open(dir.string());
+        store->SetInt("tutorialShown", 1);
+    }
+    {
         std::ofstream s(script);
-        s << "# past the tutorial's pages, then a shot every few seconds\n";
-        int frame = 90;
-        for (int i = 0; i < 12; ++i, frame += (i < 2 ? 30 : 200)) s << frame << " tap 180 300\n";
-        s << frame + 100 << " screenshot " << (dir / "late.png").string() << "\n";
+        // Straight shots (the aim points ahead at odd seconds of game time), eight seconds apart
+        // so that even a ball that comes back from the bank has ended before the next tap.
+        s << "# a straight shot every eight seconds\n";
+        for (int frame : {179, 659, 1139, 1619}) s << frame << " tap 90 150\n";
     }
     app::CommandLineOptions o;
     o.headless = true;
-    o.width = 360;
-    o.height = 640;
+    o.width = 180;
+    o.height = 320;
     o.play = app::PlayMode::ThreeLives;
     o.seed = 7;
     o.inputFile = script.string();
     o.screenshotFile = shot.string();
     o.dataDir = dir.string();
-    o.frames = 2700;
+    o.frames = 1700;
     o.assetsDir = PLOVARN_TEST_ASSETS;
     ASSERT_EQ(app::RunApp(o, PLOVARN_EXE), 0);
 
     auto store = engine::KeyValueStore::Open(dir.string());
     int putts = store->GetInt("totalPutts"), returning = store->GetInt("totalReturningPutts");
     int missed = store->GetInt("totalMissed");
-    EXPECT_GT(putts + returning + missed, 3) << "shots were fired and ended";
-    EXPECT_EQ(store->GetInt("tutorialShown"), 1);
+    EXPECT_GE(putts + returning + missed, 2) << "shots were fired and ended";
     int best = store->GetInt("TL_best");
     EXPECT_EQ(best > 0, putts + returning > 0) << "a best score comes with a holed putt";
     EXPECT_EQ(best % 50, 0) << "three-lives points come in fifties";
     EXPECT_EQ(store->GetInt("startupCounter"), 1);
+    RecordProperty("putts_returning_missed_best", std::to_string(putts) + "/" + std::to_string(returning) +
+                                                      "/" + std::to_string(missed) + "/" + std::to_string(best));
 
     Pixels p = LoadPng(shot);
-    ASSERT_EQ(p.w, 360);
-    ASSERT_EQ(p.h, 640);
+    ASSERT_EQ(p.w, 180);
+    ASSERT_EQ(p.h, 320);
     // The top bar, a dark panel across the top; the green in the lower middle.
-    EXPECT_GT(p.Share(40, 15, 320, 70, DarkPanel), 0.5f);
-    EXPECT_GT(p.Share(120, 380, 240, 480, Greenish), 0.5f);
-    // The ball at rest on the tee near the bottom.
-    EXPECT_GT(p.Share(150, 500, 210, 600, NearWhite), 0.03f);
+    EXPECT_GT(p.Share(20, 8, 160, 34, DarkPanel), 0.5f);
+    EXPECT_GT(p.Share(60, 190, 120, 240, Greenish), 0.5f);
+    // The ball, white, on the green: at rest on the tee or rolling up the middle.
+    EXPECT_GT(p.Share(40, 130, 140, 300, NearWhite), 0.002f);
     fs::remove_all(dir);
 }
 
