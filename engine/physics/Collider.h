@@ -1,10 +1,7 @@
 // The base of every collider: a shape placed on its object (offset by `center`, scaled with the
-// object), a physics material and the trigger switch. A collider with a RigidBody on its object
-// or on a parent belongs to the nearest such body (several make one compound body); one without
-// is static and follows its object wherever it or a parent is moved or turned. A trigger does not
-// push anything: it reports bodies that enter it (Component::OnTriggerEnter on the body's object).
-// Hiding the object takes the collider out of the world, showing it puts it back.
-// The shapes themselves are in PrimitiveColliders.h and MeshCollider.h.
+// object), a physics material and the trigger switch. It belongs to the nearest RigidBody on its
+// object or a parent, else it is static and follows its object. The shapes themselves are in
+// PrimitiveColliders.h and MeshCollider.h.
 #pragma once
 
 #include <memory>
@@ -30,6 +27,9 @@ struct ColliderGeometry {
     int axis = 1;           // Capsule: its length runs along 0 = X, 1 = Y, 2 = Z
 };
 
+// Several colliders of one body make a compound body. A trigger pushes nothing: it reports
+// bodies that enter it (Component::OnTriggerEnter on the body's object). Hiding the object takes
+// the collider out of the world, showing it puts it back.
 class Collider : public Component {
 public:
     Collider() = default;

@@ -1,10 +1,7 @@
 // A static collider made of triangles: the green with its cups, curbs, anything not convex. Its
-// triangles come from code (SetMesh) or, when code gave none, from the physics system's mesh
-// source by the `mesh` name (the program maps "course" and the other drawn meshes there). Both
-// faces of every triangle collide; contacts on the shared edges of a flat run of triangles are
-// smoothed so a rolling ball does not hop from one to the next.
-// Triangle meshes cannot move under forces: on a RigidBody's object (or below one) the collider
-// is left out with a logged error. It may be a trigger.
+// triangles come from code (SetMesh) or by the `mesh` name from the physics system's mesh source
+// (the program maps "course" and its other drawn meshes there). Contacts on the shared edges of a
+// flat run of triangles are smoothed so a rolling ball does not feel the seams.
 #pragma once
 
 #include <memory>
@@ -15,6 +12,9 @@
 
 namespace engine {
 
+// Both faces of every triangle collide. Triangle meshes cannot move under forces: on a
+// RigidBody's object (or below one) the collider is left out with a logged error. It may be a
+// trigger.
 class MeshCollider : public ColliderOf<MeshCollider> {
 public:
     static void Describe(ComponentType<MeshCollider>& t);

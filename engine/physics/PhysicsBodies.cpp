@@ -129,12 +129,10 @@ void PhysicsSystem::Impl::Resolve() {
         structureDirty = false;
         for (auto& c : colliders) ResolveRole(*c);
     }
-    // Bodies first: a collider that has just left a body may still be one of its shapes until
-    // the body is rebuilt without it, and must not be rebuilt (its old shape freed) before.
-    for (auto& b : bodies)
-        if (b->shapeDirty) BuildBody(*b);
     for (auto& c : colliders)
         if (c->shapeDirty && c->role != Role::BodyPart) BuildCollider(*c);
+    for (auto& b : bodies)
+        if (b->shapeDirty) BuildBody(*b);
 }
 
 PhysicsSystem::Impl::BodyState* PhysicsSystem::Impl::FindBody(GameObject& from) {
@@ -161,8 +159,9 @@ void PhysicsSystem::Impl::ResolveRole(ColliderState& c) {
     if (want == c.role && body == c.owner) return;
 
     if (c.role == Role::BodyPart && c.owner) {
+        // The body is rebuilt without it now: its shape may be rebuilt (the old one freed) next.
         std::erase(c.owner->parts, &c);
-        c.owner->shapeDirty = true;
+        BuildBody(*c.owner);
     }
     if (c.role == Role::Trigger) ForgetTriggers(nullptr, &c);
     TakeOut(c);

@@ -1,12 +1,7 @@
 // Shared by the physics sources only, never included outside engine/physics: the Bullet side of
-// bodies and colliders, the world that holds them and the system's private state. The system's
-// work is spread over:
-//   PhysicsSystem.cpp    the world, the step, colliders following their objects, poses written back
-//   PhysicsBodies.cpp    joining and leaving, which body owns a collider, building shapes and bodies
-//   ColliderShapes.cpp   Bullet shapes from collider geometry, triangle meshes and their edges
-//   TriggerContacts.cpp  which trigger volumes bodies entered during a step, and their delivery
-// Our frame is left-handed and Bullet's maths does not care: positions and quaternions map
-// component for component (x, y, z, w), which keeps every rotation turning the same way.
+// bodies and colliders, the world that holds them and the system's private state (the index of
+// source files is at PhysicsSystem::Impl). Our frame is left-handed and Bullet's maths does not
+// care: positions and quaternions map component for component (x, y, z, w).
 #pragma once
 
 #include <cstdint>
@@ -196,6 +191,11 @@ void NoPhysicsSystem(const Component& c);
 
 }  // namespace physics_detail
 
+// The system's work is spread over:
+//   PhysicsSystem.cpp    the world, the step, colliders following their objects, poses written back
+//   PhysicsBodies.cpp    joining and leaving, which body owns a collider, building shapes and bodies
+//   ColliderShapes.cpp   Bullet shapes from collider geometry, triangle meshes and their edges
+//   TriggerContacts.cpp  which trigger volumes bodies entered during a step, and their delivery
 struct PhysicsSystem::Impl {
     using BodyState = physics_detail::BodyState;
     using ColliderState = physics_detail::ColliderState;

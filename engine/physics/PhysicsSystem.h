@@ -1,12 +1,7 @@
-// The 3D physics of the engine: one Bullet dynamics world, stepped once per engine fixed step after
-// the components' FixedUpdate calls. Rigid bodies and colliders (RigidBody.h, Collider.h) join it
-// when they are enabled and leave when they are disabled; before each step the system moves
-// static and kinematic colliders to where their objects are, after it writes each dynamic body's
-// pose back to its object, then reports the trigger volumes that bodies entered during the step
-// (Component::OnTriggerEnter), outside the step and in a stable order.
-//
-// Bullet stays behind this header: callers see engine vectors only. Game code changes bodies
-// between steps (in Update, FixedUpdate or a trigger callback), never during one.
+// The 3D physics of the engine: one Bullet world, stepped once per engine fixed step after the
+// components' FixedUpdate calls. Rigid bodies and colliders (RigidBody.h, Collider.h) join it when
+// enabled and leave when disabled; trigger entries reach components after the step. Bullet stays
+// behind this header: callers see engine vectors only.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +20,10 @@ class GameObject;
 class RigidBody;
 class Scene;
 
+// Each step: static and kinematic colliders are moved to where their objects are, Bullet steps,
+// each dynamic body's pose goes back to its object, then the trigger volumes bodies entered are
+// reported (Component::OnTriggerEnter) in a stable order. Game code changes bodies between steps
+// (Update, FixedUpdate, a trigger callback), never during one.
 class PhysicsSystem : public EngineSystem {
 public:
     PhysicsSystem();

@@ -1,8 +1,7 @@
 // A rigid body: makes its object, with the colliders on it and on its children, move under
-// gravity, velocity and contacts. A dynamic body keeps its world pose when a parent moves and
-// writes it back to its object after every step; a kinematic body follows its object (and so its
-// parents), and Bullet gives it the velocity of that motion, so it pushes what it meets like a
-// moving wall. Changes take effect at once but never during a step (game code runs between steps).
+// gravity, velocity and contacts. Dynamic bodies keep their world pose under a moving parent and
+// write it back to their object after every step; kinematic ones follow their object and push
+// what they meet like a moving wall.
 #pragma once
 
 #include "engine/core/Quaternion.h"
@@ -16,6 +15,9 @@ namespace physics_detail {
 struct BodyState;
 }
 
+// Changes take effect at once (game code runs between steps). A kinematic body gets its pose from
+// its object each step and Bullet derives its velocity from the move. A body of one collider is
+// centred on that collider; its velocity is that of the collider's centre.
 class RigidBody : public ComponentBase<RigidBody> {
 public:
     RigidBody() = default;
