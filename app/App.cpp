@@ -143,6 +143,7 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
             engine.Frame();
         }
     }
+    FinishGameHooks(modules);
     if (!firstFailure.empty()) return 3;
     return 0;
 }

@@ -87,8 +87,8 @@ void AddSystems(ModuleContext& m) {
     };
     if (draws)
         m.screenshot = [&engine](const std::string& file) {
-            if (engine::SaveWindowScreenshot(file, engine.input().screenWidth, engine.input().screenHeight))
-                engine::Log::Info("screenshot written to " + file);
+            // Logs the file written, or why it could not be.
+            engine::SaveWindowScreenshot(file, engine.input().screenWidth, engine.input().screenHeight);
         };
     else
         m.screenshot = [](const std::string& file) {
@@ -109,6 +109,18 @@ void StartGameHooks(ModuleContext& m) {
     m.inputHooks.push_back([pilot, &m](engine::InputState& state) {
         pilot->FeedInput(state, m.engine->scene());
     });
+}
+
+void FinishGameHooks(ModuleContext& m) {
+    if (!m.options->demo || !m.store) return;
+    engine::KeyValueStore& s = *m.store;
+    engine::Log::Info("Best scores: three lives " + std::to_string(s.GetInt("TL_best")) + ", in a row " +
+                      std::to_string(s.GetInt("IAR_best")) + ", ten shots " +
+                      std::to_string(s.GetInt("TS_best")) + "; putts " +
+                      std::to_string(s.GetInt("totalPutts")) + ", returning putts " +
+                      std::to_string(s.GetInt("totalReturningPutts")) + ", missed " +
+                      std::to_string(s.GetInt("totalMissed")) + ", seconds played " +
+                      std::to_string(s.GetInt("totalTimePlayed")));
 }
 
 }  // namespace app

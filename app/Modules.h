@@ -45,5 +45,7 @@ void AddSystems(ModuleContext& modules);
 std::string FirstSceneName();
 // Runs once the first scene is live.
 void StartGameHooks(ModuleContext& modules);
+// Runs when the main loop has ended: a demo run reports the scores it saved.
+void FinishGameHooks(ModuleContext& modules);
 
 }  // namespace app

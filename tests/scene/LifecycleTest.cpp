@@ -10,7 +10,7 @@ namespace {
 
 class Lifecycle : public testing::Test {
 protected:
-    Lifecycle() : engine_(Engine::Config{}) {
+    Lifecycle() : j_(), engine_(Engine::Config{}) {
         RegisterProbe();
         auto scene = std::make_unique<Scene>("test");
         root_ = scene->CreateObject("Root");
@@ -24,8 +24,8 @@ protected:
         scene_ = scene.get();
         engine_.SetScene(std::move(scene));
     }
+    Journal j_;  // outlives the engine: components write to it while the scene is torn down
     Engine engine_;
-    Journal j_;
     Scene* scene_;
     GameObject* root_;
     GameObject* child_;

@@ -19,7 +19,7 @@ from scene_kit import *  # noqa: E402,F401,F403
 import main_canvas  # noqa: E402
 
 # ---- The course ---------------------------------------------------------------------------
-SLOPE_DEG = 2.5            # the green rises towards +Z, so a stopped ball rolls back to the tee
+SLOPE_DEG = 3.0            # the green rises towards +Z, so a stopped ball rolls back to the tee
 GREEN_X = 12.0             # width, X from -6 to 6
 GREEN_Z0, GREEN_Z1 = -3.0, 50.0
 HOLES = [(0.0, 18.0), (2.6, 30.0), (-2.4, 39.0)]   # (x, z) along the green, holes 1..3
@@ -93,7 +93,7 @@ def bank(level):
     seg_len, thick = 1.35, 0.8
     # The last two curl back over, so a ball that climbs all the way is turned back to the tee.
     angles = [10, 22, 36, 52, 68, 84, 100, 116]
-    width = GREEN_X + 1.0
+    width = GREEN_X  # the rails stand flush with the curbs along the green
     parts = []
     at_y, at_z = 0.0, z0
     for i, deg in enumerate(angles):
@@ -118,7 +118,17 @@ def bank(level):
                          position=[side * (width / 2 + 0.25), board_top / 2 - 0.2, (z0 + back_z) / 2],
                          scale=[0.5, board_top + 0.4, back_z - z0 + 0.6],
                          components=[mesh("box", "#B9824F", texture="wood"),
-                                     box_collider(friction=0.2, rolling_friction=0.0, bounciness=0.3)]))
+                                     box_collider(friction=0.0, rolling_friction=0.0, bounciness=0.3)]))
+    # Low curbs along the green's sides from before the miss line to the bank: a ball that has
+    # run past the holes stays in play to be steered back.
+    curb_z0 = MISS_Z[level] - 5.0
+    for side in (-1, 1):
+        parts.append(obj("curbLeft" if side < 0 else "curbRight",
+                         position=[side * (GREEN_X / 2 + 0.15), 0.25, (curb_z0 + z0) / 2 + 0.3],
+                         scale=[0.3, 0.5, z0 - curb_z0 + 0.6],
+                         # Frictionless, so a ball that the tilt presses against it still rolls home.
+                         components=[mesh("box", "#F4F1EA"),
+                                     box_collider(friction=0.0, rolling_friction=0.0, bounciness=0.4)]))
     name = "col-1hole" if level == 1 else "col-3hole"
     return obj(name, rotation=[-SLOPE_DEG, 0, 0], children=parts)
 
@@ -165,7 +175,7 @@ def course():
             components=[mesh("cylinder", "#E9F5D8")]),
     ])
     ball = obj("Ball", position=[0, BALL_RADIUS, 0], components=[
-        rigid_body(mass=1, drag=0.15, angular_drag=0.05, kinematic=True),
+        rigid_body(mass=1, drag=0.1, angular_drag=0.05, kinematic=True),
         sphere_collider(radius=BALL_RADIUS, friction=0.35, rolling_friction=0.0, bounciness=0.15),
         component("BallScript"),
     ], children=[

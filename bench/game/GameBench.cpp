@@ -1,0 +1,87 @@
+// What a frame of the game costs without drawing: the menu backdrop (camera sway, title, widget
+// layout and events) and play with the ball rolling (the in-game step, physics, triggers); the
+// controller's own per-frame logic alone; and a thousand random shots on the real course, each
+// of which must end by itself.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Random.h"
+#include "engine/physics/RigidBody.h"
+#include "tests/game/GameRig.h"
+
+namespace {
+
+void BM_MenuFrame(benchmark::State& state) {
+    GameRig rig;
+    rig.Frames(120);
+    for (auto _ : state) rig.Frames(1);
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PlayFrameBallRolling(benchmark::State& state) {
+    GameRig rig;
+    rig.game().tutorialActive = false;
+    rig.StartGame(GAME_MODES::TEN_SHOTS, 2);
+    for (auto _ : state) {
+        if (rig.game().readyToShoot) {
+            state.PauseTiming();
+            if (rig.game().TS_shotsLeft <= 0) rig.StartGame(GAME_MODES::TEN_SHOTS, 2);
+            rig.Tap(270, 400);
+            state.ResumeTiming();
+        }
+        rig.Frames(1);
+    }
+}
+BENCHMARK(BM_PlayFrameBallRolling)->Unit(benchmark::kMicrosecond);
+
+// MainScript's own per-frame step in play, without the engine around it.
+void BM_ControllerUpdateInPlay(benchmark::State& state) {
+    GameRig::Options o;
+    o.widgets = false;
+    GameRig rig(o);
+    rig.game().tutorialActive = false;
+    rig.StartGame(GAME_MODES::THREE_LIVES, 2);
+    rig.Tap(270, 400);
+    for (auto _ : state) {
+        rig.game().Update();
+        rig.game().FixedUpdate();
+    }
+}
+BENCHMARK(BM_ControllerUpdateInPlay)->Unit(benchmark::kMicrosecond);
+
+void BM_ThousandRandomShots(benchmark::State& state) {
+    for (auto _ : state) {
+        GameRig::Options o;
+        o.widgets = false;
+        o.seed = 11;
+        GameRig rig(o);
+        MainScript& g = rig.game();
+        g.tutorialActive = false;
+        int ended = 0, holed = 0;
+        float longest = 0;
+        for (int i = 0; i < 1000; ++i) {
+            int level = i % 2 + 1;
+            if (g.bGameComplete || g.TS_shotsLeft <= 0 || g.selectedLevel != level)
+                rig.StartGame(GAME_MODES::TEN_SHOTS, level);
+            rig.SetTilt(engine::Random::Range(-4.f, 4.f));
+            g.mushroomPosX = engine::Random::Range(-2.f, 15.f);
+            rig.Frames(engine::Random::Range(0, 240));
+            int putts = g.totalPutts + g.totalReturningPutts;
+            if (!rig.ShootAt(engine::Random::Range(-35.f, 35.f))) continue;
+            int frames = 0;
+            while (!g.readyToShoot && frames < 60 * 30) {
+                rig.Frames(1);
+                ++frames;
+            }
+            ended += g.readyToShoot;
+            holed += g.totalPutts + g.totalReturningPutts > putts;
+            longest = std::max(longest, frames / 60.f);
+        }
+        state.counters["ended"] = ended;
+        state.counters["holed"] = holed;
+        state.counters["longest_s"] = longest;
+        if (ended != 1000) state.SkipWithError("a shot did not end within 30 s");
+    }
+}
+BENCHMARK(BM_ThousandRandomShots)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
