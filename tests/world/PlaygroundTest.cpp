@@ -88,9 +88,9 @@ TEST_F(Playground, TurnedCourseRootTurnsItsColliders) {
     ExtensionMethods::SetEulerAnglesZ(root->transform(), 4);  // left side down
     body_->SetPosition({0, 0.6f, 2});
     body_->SetKinematic(false);
-    Frames(60);
+    Frames(120);  // two seconds: a rolling ball gains g sin 4 / 1.4, about 0.5 units/s^2
     Vector3 p = ball_->transform().position();
-    EXPECT_LT(p.x, -0.3f) << "rolled towards the low side";
+    EXPECT_LT(p.x, -0.6f) << "rolled towards the low side";
     EXPECT_GT(p.y, -0.5f) << "still on the turned green";
 }
 
