@@ -9,6 +9,7 @@ namespace engine {
 void Canvas::Describe(ComponentType<Canvas>& t) {
     t.Field("referenceResolution", &Canvas::referenceResolution);
     t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    t.Field("expand", &Canvas::expand);
     t.Field("sortingOrder", &Canvas::sortingOrder);
 }
 

@@ -20,7 +20,9 @@ public:
     // Canvases with a higher order draw later (on top) and take the pointer first.
     int sortingOrder = 0;
 
-    CanvasScaleSettings ScaleSettings() const { return {referenceResolution, matchWidthOrHeight}; }
+    // Fit the whole reference layout inside the window (see CanvasScaleSettings::expand).
+    bool expand = false;
+    CanvasScaleSettings ScaleSettings() const { return {referenceResolution, matchWidthOrHeight, expand}; }
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The canvas scale factor: a geometric blend of the width and height ratios.
 #include "engine/ui/CanvasScaler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Mathf.h"
@@ -15,7 +16,8 @@ CanvasScale ComputeCanvasScale(float screenWidth, float screenHeight, const Canv
     float match = Mathf::Clamp01(std::isfinite(s.matchWidthOrHeight) ? s.matchWidthOrHeight : 0.5f);
     float logW = std::log2(screenWidth / refW);
     float logH = std::log2(screenHeight / refH);
-    out.scaleFactor = std::exp2(logW + (logH - logW) * match);
+    out.scaleFactor = s.expand ? std::min(screenWidth / refW, screenHeight / refH)
+                               : std::exp2(logW + (logH - logW) * match);
     out.canvasSize = {screenWidth / out.scaleFactor, screenHeight / out.scaleFactor};
     return out;
 }

@@ -13,6 +13,9 @@ struct CanvasScaleSettings {
     Vector2 referenceResolution{720, 1280};
     // 0 = fit the reference width to the window's width, 1 = the heights, between = a blend.
     float matchWidthOrHeight = 0.5f;
+    // Instead of the blend: the largest factor at which the whole reference layout still fits,
+    // so nothing designed for a tall phone is cut off in landscape (or the other way round).
+    bool expand = false;
 };
 
 struct CanvasScale {

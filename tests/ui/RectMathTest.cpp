@@ -194,6 +194,13 @@ TEST(CanvasScaler, FitsTheReferenceLayoutToAnyWindow) {
         EXPECT_NEAR(c.canvasSize.x, f.canvasW, 1e-2f);
         EXPECT_NEAR(c.canvasSize.y, f.canvasH, 1e-2f);
     }
+    // Expand: the whole 720 x 1280 layout fits, in landscape, on a tall phone and as designed.
+    s.expand = true;
+    EXPECT_NEAR(ComputeCanvasScale(1280, 720, s).scaleFactor, 720.f / 1280, 1e-5f);
+    EXPECT_NEAR(ComputeCanvasScale(1080, 2340, s).canvasSize.x, 720, 1e-2f);
+    EXPECT_NEAR(ComputeCanvasScale(1080, 2340, s).canvasSize.y, 1560, 1e-2f);
+    EXPECT_NEAR(ComputeCanvasScale(540, 960, s).scaleFactor, 0.75f, 1e-5f);
+    s.expand = false;
     CanvasScale minimised = ComputeCanvasScale(0, 0, s);
     EXPECT_EQ(minimised.scaleFactor, 1);
     EXPECT_EQ(minimised.canvasSize, Vector2(0, 0));

@@ -171,8 +171,8 @@ def course():
                  + [flag(n + 1, x, z) for n, (x, z) in enumerate(HOLES)]),
         obj("Fringe", position=[0, -0.06, surface_z], scale=[GREEN_X + 0.8, 0.1, GREEN_Z1 - GREEN_Z0 + 0.8],
             components=[mesh("box", "#3F8F35")]),
-        obj("Tee", position=[0, 0.004, 0], scale=[1.15, 0.008, 1.15],
-            components=[mesh("cylinder", "#E9F5D8")]),
+        obj("Tee", position=[0, 0.004, 0], scale=[1.3, 0.008, 1.3],
+            components=[mesh("cylinder", "#86CF6E")]),
     ])
     ball = obj("Ball", position=[0, BALL_RADIUS, 0], components=[
         rigid_body(mass=1, drag=0.1, angular_drag=0.05, kinematic=True),

@@ -54,16 +54,20 @@ def image(sprite, color=WHITE, kind="Simple", **more):
     return c
 
 
-def pill_button(name, label, r, primary=False, size=44, anim=None, icon=None):
+def pill_button(name, label, r, primary=False, size=44, anim=None, icon=None, selected_look=False):
     children = []
     label_color = WHITE if primary else LABEL_DARK
     if icon:
-        children.append(ui("Icon", rect(CENTER, (-r["sizeDelta"][0] / 2 + 62, 0), (54, 54)),
+        children.append(ui("Icon", rect(CENTER, (-r["sizeDelta"][0] / 2 + 58, 0), (50, 50)),
                            [image(icon, label_color, preserveAspect=True, raycastTarget=False)]))
-    children.append(text("Text", label, rect([0, 0], (22 if icon else 0, 4), (0, 0), anchor_max=[1, 1]),
+    # With an icon the label keeps to the space right of it.
+    pad = 92 if icon else 0
+    children.append(text("Text", label, rect([0, 0], (pad / 2, 4), (-pad - 24, 0), anchor_max=[1, 1]),
                          size=size, color=label_color, outline=0.0,
                          extra=[]))
-    comps = [image("Pill", ORANGE if primary else WHITE, "Sliced", raycastTarget=True), component("Button")]
+    comps = [image("Pill", ORANGE if primary else WHITE, "Sliced", raycastTarget=True),
+             # A level button that is the selected one is not clickable; it shows lit, not greyed.
+             component("Button", disabledColor=GOLD) if selected_look else component("Button")]
     if anim:
         comps.append(animator(**anim))
     return ui(name, r, comps, children)
@@ -104,8 +108,8 @@ def main_menu():
     buttons = [round_button(n, icon, rect(CENTER, (x, 0), (118, 118)))
                for n, icon, x in [("AboutBtn", "Info", -170), ("StatsBtn", "Chart", 0),
                                   ("SettingsBtn", "Gear", 170)]]
-    # More games: shown from the third start on, so it stands apart from the row.
-    buttons.append(round_button("GMGBtn", "Star", rect(CENTER, (0, 170), (96, 96)), primary=True))
+    # More games: shown from the third start on, under the row so the row stays centred.
+    buttons.append(round_button("GMGBtn", "Star", rect(CENTER, (0, -112), (88, 88)), primary=True))
     return screen("MainMenu", [
         pill_button("StartGameBtn", "PLAY", rect(BOTTOM, (0, 360), (440, 140)), primary=True,
                     size=64, icon="Play", anim=dict(animY=True, animScaleX=True, animScaleY=True)),
@@ -114,12 +118,12 @@ def main_menu():
 
 
 def mode_select():
-    one = pill_button("1HoleBtn", "1 HOLE", rect(CENTER, (-150, 190), (270, 104)), size=40)
+    one = pill_button("1HoleBtn", "1 HOLE", rect(CENTER, (-150, 190), (270, 104)), size=40, selected_look=True)
     one["children"].append(ui("Selected", rect(TOP_RIGHT, (-8, -8), (58, 58)),
                               [image("Circle", GREEN, raycastTarget=False)],
                               [ui("Check", rect(CENTER, (0, 0), (34, 34)),
                                   [image("Check", WHITE, preserveAspect=True, raycastTarget=False)])]))
-    three = pill_button("3HolesBtn", "3 HOLES", rect(CENTER, (150, 190), (270, 104)), size=40)
+    three = pill_button("3HolesBtn", "3 HOLES", rect(CENTER, (150, 190), (270, 104)), size=40, selected_look=True)
     group = card("Group", rect(CENTER, (0, -150), (640, 700)), [
         text("LevelTitle", "CHOOSE A COURSE", rect(CENTER, (0, 290), (600, 60)), size=38),
         one, three,
@@ -142,8 +146,8 @@ def about():
             link("KSWebsite", "OUR WEBSITE", -65),
             link("PrivacyPolicy", "PRIVACY POLICY", -150),
         ], anim=dict(animAlpha=True, animScaleX=True, animScaleY=True), group=True),
-        pill_button("RateThisGame", "RATE THIS GAME", rect(BOTTOM, (0, 330), (470, 104)),
-                    primary=True, size=40, icon="Star", anim=dict(animY=True)),
+        pill_button("RateThisGame", "RATE THIS GAME", rect(BOTTOM, (0, 330), (500, 104)),
+                    primary=True, size=36, icon="Star", anim=dict(animY=True)),
         round_button("FacebookBtn", None, rect(BOTTOM, (-150, 195), (100, 100)), label="f",
                      anim=dict(animY=True)),
         round_button("TwitterBtn", None, rect(BOTTOM, (0, 195), (100, 100)), label="t",
@@ -154,13 +158,13 @@ def about():
 
 
 def settings():
-    toggle = ui("SoundEnabled", rect(CENTER, (170, 90), (110, 110)),
+    toggle = ui("SoundEnabled", rect(CENTER, (190, 60), (100, 100)),
                 [component("Toggle", isOn=True)], [
-                    ui("Background", rect(CENTER, (0, 0), (110, 110)),
+                    ui("Background", rect(CENTER, (0, 0), (100, 100)),
                        [image("RoundedRect", WHITE, "Sliced", raycastTarget=True)], [
                            ui("Checkmark", rect(CENTER, (0, 0), (70, 70)),
                               [image("Check", GREEN, preserveAspect=True, raycastTarget=False)])])])
-    slider = ui("MusicSlider", rect(CENTER, (0, -120), (520, 60)),
+    slider = ui("MusicSlider", rect(CENTER, (0, -130), (520, 60)),
                 [component("Slider", minValue=0.0, maxValue=1.0, value=0.6)], [
                     ui("Background", rect([0, 0.25], (0, 0), (0, 0), anchor_max=[1, 0.75]),
                        [image("Pill", "#FFFFFF40", "Sliced", raycastTarget=True)]),
@@ -173,16 +177,16 @@ def settings():
                 ])
     return screen("Settings", [
         card("BG", rect(CENTER, (0, -20), (620, 440)), [
-            text("Title", "SETTINGS", rect(CENTER, (0, 160), (560, 80)), size=52),
-            ui("SoundIcon", rect(CENTER, (-200, 90), (80, 80)), [image("Speaker", WHITE, preserveAspect=True)]),
-            text("SoundLabel", "SOUND", rect(CENTER, (-40, 90), (220, 70)), size=40, align="MiddleLeft"),
+            text("Title", "SETTINGS", rect(CENTER, (0, 170), (560, 80)), size=52),
+            ui("SoundIcon", rect(CENTER, (-200, 60), (80, 80)), [image("Speaker", WHITE, preserveAspect=True)]),
+            text("SoundLabel", "SOUND", rect(CENTER, (-40, 60), (220, 70)), size=40, align="MiddleLeft"),
             toggle,
-            ui("MusicIcon", rect(CENTER, (-200, -20), (70, 70)), [image("MusicNote", WHITE, preserveAspect=True)]),
-            text("MusicLabel", "MUSIC", rect(CENTER, (-40, -20), (220, 70)), size=40, align="MiddleLeft"),
+            ui("MusicIcon", rect(CENTER, (-200, -45), (70, 70)), [image("MusicNote", WHITE, preserveAspect=True)]),
+            text("MusicLabel", "MUSIC", rect(CENTER, (-40, -45), (220, 70)), size=40, align="MiddleLeft"),
             slider,
         ], anim=dict(animAlpha=True, animScaleX=True, animScaleY=True), group=True),
-        pill_button("ResetBestScores", "RESET BEST SCORES", rect(BOTTOM, (0, 330), (500, 104)),
-                    size=36, icon="Restart", anim=dict(animY=True)),
+        pill_button("ResetBestScores", "RESET BEST SCORES", rect(BOTTOM, (0, 330), (540, 104)),
+                    size=32, icon="Restart", anim=dict(animY=True)),
         back_button(),
     ])
 
@@ -307,8 +311,8 @@ def game_over():
             text("ScoreText", "0", rect(CENTER, (0, 50), (560, 160)), size=140, color=GOLD, outline=6.0),
             text("ScoreBestText", "BEST SCORE: 0", rect(CENTER, (0, -90), (560, 60)), size=38),
             ui("NewBestScore", rect(CENTER, (0, -190), (330, 84)), [image("Pill", RED, "Sliced")], [
-                ui("Icon", rect(CENTER, (-120, 2), (52, 52)), [image("Star", GOLD, preserveAspect=True)]),
-                text("Text", "NEW BEST!", rect(CENTER, (25, 2), (240, 70)), size=40),
+                ui("Icon", rect(CENTER, (-125, 2), (50, 50)), [image("Star", GOLD, preserveAspect=True)]),
+                text("Text", "NEW BEST!", rect(CENTER, (25, 2), (260, 70)), size=36, extra=[]),
             ]),
         ], anim=dict(animY=True)),
         ui("Buttons", rect(BOTTOM, (0, 300), (620, 300)),
@@ -366,6 +370,7 @@ def canvas():
         message_box(), rate_game(), console(), title,
         ui("MoreGames", rect(CENTER, (0, 0), (10, 10)), []),
     ])
+    # The layout is fitted whole into any window: portrait phones, tall phones and landscape.
     return obj("Canvas", components=[component("Canvas", referenceResolution=[720, 1280],
-                                               matchWidthOrHeight=0.5), stretch()],
+                                               matchWidthOrHeight=0.5, expand=True), stretch()],
                children=[all_parent])
