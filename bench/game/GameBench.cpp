@@ -4,6 +4,8 @@
 // of which must end by itself.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include "engine/core/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "tests/game/GameRig.h"
@@ -56,8 +58,9 @@ void BM_ThousandRandomShots(benchmark::State& state) {
         GameRig rig(o);
         MainScript& g = rig.game();
         g.tutorialActive = false;
-        int ended = 0, holed = 0;
+        int fired = 0, ended = 0, holed = 0;
         float longest = 0;
+        rig.StartGame(GAME_MODES::TEN_SHOTS, 1);
         for (int i = 0; i < 1000; ++i) {
             int level = i % 2 + 1;
             if (g.bGameComplete || g.TS_shotsLeft <= 0 || g.selectedLevel != level)
@@ -67,6 +70,7 @@ void BM_ThousandRandomShots(benchmark::State& state) {
             rig.Frames(engine::Random::Range(0, 240));
             int putts = g.totalPutts + g.totalReturningPutts;
             if (!rig.ShootAt(engine::Random::Range(-35.f, 35.f))) continue;
+            ++fired;
             int frames = 0;
             while (!g.readyToShoot && frames < 60 * 30) {
                 rig.Frames(1);
@@ -76,10 +80,14 @@ void BM_ThousandRandomShots(benchmark::State& state) {
             holed += g.totalPutts + g.totalReturningPutts > putts;
             longest = std::max(longest, frames / 60.f);
         }
+        state.counters["fired"] = fired;
         state.counters["ended"] = ended;
         state.counters["holed"] = holed;
         state.counters["longest_s"] = longest;
-        if (ended != 1000) state.SkipWithError("a shot did not end within 30 s");
+        if (ended != fired || fired != 1000) {
+            std::fprintf(stderr, "fired %d, ended %d, holed %d, longest %.1f s\n", fired, ended, holed, longest);
+            state.SkipWithError("a shot did not end within 30 s");
+        }
     }
 }
 BENCHMARK(BM_ThousandRandomShots)->Unit(benchmark::kSecond)->Iterations(1);
