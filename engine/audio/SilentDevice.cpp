@@ -34,20 +34,20 @@ public:
         SDL_RWseek(io, 0, RW_SEEK_SET);
         float length = 0;
         if (std::memcmp(magic, "RIFF", 4) == 0) {
-            SDL_AudioSpec spec;
+            SDL_AudioSpec fileFormat;
             Uint8* samples = nullptr;
             Uint32 bytes = 0;
-            if (!SDL_LoadWAV_RW(io, 1, &spec, &samples, &bytes)) {
+            if (!SDL_LoadWAV_RW(io, 1, &fileFormat, &samples, &bytes)) {
                 why = SDL_GetError();
                 return -1;
             }
-            int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+            int frameBytes = (SDL_AUDIO_BITSIZE(fileFormat.format) / 8) * fileFormat.channels;
             SDL_FreeWAV(samples);
             if (frameBytes <= 0 || bytes < static_cast<Uint32>(frameBytes)) {
                 why = "it holds no samples";
                 return -1;
             }
-            length = static_cast<float>(static_cast<double>(bytes) / frameBytes / spec.freq);
+            length = static_cast<float>(static_cast<double>(bytes) / frameBytes / fileFormat.freq);
         } else {
             SDL_RWclose(io);
             if (std::memcmp(magic, "OggS", 4) != 0) {

@@ -57,9 +57,9 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 toCamera = normalize(uCameraPos - vWorldPos);
     vec3 halfway = normalize(uTowardSun + toCamera);
-    float spec = uSpecular.x * pow(max(dot(n, halfway), 0.0), uSpecular.y) * step(0.0, ndl);
+    float highlight = uSpecular.x * pow(max(dot(n, halfway), 0.0), uSpecular.y) * step(0.0, ndl);
     float rim = uSpecular.x * 0.25 * pow(1.0 - max(dot(n, toCamera), 0.0), 3.0);
-    vec3 rgb = base.rgb * (ambient + uSunColor * diffuse) + uSunColor * spec + uAmbientSky * rim;
+    vec3 rgb = base.rgb * (ambient + uSunColor * diffuse) + uSunColor * highlight + uAmbientSky * rim;
     fragColor = vec4(rgb, base.a);
 }
 )";
