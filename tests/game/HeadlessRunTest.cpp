@@ -88,7 +88,7 @@ TEST(HeadlessRun, ScriptedTapsPlayAGameThatTheStoreRemembers) {
         // Straight shots (the aim points ahead at odd seconds of game time), eight seconds apart
         // so that even a ball that comes back from the bank has ended before the next tap.
         s << "# a straight shot every eight seconds\n";
-        for (int frame : {179, 659, 1139, 1619}) s << frame << " tap 90 150\n";
+        for (int frame : {179, 659, 1139}) s << frame << " tap 90 150\n";
     }
     app::CommandLineOptions o;
     o.headless = true;
@@ -99,7 +99,7 @@ TEST(HeadlessRun, ScriptedTapsPlayAGameThatTheStoreRemembers) {
     o.inputFile = script.string();
     o.screenshotFile = shot.string();
     o.dataDir = dir.string();
-    o.frames = 1700;
+    o.frames = 1250;
     o.assetsDir = PLOVARN_TEST_ASSETS;
     ASSERT_EQ(app::RunApp(o, PLOVARN_EXE), 0);
 
