@@ -19,6 +19,13 @@
 using namespace engine;
 
 namespace {
+// "x" and the multiplier, as the top bar shows it.
+std::string MultiplierText(int multiplier) {
+    std::string s = "x";
+    s += IntToText(multiplier);
+    return s;
+}
+
 int HoleNumber(const std::string& name) {
     if (name == "holeTrigger1") return 1;
     if (name == "holeTrigger2") return 2;
@@ -80,7 +87,7 @@ void MainScript::UpdateScore(int hole) {
             }
             if (TL_multiplier <= 14) {
                 ++TL_multiplier;
-                TL_UI_MultiplierText->SetText("x" + IntToText(TL_multiplier));
+                TL_UI_MultiplierText->SetText(MultiplierText(TL_multiplier));
             }
             break;
     }

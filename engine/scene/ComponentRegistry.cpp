@@ -121,7 +121,9 @@ std::string FieldValueToText(const FieldValue& v) {
             return "(" + FloatText(p.x) + ", " + FloatText(p.y) + ")";
         }
         std::string operator()(Vector3 p) const {
-            return "(" + FloatText(p.x) + ", " + FloatText(p.y) + ", " + FloatText(p.z) + ")";
+            std::string s = "(";  // built by appending: GCC 12 misreports "literal" + temporary
+            s += FloatText(p.x) + ", " + FloatText(p.y) + ", " + FloatText(p.z) + ")";
+            return s;
         }
         std::string operator()(Color c) const {
             return "RGBA(" + FloatText(c.r) + ", " + FloatText(c.g) + ", " + FloatText(c.b) +

@@ -24,7 +24,12 @@ constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
 constexpr const char* kNotKept = "; changes will not be kept after this run";
 
-std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string Quoted(std::string_view key) {
+    std::string s = "\"";  // built by appending: GCC 12 misreports "literal" + temporary
+    s += key;
+    s += '"';
+    return s;
+}
 }  // namespace
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataDir) {
