@@ -103,7 +103,7 @@ def bank(level):
         cz = (at_z + end_z) / 2 + (thick / 2) * math.sin(a)
         parts.append(obj(f"bank{i}", position=[0, cy, cz], rotation=[-deg, 0, 0],
                          scale=[width, thick, seg_len + 0.02],
-                         components=[mesh("box", "#4FA83F" if i % 2 == 0 else "#48A03A"),
+                         components=[mesh("box", "#63BE52" if i % 2 == 0 else "#5AB54A"),
                                      box_collider(friction=0.3, rolling_friction=0.0, bounciness=0.1)]))
         at_y, at_z = end_y, end_z
     # The board behind reaches from the green to above the lip: nothing gets past the bank.
@@ -183,10 +183,11 @@ def course():
         obj("trail", components=[trail(width=0.55, time=0.45, color="#FFFFFFAA")]),
     ])
     aim = obj("aim", children=[
-        obj("arrow", position=[0, 0.06, 2.6], rotation=[0, 0, 0], scale=[0.35, 0.04, 3.0],
-            components=[mesh("box", "#FFD23Fdd", transparent=True, unlit=True)]),
-        obj("arrowHead", position=[0, 0.06, 4.3], rotation=[90, 0, 0], scale=[0.9, 0.5, 0.04],
-            components=[mesh("cone", "#FFD23F", unlit=True)]),
+        # Pitched up with the green, so the marker lies on the rising surface as it swings.
+        obj("arrow", position=[0, 0.09 + 2.6 * SIN, 2.6 * COS], rotation=[-SLOPE_DEG, 0, 0],
+            scale=[0.35, 0.04, 3.0], components=[mesh("box", "#FFD23Fdd", transparent=True, unlit=True)]),
+        obj("arrowHead", position=[0, 0.09 + 4.3 * SIN, 4.3 * COS], rotation=[90 - SLOPE_DEG, 0, 0],
+            scale=[0.9, 0.5, 0.04], components=[mesh("cone", "#FFD23F", unlit=True)]),
     ])
     particle_pos = [obj(f"particlePos{n + 1}", position=on_green(x, z, 0.3))
                     for n, (x, z) in enumerate(HOLES)]
@@ -247,7 +248,10 @@ def world():
         obj("Camera", position=[0, 10.4, -11.35], rotation=[18, 0, 0], components=[
             camera(fov=60, near=0.3, far=400, sky_top="#4A9BEA", sky_bottom="#CFEBFF"),
             blur(strength=6.0, enabled=False)]),
-        obj("Sun", rotation=[48, -30, 0], components=[light()]),
+        # A bright day: a warm sun from behind the camera and a generous sky light, so the faces
+        # of the banks that look back at the player are never in gloom.
+        obj("Sun", rotation=[48, -30, 0], components=[light(intensity=0.8, ambientSky="#97A6BA",
+                                                            ambientGround="#77746A")]),
         course(),
         obj("outCol", position=[0, -8, 20], components=[box_collider(size=[300, 4, 300], trigger=True)]),
         scenery(),

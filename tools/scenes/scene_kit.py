@@ -81,8 +81,8 @@ def blur(strength, enabled=True):
     return component("BlurEffect", strength=strength, enabled=enabled)
 
 
-def light():
-    return component("Light")
+def light(**fields):
+    return component("Light", **fields)
 
 
 def particles(count, lifetime, speed, gravity, size, colors, additive, shape):
