@@ -112,7 +112,7 @@ def main_menu():
     buttons.append(round_button("GMGBtn", "Star", rect(CENTER, (0, -112), (88, 88)), primary=True))
     return screen("MainMenu", [
         pill_button("StartGameBtn", "PLAY", rect(BOTTOM, (0, 360), (440, 140)), primary=True,
-                    size=64, icon="Play", anim=dict(animY=True, animScaleX=True, animScaleY=True)),
+                    size=68, anim=dict(animY=True, animScaleX=True, animScaleY=True)),
         ui("ButtonsParent", rect(BOTTOM, (0, 170), (600, 130)), [animator(animY=True)], buttons),
     ])
 
@@ -199,7 +199,7 @@ def stats():
     return screen("Stats", [
         card("Group", rect(CENTER, (0, -20), (620, 420)), [
             text("Title", "STATISTICS", rect(TOP, (0, -10), (560, 70), pivot=(0.5, 1)), size=52),
-            ui("Content", rect(TOP, (0, -30), (560, 320), pivot=(0.5, 1)), [], [row]),
+            ui("Content", rect(TOP, (0, -62), (560, 320), pivot=(0.5, 1)), [], [row]),
         ], anim=dict(animAlpha=True, animScaleX=True, animScaleY=True), group=True),
         pill_button("ResetBtn", "RESET STATS", rect(BOTTOM, (0, 330), (440, 104)), size=38,
                     icon="Restart", anim=dict(animY=True)),
