@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 std::string FloatToText(float value) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-    std::string s = buf;
-    if (s == "-0") s = "0";
-    return s;
+    // A negative zero reads as a plain 0.
+    if (std::string_view(buf) == "-0") return std::string(1, '0');
+    return std::string(buf);
 }
 
 std::string IntToText(int value) { return std::to_string(value); }

@@ -185,7 +185,9 @@ TEST_F(Course, BallsPastTheHolesComeBackAndSomeAreSteeredIn) {
                            std::to_string(t.returning));
         ASSERT_GT(t.crossed, level == 1 ? 10 : 2);
         EXPECT_GT(t.cameBack * 2, t.crossed) << "most come back across the miss line";
-        if (level == 1) EXPECT_GT(t.returning, 0) << "a returning putt";
+        if (level == 1) {
+            EXPECT_GT(t.returning, 0) << "a returning putt";
+        }
     }
 }
 

@@ -64,7 +64,9 @@ TEST_F(Scoring, HoledAndReturningPuttsByMode) {
                     : c.mode == GAME_MODES::IN_A_ROW  ? g.IAR_score
                                                       : g.TS_score;
         EXPECT_EQ(after - before, c.points);
-        if (c.mode == GAME_MODES::THREE_LIVES) EXPECT_EQ(g.TL_multiplier, c.multiplierAfter);
+        if (c.mode == GAME_MODES::THREE_LIVES) {
+            EXPECT_EQ(g.TL_multiplier, c.multiplierAfter);
+        }
         bool holed = c.points > 0;
         EXPECT_EQ(g.totalPutts - putts, holed && !c.returning ? 1 : 0);
         EXPECT_EQ(g.totalReturningPutts - returning, holed && c.returning ? 1 : 0);

@@ -116,7 +116,9 @@ TEST(Tutorial, StepsRideOnTheShotTaps) {
         SCOPED_TRACE(s.before);
         float aim0 = g.aimObjPose->localEulerAngles().y;
         rig.Frames(3);
-        if (s.before == 0) EXPECT_EQ(g.aimObjPose->localEulerAngles().y, aim0) << "no swing on page 0";
+        if (s.before == 0) {
+            EXPECT_EQ(g.aimObjPose->localEulerAngles().y, aim0) << "no swing on page 0";
+        }
         rig.Tap(270, 300);
         EXPECT_EQ(g.tutorialCurScreen, s.after);
         EXPECT_FALSE(shown(s.before));
