@@ -42,7 +42,12 @@ Routine MainScript::ShakeCamera() {
     originalPosition = cameraObjPose->localEulerAngles();
     shakeCounter = numberOfShakes;
     shakeDistance = startingShakeDistance;
-    for (;;) {
+    for (bool first = true;; first = false) {
+        // Game time stands still while paused: the camera holds its displaced pose.
+        if (!first && Time::deltaTime() == 0.f) {
+            co_await NextFrame{};
+            continue;
+        }
         if (shakeCounter <= 0) {
             cameraObjPose->SetLocalEulerAngles(originalPosition);
             co_return;

@@ -44,6 +44,23 @@ TEST_F(Menus, LaterRequestReplacesThePendingScreen) {
     EXPECT_EQ(g.prevScreen, SCREENS::MainMenu);
 }
 
+TEST_F(Menus, RequestAtValueOneRestartsFromZeroAndTheDeferredActionRunsOnce) {
+    MainScript& g = rig_.game();
+    Settle();
+    int resumes = 0;
+    g.RegisterOperation("CountResume", [&resumes] { ++resumes; });
+    g.SwitchScreen(SCREENS::About);
+    rig_.FramesUntil([&g] { return g.curScreen == SCREENS::About; }, 300);
+    ASSERT_EQ(MainScript::btnAnimValue, 1.f) << "the frame of the swap";
+    g.DoThisAfterAnim("CountResume");  // a request at exactly 1 starts again from 0
+    EXPECT_EQ(MainScript::btnAnimValue, 0.f);
+    Settle();
+    rig_.Frames(30);
+    EXPECT_EQ(resumes, 1);
+    EXPECT_TRUE(g.whatToDoAfterMenuAnim.empty());
+    EXPECT_EQ(g.curScreen, SCREENS::About) << "an action alone switches nothing";
+}
+
 TEST_F(Menus, OutPhaseEndsNearOneAndInPhaseNearZero) {
     MainScript& g = rig_.game();
     Settle();

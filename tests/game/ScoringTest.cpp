@@ -91,6 +91,22 @@ TEST_F(Scoring, NewBestIsStoredTheMomentItIsReached) {
     EXPECT_EQ(rig_.store().GetInt("IAR_best"), 99);
 }
 
+TEST_F(Scoring, BestScoreResetWritesZerosAndKeepsTheRest) {
+    MainScript& g = rig_.game();
+    rig_.StartGame(GAME_MODES::IN_A_ROW, 2);
+    Contact("holeTrigger3");
+    Contact("holeTrigger1");
+    ASSERT_EQ(rig_.store().GetInt("IAR_best"), 4);
+    g.CallbackResetBestScores();
+    for (const char* key : {"TL_best", "IAR_best", "TS_best"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(rig_.store().HasKey(key));
+        EXPECT_EQ(rig_.store().GetInt(key, -1), 0);
+    }
+    EXPECT_EQ(g.IAR_prevBest, 0);
+    EXPECT_EQ(rig_.store().GetInt("totalPutts"), 2) << "statistics are not touched";
+}
+
 TEST_F(Scoring, MissRulesAndTheEndOfAGame) {
     MainScript& g = rig_.game();
     // Three lives: each miss costs a life and resets the multiplier; the third ends the game.
