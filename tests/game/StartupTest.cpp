@@ -4,7 +4,11 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Clock.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "tests/game/GameRig.h"
 
 namespace {
@@ -87,6 +91,32 @@ TEST(Startup, ScreenMulFollowsTheWidthOnly) {
         EXPECT_FLOAT_EQ(rig.game().screenMul, c.mul);
         EXPECT_EQ(MainScript::screenWidth, c.width);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Audio, MusicStartsAfterLoadingAndSettingsAreSavedOnLeaving) {
+    GameRig rig;
+    MainScript& g = rig.game();
+    ASSERT_NE(g.musicSource, nullptr);
+    ASSERT_EQ(g.musicClips.size(), 3u);
+    rig.Frames(2);
+    EXPECT_TRUE(g.musicSource->isPlaying()) << "a track starts once the game is up";
+    EXPECT_NEAR(g.musicSource->volume, 0.6f, 1e-6f);
+    // The settings screen: the slider to 0 silences the music at once; leaving saves both.
+    while (engine::Time::timeSinceLevelLoad() <= 0.5f) rig.Frames(1);
+    g.SwitchScreen(SCREENS::Settings);
+    rig.FramesUntil([&g] { return g.curScreen == SCREENS::Settings && MainScript::btnAnimValue == 0.f; }, 300);
+    g.musicSlider->SetValue(0);
+    EXPECT_EQ(g.musicSource->volume, 0.f);
+    g.soundToggle->SetIsOn(false);
+    EXPECT_FALSE(MainScript::soundEnabled);
+    EXPECT_FALSE(rig.store().HasKey("musicVolVal")) << "nothing is saved before the screen is left";
+    g.BackButtonFunctions();
+    EXPECT_EQ(rig.store().GetFloat("musicVolVal", -1), 0.f);
+    EXPECT_EQ(rig.store().GetInt("soundEnabled", -1), 0);
 }
 
 }  // namespace
