@@ -103,10 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ThreeChannels", [](std::vector<uint8_t>& b) { b[22] = 3; }, "channel count 3"},
         BrokenCase{"NoRate", [](std::vector<uint8_t>& b) { PutU32At(b, 24, 0); }, "sample rate is 0"},
         BrokenCase{"BadAlignment", [](std::vector<uint8_t>& b) { b[32] = 2; }, "block alignment"},
-        BrokenCase{"TruncatedData", [](std::vector<uint8_t>& b) { b.resize(b.size() - 5); }, "claims 16 bytes"},
+        BrokenCase{"TruncatedData", [](std::vector<uint8_t>& b) { b.erase(b.end() - 5, b.end()); }, "claims 16 bytes"},
         BrokenCase{"HalfFrame", [](std::vector<uint8_t>& b) { PutU32At(b, 40, 6); }, "whole number of frames"},
-        BrokenCase{"NoDataChunk", [](std::vector<uint8_t>& b) { b.resize(36); }, "no data chunk"},
-        BrokenCase{"NoFormatChunk", [](std::vector<uint8_t>& b) { b[12] = 'x'; b.resize(36); },
+        BrokenCase{"NoDataChunk", [](std::vector<uint8_t>& b) { b.erase(b.begin() + 36, b.end()); }, "no data chunk"},
+        BrokenCase{"NoFormatChunk", [](std::vector<uint8_t>& b) { b[12] = 'x'; b.erase(b.begin() + 36, b.end()); },
                    "no format chunk"},
         BrokenCase{"DataFirst",
                    [](std::vector<uint8_t>& b) {
