@@ -81,7 +81,7 @@ std::string SetLevel(std::string_view v, CommandLineOptions& o) {
 }
 
 const Option kOptions[] = {
-    {"--scene", "NAME", "start in the scene NAME instead of the loader scene",
+    {"--scene", "NAME", "start in the scene NAME instead of the game's first scene",
      [](std::string_view v, CommandLineOptions& o) { o.scene = v; return std::string(); }},
     {"--data-dir", "DIR", "keep saved data (scores, statistics, settings) in DIR",
      [](std::string_view v, CommandLineOptions& o) { o.dataDir = v; return std::string(); }},

@@ -15,7 +15,7 @@ namespace app {
 enum class PlayMode { ThreeLives = 0, InARow = 1, TenShots = 2 };
 
 struct CommandLineOptions {
-    std::string scene;       // --scene NAME; empty: the normal start (the loader scene)
+    std::string scene;       // --scene NAME; empty: the game's first scene
     std::string dataDir;     // --data-dir DIR; empty: the per-user data folder
     std::string assetsDir;   // --assets DIR; empty: the built-in asset folder
     int width = 540;         // --size WxH, window pixels
