@@ -53,8 +53,7 @@ protected:
 };
 
 TEST_F(Playground, BallDroppedIntoTheCupEntersItsTriggerOnce) {
-    body_->SetKinematic(false);
-    Frames(180);
+    Frames(180);  // the scene drops it from above the cup
     ASSERT_EQ(log_->entered, std::vector<std::string>{"cupTrigger"});
     EXPECT_EQ(second_->entered, log_->entered) << "every component on the ball hears it";
     EXPECT_LT(ball_->transform().position().y, 0.f) << "it rests in the cup";
@@ -71,6 +70,7 @@ TEST_F(Playground, FastBallRollingOverTheCupIsReported) {
 }
 
 TEST_F(Playground, KinematicBallStaysAndHiddenGreenLetsItFall) {
+    body_->SetKinematic(true);
     Vector3 start = ball_->transform().position();
     Frames(60);
     EXPECT_EQ(ball_->transform().position(), start);

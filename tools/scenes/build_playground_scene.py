@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/playground.json: a small physics and drawing playground.
 
-A green with one cup and its trigger, a ball held above the cup (kinematic until a test lets it
-go), a light and a camera. `plovarn --scene playground` shows it; the world tests load it.
+A green with one cup and its trigger, a ball dropped from above the cup into it, a wall at the
+far end, a light and a camera. `plovarn --scene playground` shows it; the world tests load it.
 """
 import os
 import sys
@@ -33,7 +33,7 @@ def main():
             obj("Wall", position=[0, 0.5, 13.5], scale=[8, 1, 0.2],
                 components=[mesh("box", "#B9824F", texture="wood"), box_collider()]),
             obj("Ball", position=[CUP[0], 3.0, CUP[1]], components=[
-                rigid_body(mass=1, drag=0.15, angular_drag=0.05, kinematic=True),
+                rigid_body(mass=1, drag=0.15, angular_drag=0.05, kinematic=False),
                 sphere_collider(radius=0.5, friction=0.35, rolling_friction=0.0, bounciness=0.15)],
                 children=[obj("ballMesh", components=[mesh("sphere", "#FFFFFF", specular=0.6, shadow=True)])]),
         ]),
