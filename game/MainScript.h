@@ -288,6 +288,6 @@ private:
     void AdvanceTutorialOnTap(bool& endsWithoutShot);
     void FireBall();
     void ShowTutorialScreen(int step, bool shown);
-    // Writes a best score the moment the running score passes it.
+    // Writes one value to the saved data at once (the game never batches or flushes).
     static void SaveInt(const char* key, int value);
 };
