@@ -3,7 +3,9 @@
 // time, as the game does.
 #include <cmath>
 
-#include "tests/physics/AllocationCounter.h"
+#include <LinearMath/btAlignedAllocator.h>
+
+#include "tests/support/AllocationCounter.h"
 #include "tests/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -76,11 +78,19 @@ TEST(Allocation, SteadyStepsAllocateNothing) {
     };
     run(900);  // warm up
     int before = counter->entries;
-    physics_alloc::Start();
+    alloc_count::Start();
     run(900);
-    long allocations = physics_alloc::Stop();
+    long allocations = alloc_count::Stop();
     EXPECT_EQ(allocations, 0);
     EXPECT_GE(counter->entries - before, 6) << "the shots went through the volumes";
+}
+
+TEST(Allocation, TheCounterSeesCppAndBulletAllocations) {
+    alloc_count::Start();
+    delete new int(7);
+    void* b = btAlignedAlloc(64, 16);
+    btAlignedFree(b);
+    EXPECT_EQ(alloc_count::Stop(), 2) << "both kinds are counted, so a zero above means none";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // a frame is steady.
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "HeadlessGL.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "HeadlessGL.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"

@@ -1,7 +1,7 @@
 // Every form of operator new and delete is replaced, all on malloc / free, so memory taken by
 // one form and given back by another (as the GL driver's own code does) still matches, also
 // under the address sanitizer.
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstddef>
@@ -62,6 +62,8 @@ void Start() {
     gCount = 0;
     gCounting = true;
 }
+
+void* CountedMalloc(std::size_t n) { return Allocate(n); }
 
 long Stop() {
     gCounting = false;
