@@ -24,8 +24,7 @@ public:
     bool IsPending(const Component* target, std::string_view name) const;
     // Runs every call due at `now`, including those scheduled by the calls it runs.
     void Run(double now);
-    // Current game time as the scheduler sees it, for computing due times.
-    double Now() const { return now_; }
+    // The frame's game time, set by the main loop before the frame's calls run.
     void SetNow(double now) { now_ = now; }
     size_t PendingCount() const;
 
