@@ -9,11 +9,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/MainScript.h"
+#include "game/ScenePaths.h"
 
 using namespace engine;
 
 void MainScript::AudioInit() {
-    if (GameObject* music = scene()->Find("music")) musicSource = music->GetComponent<AudioSource>();
+    BindScenePaths(LookupStep::Audio);
     thisAudioSource = gameObject().GetComponent<AudioSource>();
     AudioSystem* audio = AudioSystem::Current();
     auto load = [audio](const char* path) -> const AudioClip* {

@@ -14,27 +14,28 @@
 #include "engine/ui/Toggle.h"
 #include "game/FloatText.h"
 #include "game/MainScript.h"
+#include "game/ScenePaths.h"
 #include "ui/ExtensionMethods.h"
 
 using namespace engine;
 
 void MainScript::StatsInit() {
     Scene& s = *scene();
-    GameObject* content = s.Find("Canvas/AllParent/Stats/Group/Content");
-    GameObject* row0 = s.Find("Canvas/AllParent/Stats/Group/Content/Title0");
+    GameObject* content = s.Find(scene_path::kStatsContent);
+    GameObject* row0 = s.Find(scene_path::kStatsFirstRow);
     if (!content || !row0) {
         DebugLog("the statistics rows are missing from the scene", "error");
         return;
     }
     statsTitleTexts[0] = row0->GetComponent<Text>();
-    if (GameObject* v = row0->Find("Value")) statsValueTexts[0] = v->GetComponent<Text>();
+    if (GameObject* v = row0->Find(scene_path::kStatsRowValue)) statsValueTexts[0] = v->GetComponent<Text>();
     for (int i = 1; i <= 3; ++i) {
         GameObject* row = content->AttachChild(row0->Clone());
         row->SetName("Title" + std::to_string(i));
         if (auto* rect = row->GetComponent<RectTransform>())
             ExtensionMethods::SetAnchoredPositionY(*rect, -127.f - 60.f * static_cast<float>(i - 1));
         statsTitleTexts[static_cast<size_t>(i)] = row->GetComponent<Text>();
-        if (GameObject* v = row->Find("Value"))
+        if (GameObject* v = row->Find(scene_path::kStatsRowValue))
             statsValueTexts[static_cast<size_t>(i)] = v->GetComponent<Text>();
     }
 }

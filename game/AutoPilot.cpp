@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/MainScript.h"
+#include "game/ScenePaths.h"
 
 using namespace engine;
 
@@ -32,7 +33,7 @@ void AutoPilot::FeedInput(InputState& state, Scene* scene) {
     }
     if (!scene) return;
     if (!game_) {
-        if (GameObject* o = scene->Find("MainScriptObj")) game_ = o->GetComponent<MainScript>();
+        if (GameObject* o = scene->Find(scene_path::kController)) game_ = o->GetComponent<MainScript>();
         if (!game_) return;
     }
     MainScript& game = *game_;

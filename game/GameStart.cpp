@@ -13,6 +13,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/FloatText.h"
 #include "game/MainScript.h"
+#include "game/ScenePaths.h"
 #include "ui/ExtensionMethods.h"
 
 using namespace engine;
@@ -25,8 +26,8 @@ void MainScript::OnClickLevelSelect(int level) {
 
 void MainScript::SetLevelBtnsActiveState(int level) {
     Scene& s = *scene();
-    GameObject* one = s.Find("Canvas/AllParent/ModeSelect/Group/1HoleBtn");
-    GameObject* three = s.Find("Canvas/AllParent/ModeSelect/Group/3HolesBtn");
+    GameObject* one = s.Find(scene_path::kOneHoleBtn);
+    GameObject* three = s.Find(scene_path::kThreeHolesBtn);
     if (!one || !three) {
         DebugLog("level buttons are not shown: selection left as it is", "error");
         return;

@@ -33,6 +33,7 @@ class Transform;
 }  // namespace engine
 
 class termScript;
+enum class LookupStep;
 
 class MainScript : public engine::ComponentBase<MainScript> {
 public:
@@ -282,6 +283,8 @@ public:
 
 private:
     void FindCourseObjects();
+    // Fills the fields and wires the controls of one start-up step's rows of the path table.
+    void BindScenePaths(LookupStep step);
     void RegisterOperations();
     void InGameStep();
     void MenuBackdropStep();

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/MainScript.h"
+#include "game/ScenePaths.h"
 
 using namespace engine;
 
@@ -21,10 +22,9 @@ constexpr float kSceneSettleTime = 0.5f;  // nothing animates in the scene's fir
 void MainScript::MenuSystemInit() {
     curScreen = SCREENS::MainMenu;
     prevScreen = SCREENS::MainMenu;
-    for (size_t i = 0; i + 1 < kScreenNames.size(); ++i) {
-        screensObjArray[i] = scene()->Find("Canvas/AllParent/" + std::string(kScreenNames[i]));
-        if (i != 0 && screensObjArray[i]) screensObjArray[i]->SetActive(false);
-    }
+    BindScenePaths(LookupStep::Screens);
+    for (size_t i = 1; i < screensObjArray.size(); ++i)
+        if (screensObjArray[i]) screensObjArray[i]->SetActive(false);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -68,11 +69,18 @@ struct FieldInfo {
     std::function<FieldValue(const Component*)> get;
 };
 
+// A path that a scene holding some type must contain, shown at start-up, and the component the
+// object there must carry when the type keeps that component (none: the object alone).
+struct RequiredPath {
+    std::string path;
+    std::optional<std::type_index> component;
+};
+
 struct ComponentTypeInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;
-    std::vector<std::string> requiredPaths;  // paths a scene holding this type must contain, shown
+    std::vector<RequiredPath> requiredPaths;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
 };
@@ -111,7 +119,12 @@ public:
     }
     // A path that any scene holding this type must contain, shown at start-up.
     ComponentType& RequirePath(std::string path) {
-        info_.requiredPaths.push_back(std::move(path));
+        info_.requiredPaths.push_back({std::move(path), std::nullopt});
+        return *this;
+    }
+    // The same, and the object there must carry `component` (a registered component type).
+    ComponentType& RequirePath(std::string path, std::type_index component) {
+        info_.requiredPaths.push_back({std::move(path), component});
         return *this;
     }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <typeindex>
 
 #include <nlohmann/json.hpp>
 
@@ -128,13 +129,23 @@ private:
     std::set<const ComponentTypeInfo*> usedTypes_;
 };
 
-bool CheckRequired(const Scene& scene, const std::string& path, const std::string& who,
-                   const std::string& file, std::string& error) {
-    if (scene.Find(path)) return true;
-    if (scene.FindAny(path))
-        error = file + ": " + path + ": must be shown at start-up (" + who + " looks it up)";
-    else
-        error = file + ": " + path + ": missing (" + who + " looks it up)";
+bool CheckRequired(const Scene& scene, const RequiredPath& need, const std::string& who,
+                   const std::string& file, const ComponentRegistry& registry, std::string& error) {
+    const std::string& path = need.path;
+    const GameObject* o = scene.Find(path);
+    if (!o) {
+        if (scene.FindAny(path))
+            error = file + ": " + path + ": must be shown at start-up (" + who + " looks it up)";
+        else
+            error = file + ": " + path + ": missing (" + who + " looks it up)";
+        return false;
+    }
+    if (!need.component) return true;
+    for (size_t i = 0; i < o->ComponentCount(); ++i)
+        if (std::type_index(typeid(*o->ComponentAt(i))) == *need.component) return true;
+    const ComponentTypeInfo* type = registry.FindByType(*need.component);
+    error = file + ": " + path + ": has no " + (type ? type->name : need.component->name()) +
+            " (" + who + " looks it up)";
     return false;
 }
 
@@ -178,7 +189,7 @@ SceneLoadResult ParseScene(const std::string& text, const std::string& sceneName
     std::string error;
     for (const ComponentTypeInfo* t : b.usedTypes())
         for (const auto& p : t->requiredPaths)
-            if (!CheckRequired(*scene, p, t->name, fileLabel, error)) {
+            if (!CheckRequired(*scene, p, t->name, fileLabel, registry, error)) {
                 out.error = error;
                 return out;
             }
@@ -192,7 +203,8 @@ SceneLoadResult ParseScene(const std::string& text, const std::string& sceneName
                 out.error = fileLabel + ": \"requires\" must be a list of paths";
                 return out;
             }
-            if (!CheckRequired(*scene, p.get<std::string>(), "the scene", fileLabel, error)) {
+            if (!CheckRequired(*scene, {p.get<std::string>(), std::nullopt}, "the scene", fileLabel,
+                               registry, error)) {
                 out.error = error;
                 return out;
             }

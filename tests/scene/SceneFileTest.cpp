@@ -86,17 +86,42 @@ TEST_F(SceneFiles, RefusesBadFilesWithAClearMessage) {
     }
 }
 
-class NeedsBall : public ComponentBase<NeedsBall> {
+class BallMark : public ComponentBase<BallMark> {
 public:
-    static void Describe(ComponentType<NeedsBall>& t) { t.RequirePath("LevelParent/Ball"); }
+    static void Describe(ComponentType<BallMark>&) {}
 };
 
-TEST_F(SceneFiles, ComponentTypesNameThePathsTheyLookUp) {
+class NeedsBall : public ComponentBase<NeedsBall> {
+public:
+    static void Describe(ComponentType<NeedsBall>& t) {
+        t.RequirePath("LevelParent/Ball");
+        t.RequirePath("LevelParent/Ball", typeid(BallMark));
+    }
+};
+
+TEST_F(SceneFiles, ComponentTypesNameThePathsAndComponentsTheyLookUp) {
+    registry_.Add<BallMark>("BallMark");
     registry_.Add<NeedsBall>("NeedsBall");
-    auto r = Parse(R"({"objects": [{"name": "Main", "components": [{"type": "NeedsBall"}]},
-                                   {"name": "LevelParent"}]})");
-    EXPECT_FALSE(r.scene);
-    EXPECT_EQ(r.error, "scenes/t.json: LevelParent/Ball: missing (NeedsBall looks it up)");
+    struct Case {
+        const char* what;
+        const char* ball;  // the ball object's JSON, or "" for none
+        const char* error;
+    } cases[] = {
+        {"path missing", "", "scenes/t.json: LevelParent/Ball: missing (NeedsBall looks it up)"},
+        {"path hidden", R"({"name": "Ball", "active": false, "components": [{"type": "BallMark"}]})",
+         "scenes/t.json: LevelParent/Ball: must be shown at start-up (NeedsBall looks it up)"},
+        {"component removed", R"({"name": "Ball"})",
+         "scenes/t.json: LevelParent/Ball: has no BallMark (NeedsBall looks it up)"},
+        {"all there", R"({"name": "Ball", "components": [{"type": "BallMark"}]})", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string children = *c.ball ? std::string("[") + c.ball + "]" : "[]";
+        auto r = Parse(R"({"objects": [{"name": "Main", "components": [{"type": "NeedsBall"}]},
+                                       {"name": "LevelParent", "children": )" + children + "}]}");
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.scene != nullptr, !*c.error);
+    }
 }
 
 TEST_F(SceneFiles, BackgroundLoadHoldsActivationUntilAllowed) {
