@@ -7,7 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/store/KeyValueStore.h"
+#include "data/SavedKeys.h"
 #include "game/MainScript.h"
 #include "game/ScenePaths.h"
 
@@ -44,10 +44,8 @@ void MainScript::SetMusicVol(float val) {
 }
 
 void MainScript::SaveSettings() {
-    if (KeyValueStore* store = Engine::Current() ? Engine::Current()->store() : nullptr) {
-        store->SetFloat("musicVolVal", musicVolVal);
-        store->SetInt("soundEnabled", soundEnabled ? 1 : 0);
-    }
+    SaveFloat(saved::kMusicVolume, musicVolVal);
+    SaveInt(saved::kSoundEnabled, soundEnabled ? 1 : 0);
 }
 
 void MainScript::PlayButtonClickSound() { PlaySoundFX(buttonClickSound); }

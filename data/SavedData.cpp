@@ -1,48 +1,68 @@
-// MainScript's saved data: the one read of every stored value when the controller is created, and
-// the resets of best scores and of the whole store. Each later change is written by the operation
-// that makes it, at the moment it happens (see SaveInt in the gameplay).
+// MainScript's saved data: the one way to the store, the one read of every stored value when the
+// controller is created, the writes each later change makes at the moment it happens, and the
+// resets of best scores and of the whole store. The keys and their defaults are in SavedKeys.h.
+#include "data/SavedKeys.h"
 #include "engine/app/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/MainScript.h"
 
 using namespace engine;
 
-namespace {
-KeyValueStore* Store() { return Engine::Current() ? Engine::Current()->store() : nullptr; }
-}  // namespace
+KeyValueStore* MainScript::SavedStore() const {
+    return Engine::Current() ? Engine::Current()->store() : nullptr;
+}
+
+void MainScript::SaveInt(const SavedInt& key, int value) {
+    if (KeyValueStore* store = SavedStore()) store->SetInt(key.key, value);
+}
+
+void MainScript::SaveFloat(const SavedFloat& key, float value) {
+    if (KeyValueStore* store = SavedStore()) store->SetFloat(key.key, value);
+}
+
+void MainScript::SaveFlag(const SavedFlag& flag) {
+    if (KeyValueStore* store = SavedStore()) store->SetInt(flag.key, 1);
+}
+
+bool MainScript::HasSaved(const SavedFlag& flag) const {
+    KeyValueStore* store = SavedStore();
+    return store && store->HasKey(flag.key);
+}
 
 void MainScript::LoadSavedData() {
-    KeyValueStore* store = Store();
+    KeyValueStore* store = SavedStore();
     if (!store) {
         DebugLog("no saved data available: playing with the defaults", "error");
         return;
     }
-    startupCounter = store->GetInt("startupCounter", 0) + 1;
-    store->SetInt("startupCounter", startupCounter);
-    selectedLevel = store->GetInt("selectedLevel", 1);
-    TL_best = store->GetInt("TL_best", 0);
-    IAR_best = store->GetInt("IAR_best", 0);
-    TS_best = store->GetInt("TS_best", 0);
+    auto read = [store](const SavedInt& k) { return store->GetInt(k.key, k.absent); };
+    startupCounter = read(saved::kStartupCounter) + 1;
+    SaveInt(saved::kStartupCounter, startupCounter);
+    selectedLevel = read(saved::kSelectedLevel);
+    TL_best = read(saved::kThreeLivesBest);
+    IAR_best = read(saved::kInARowBest);
+    TS_best = read(saved::kTenShotsBest);
     TL_prevBest = TL_best;
     IAR_prevBest = IAR_best;
     TS_prevBest = TS_best;
-    soundEnabled = store->GetInt("soundEnabled", soundEnabled ? 1 : 0) == 1;
-    musicVolVal = store->GetFloat("musicVolVal", musicVolVal);
-    totalTimePlayed = store->GetInt("totalTimePlayed", 0);
-    totalPutts = store->GetInt("totalPutts", 0);
-    totalReturningPutts = store->GetInt("totalReturningPutts", 0);
-    totalMissed = store->GetInt("totalMissed", 0);
+    // The settings keep their current values when nothing is stored.
+    soundEnabled = store->GetInt(saved::kSoundEnabled.key, soundEnabled ? 1 : 0) == 1;
+    musicVolVal = store->GetFloat(saved::kMusicVolume.key, musicVolVal);
+    totalTimePlayed = read(saved::kTotalTimePlayed);
+    totalPutts = read(saved::kTotalPutts);
+    totalReturningPutts = read(saved::kTotalReturningPutts);
+    totalMissed = read(saved::kTotalMissed);
 }
 
 void MainScript::CallbackResetBestScores() {
     IAR_best = TL_best = TS_best = 0;
-    SaveInt("TL_best", 0);
-    SaveInt("IAR_best", 0);
-    SaveInt("TS_best", 0);
+    SaveInt(saved::kThreeLivesBest, 0);
+    SaveInt(saved::kInARowBest, 0);
+    SaveInt(saved::kTenShotsBest, 0);
     IAR_prevBest = TL_prevBest = TS_prevBest = 0;
 }
 
 void MainScript::CallbackResetGame() {
-    if (KeyValueStore* store = Store()) store->DeleteAll();
+    if (KeyValueStore* store = SavedStore()) store->DeleteAll();
     callbackResetStats();
 }

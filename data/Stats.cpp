@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "data/SavedKeys.h"
 #include "game/FloatText.h"
 #include "game/MainScript.h"
 #include "game/ScenePaths.h"
@@ -44,7 +45,7 @@ void MainScript::CalculateCommonStats() {
     float t = Time::time();
     totalTimePlayed += static_cast<int>(std::floor(t - static_cast<float>(timeAlreadySaved)));
     timeAlreadySaved = static_cast<int>(t);
-    SaveInt("totalTimePlayed", totalTimePlayed);
+    SaveInt(saved::kTotalTimePlayed, totalTimePlayed);
 }
 
 std::string MainScript::FormatTime(int curTime) {
@@ -70,8 +71,8 @@ void MainScript::SetTextsInStatsScreen() {
 
 void MainScript::callbackResetStats() {
     totalTimePlayed = totalPutts = totalReturningPutts = totalMissed = 0;
-    SaveInt("totalTimePlayed", 0);
-    SaveInt("totalPutts", 0);
-    SaveInt("totalReturningPutts", 0);
-    SaveInt("totalMissed", 0);
+    SaveInt(saved::kTotalTimePlayed, 0);
+    SaveInt(saved::kTotalPutts, 0);
+    SaveInt(saved::kTotalReturningPutts, 0);
+    SaveInt(saved::kTotalMissed, 0);
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "data/SavedKeys.h"
 #include "game/FloatText.h"
 #include "game/MainScript.h"
 #include "game/ScenePaths.h"
@@ -20,7 +21,7 @@ using namespace engine;
 
 void MainScript::OnClickLevelSelect(int level) {
     selectedLevel = level;
-    SaveInt("selectedLevel", level);
+    SaveInt(saved::kSelectedLevel, level);
     SetLevelBtnsActiveState(level);
 }
 

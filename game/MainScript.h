@@ -22,6 +22,7 @@ class BlurEffect;
 class Button;
 class CanvasGroup;
 class GameObject;
+class KeyValueStore;
 class ParticleSystem;
 class RectTransform;
 class RigidBody;
@@ -33,6 +34,9 @@ class Transform;
 }  // namespace engine
 
 class termScript;
+struct SavedInt;
+struct SavedFloat;
+struct SavedFlag;
 enum class LookupStep;
 
 class MainScript : public engine::ComponentBase<MainScript> {
@@ -291,6 +295,11 @@ private:
     void AdvanceTutorialOnTap(bool& endsWithoutShot);
     void FireBall();
     void ShowTutorialScreen(int step, bool shown);
-    // Writes one value to the saved data at once (the game never batches or flushes).
-    static void SaveInt(const char* key, int value);
+    // The saved data (data/SavedData.cpp; every key is in data/SavedKeys.h). Each write reaches
+    // the store at once, as the game never batches or flushes; without a store nothing is kept.
+    engine::KeyValueStore* SavedStore() const;
+    void SaveInt(const SavedInt& key, int value);
+    void SaveFloat(const SavedFloat& key, float value);
+    void SaveFlag(const SavedFlag& flag);
+    bool HasSaved(const SavedFlag& flag) const;
 };

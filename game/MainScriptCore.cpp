@@ -23,7 +23,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/store/KeyValueStore.h"
+#include "data/SavedKeys.h"
 #include "game/MainScript.h"
 #include "game/ScenePaths.h"
 
@@ -67,11 +67,6 @@ void MainScript::DebugLog(const std::string& value, const std::string& type) {
     Log::Line((type == "error" ? "KS Error: " : "KS Debug: ") + value);
 }
 
-void MainScript::SaveInt(const char* key, int value) {
-    if (KeyValueStore* store = Engine::Current() ? Engine::Current()->store() : nullptr)
-        store->SetInt(key, value);
-}
-
 void MainScript::Start() {
     Time::setTimeScale(1);
     // There is no immediate-mode GUI pass in this engine to opt out of.
@@ -83,8 +78,7 @@ void MainScript::Start() {
     FindCourseObjects();
     FindUIObjectsAndComponents();
     UpdateAngleGui();
-    if (KeyValueStore* store = Engine::Current()->store(); !store || !store->HasKey("tutorialShown"))
-        tutorialActive = true;
+    if (!HasSaved(saved::kTutorialShown)) tutorialActive = true;
     AudioInit();
     if (soundToggle) soundToggle->SetIsOn(soundEnabled);
     if (musicSlider) musicSlider->SetValue(musicVolVal);

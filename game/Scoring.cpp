@@ -13,12 +13,21 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "fx/termScript.h"
+#include "data/SavedKeys.h"
 #include "game/FloatText.h"
 #include "game/MainScript.h"
 
 using namespace engine;
 
 namespace {
+// In in-a-row and ten shots a putt scores its hole's value, a returning putt 226 times that.
+constexpr int kReturningPuttFactor = 226;
+// In three lives a putt scores hole x multiplier x 50, and a returning putt 225 more per hole point.
+constexpr int kThreeLivesPointsPerHole = 50;
+constexpr int kThreeLivesReturnBonus = 225;
+// The multiplier rises by one with each holed putt while it is at most 14, so it tops out at x15.
+constexpr int kThreeLivesLastRaise = 14;
+
 // "x" and the multiplier, as the top bar shows it.
 std::string MultiplierText(int multiplier) {
     std::string s = "x";
@@ -47,7 +56,7 @@ void MainScript::OnBallContact(GameObject& volume) {
         RespawnBall();
         HandleShotMissed();
         ++totalMissed;
-        SaveInt("totalMissed", totalMissed);
+        SaveInt(saved::kTotalMissed, totalMissed);
         PlaySoundFX(missSound);
     }
     if (name == "missedTrigger" && !ballMissed) {
@@ -59,33 +68,33 @@ void MainScript::OnBallContact(GameObject& volume) {
 void MainScript::UpdateScore(int hole) {
     switch (gameMode) {
         case GAME_MODES::TEN_SHOTS:
-            TS_score += ballMissed ? 226 * hole : hole;
+            TS_score += ballMissed ? kReturningPuttFactor * hole : hole;
             TS_UI_ScoreText->SetText(IntToText(TS_score));
             if (TS_score > TS_best) {
                 TS_best = TS_score;
-                SaveInt("TS_best", TS_best);
+                SaveInt(saved::kTenShotsBest, TS_best);
                 TS_UI_BestText->SetText(IntToText(TS_best));
             }
             if (TS_shotsLeft <= 0) GameCompleteEvent();
             break;
         case GAME_MODES::IN_A_ROW:
-            IAR_score += ballMissed ? 226 * hole : hole;
+            IAR_score += ballMissed ? kReturningPuttFactor * hole : hole;
             IAR_UI_ScoreText->SetText(IntToText(IAR_score));
             if (IAR_score > IAR_best) {
                 IAR_best = IAR_score;
-                SaveInt("IAR_best", IAR_best);
+                SaveInt(saved::kInARowBest, IAR_best);
                 IAR_UI_BestText->SetText(IntToText(IAR_best));
             }
             break;
         case GAME_MODES::THREE_LIVES:
-            TL_score += hole * TL_multiplier * 50 + (ballMissed ? hole * 225 : 0);
+            TL_score += hole * TL_multiplier * kThreeLivesPointsPerHole + (ballMissed ? hole * kThreeLivesReturnBonus : 0);
             TL_UI_ScoreText->SetText(IntToText(TL_score));
             if (TL_score > TL_best) {
                 TL_best = TL_score;
                 TL_UI_BestText->SetText(IntToText(TL_best));
-                SaveInt("TL_best", TL_best);
+                SaveInt(saved::kThreeLivesBest, TL_best);
             }
-            if (TL_multiplier <= 14) {
+            if (TL_multiplier <= kThreeLivesLastRaise) {
                 ++TL_multiplier;
                 TL_UI_MultiplierText->SetText(MultiplierText(TL_multiplier));
             }
@@ -98,11 +107,11 @@ void MainScript::UpdateScore(int hole) {
     returningPuttParticle->Play();
     if (ballMissed) {
         ++totalReturningPutts;
-        SaveInt("totalReturningPutts", totalReturningPutts);
+        SaveInt(saved::kTotalReturningPutts, totalReturningPutts);
         StartRoutine(ShakeCamera());
     } else {
         ++totalPutts;
-        SaveInt("totalPutts", totalPutts);
+        SaveInt(saved::kTotalPutts, totalPutts);
     }
 }
 

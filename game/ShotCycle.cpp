@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "data/SavedKeys.h"
 #include "game/FloatText.h"
 #include "game/MainScript.h"
 #include "ui/ExtensionMethods.h"
@@ -101,7 +102,7 @@ void MainScript::AdvanceTutorialOnTap(bool& endsWithoutShot) {
         ShowTutorialScreen(tutorialCurScreen, true);
     } else {
         tutorialActive = false;
-        SaveInt("tutorialShown", 1);
+        SaveFlag(saved::kTutorialShown);
     }
     endsWithoutShot = tutorialCurScreen == 1 || tutorialCurScreen == 4 || tutorialCurScreen == 5;
 }
