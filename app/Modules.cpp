@@ -10,10 +10,8 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/physics/TriangleMesh.h"
-#include "engine/render/CourseMesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Shapes.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -22,29 +20,31 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/AutoPilot.h"
+#include "game/CourseMesh.h"
 #include "game/GameComponents.h"
 
 namespace app {
 namespace {
-// Mesh colliders collide with what is drawn: the green with its cups, or a built-in shape, taken
-// from the MeshRenderer on the collider's object.
+// A mesh collider collides with what is drawn: the mesh it names (or, naming none, the mesh of
+// the MeshRenderer on its object), built with that MeshRenderer's parameters.
 bool DrawnMeshTriangles(const engine::GameObject& object, std::string_view name,
                         engine::TriangleMesh& out) {
-    engine::MeshData data;
     auto* renderer = object.GetComponent<engine::MeshRenderer>();
-    if (name == "course") {
+    if (name.empty()) {
         if (!renderer) return false;
-        std::vector<std::string> problems;
-        data = engine::BuildCourseMesh(renderer->courseParams(), &problems);
-    } else if (!engine::shapes::ByName(name.empty() && renderer ? std::string_view(renderer->mesh) : name, data)) {
-        return false;
+        name = renderer->mesh;
     }
-    out = engine::TrianglesOf(data);
+    const engine::MeshBuilder* builder = engine::MeshBuilders::Global().Find(name);
+    // A builder with parameters takes them from a MeshRenderer; without one there is nothing to build.
+    if (!builder || (!renderer && !builder->fields.empty())) return false;
+    std::vector<std::string> problems;  // the renderer logs them
+    out = engine::TrianglesOf(builder->build(renderer ? renderer->meshParams : engine::MeshParams{}, problems));
     return true;
 }
 }  // namespace
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
+    RegisterCourseMesh(engine::MeshBuilders::Global());
     engine::RegisterRenderComponents(registry);
     engine::RegisterPhysicsComponents(registry);
     engine::RegisterAudioComponents(registry);

@@ -38,6 +38,7 @@ struct ModuleContext {
     std::vector<std::function<void(engine::InputState&)>> inputHooks;
 };
 
+// Every component type, and the game's meshes in the table of mesh builders.
 void RegisterComponents(engine::ComponentRegistry& registry);
 // The physics system with the game's mesh source (mesh colliders take the drawn meshes).
 std::unique_ptr<engine::PhysicsSystem> MakePhysicsSystem();

@@ -13,10 +13,12 @@
 #include "engine/platform/GL.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/BlurEffect.h"
+#include "engine/render/MeshBuilders.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/SceneFile.h"
+#include "game/CourseMesh.h"
 
 namespace {
 
@@ -102,6 +104,7 @@ struct Fixture {
         o.msaaSamples = 0;
         if (!platform.Init(o)) return;
         RegisterRenderComponents(registry);
+        RegisterCourseMesh(MeshBuilders::Global());
         renderer = std::make_unique<Renderer>();
         if (!renderer->Init(4)) return;
         Time::Bind(&clock);

@@ -2,9 +2,10 @@
 
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Shapes.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -33,30 +34,24 @@ void MeshRenderer::Describe(ComponentType<MeshRenderer>& t) {
         .Field("shadowGroundY", &MeshRenderer::shadowGroundY)
         .Field("shadowSize", &MeshRenderer::shadowSize)
         .Field("shadowStrength", &MeshRenderer::shadowStrength)
-        .Field("courseSize", &MeshRenderer::courseSize)
-        .Field("courseSubdivisions", &MeshRenderer::courseSubdivisions)
-        .Field("courseHoles", &MeshRenderer::courseHoles)
-        .Field("holeRadius", &MeshRenderer::holeRadius)
-        .Field("holeDepth", &MeshRenderer::holeDepth)
-        .Field("holeSegments", &MeshRenderer::holeSegments);
+        .OtherFields([](MeshRenderer& r, const std::string& key, const nlohmann::json& j, std::string& why) {
+            if (!MeshBuilders::Global().Declares(key)) return false;
+            std::vector<float> values;
+            float one = 0;
+            if (ReadJson(j, one, why)) {
+                values.push_back(one);
+            } else if (why.clear(); !ReadJson(j, values, why)) {
+                why = "expected a number or a list of numbers";
+                return false;
+            }
+            r.meshParams.Set(key, std::move(values));
+            return true;
+        });
 }
 
 MeshRenderer::~MeshRenderer() {
     if (registered_.value)
         if (Renderer* r = Renderer::Current()) r->Remove(this);
-}
-
-CourseParams MeshRenderer::courseParams() const {
-    CourseParams p;
-    p.sizeX = courseSize.x;
-    p.sizeZ = courseSize.y;
-    p.subdivisions = courseSubdivisions;
-    for (size_t i = 0; i + 1 < courseHoles.size(); i += 2)
-        p.holes.push_back({courseHoles[i], courseHoles[i + 1]});
-    p.holeRadius = holeRadius;
-    p.holeDepth = holeDepth;
-    p.holeSegments = holeSegments;
-    return p;
 }
 
 void MeshRenderer::EnsureMaterial() {
@@ -88,30 +83,17 @@ void MeshRenderer::EnsureMaterial() {
 void MeshRenderer::EnsureMesh() {
     if (meshData_ || !geometryKey_.empty()) return;
     const std::string where = "MeshRenderer on " + gameObject().Path();
-    if (mesh == "course") {
-        if (courseHoles.size() % 2 != 0)
-            Log::Error(where + ": courseHoles needs x, z pairs; the last value is ignored");
-        std::vector<std::string> problems;
-        auto data = std::make_shared<MeshData>(BuildCourseMesh(courseParams(), &problems));
-        for (const std::string& p : problems) Log::Error(where + ": " + p);
-        geometryKey_ = "course";
-        for (float v : {courseSize.x, courseSize.y, holeRadius, holeDepth})
-            geometryKey_ += std::string(" ") + std::to_string(v);
-        geometryKey_ += std::string(" ") + std::to_string(courseSubdivisions) + " " +
-                        std::to_string(holeSegments);
-        for (float v : courseHoles) geometryKey_ += std::string(" ") + std::to_string(v);
-        meshData_ = std::move(data);
-        return;
-    }
-    auto data = std::make_shared<MeshData>();
-    if (!shapes::ByName(mesh, *data)) {
-        Log::Error(where + ": unknown mesh \"" + mesh +
-                   "\" (known: box, sphere, cylinder, capsule, plane, cone, course); not drawn");
+    const MeshBuilder* builder = MeshBuilders::Global().Find(mesh);
+    if (!builder) {
+        Log::Error(where + ": unknown mesh \"" + mesh + "\" (known: " + MeshBuilders::Global().Names() +
+                   "); not drawn");
         geometryKey_ = "-";  // tried once; nothing to draw
         return;
     }
-    geometryKey_ = mesh;
-    meshData_ = std::move(data);
+    std::vector<std::string> problems;
+    meshData_ = std::make_shared<MeshData>(builder->build(meshParams, problems));
+    for (const std::string& p : problems) Log::Error(where + ": " + p);
+    geometryKey_ = mesh + meshParams.Key();
 }
 
 void MeshRenderer::Awake() { Prepare(); }

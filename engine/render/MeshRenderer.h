@@ -1,6 +1,7 @@
-// MeshRenderer: draws a built-in shape or the course green on its object, with a material that is
-// its own or shared by name with other MeshRenderers. Registers with the Renderer while enabled;
-// without a Renderer it still builds its mesh on the CPU (physics reads the course's triangles).
+// MeshRenderer: draws a mesh named in the table of mesh builders (a built-in shape, or one the
+// program registers) on its object, with a material that is its own or shared by name with other
+// MeshRenderers. Registers with the Renderer while enabled; without a Renderer it still builds its
+// mesh on the CPU.
 #pragma once
 
 #include <memory>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Vector.h"
-#include "engine/render/CourseMesh.h"
+#include "engine/render/MeshBuilders.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/NotCopied.h"
@@ -23,15 +24,17 @@ class MeshRenderer : public ComponentBase<MeshRenderer> {
 public:
     static void Describe(ComponentType<MeshRenderer>& t);
 
-    // "box", "sphere", "cylinder", "capsule", "plane", "cone" (unit-sized, see Shapes.h) or
-    // "course" (the green, from the course fields below).
+    // "box", "sphere", "cylinder", "capsule", "plane", "cone" (unit-sized, see Shapes.h) or a
+    // mesh the program registered (MeshBuilders.h), built from `meshParams`.
     std::string mesh = "box";
+    // The fields the named builder reads, as the scene sets them beside "mesh".
+    MeshParams meshParams;
 
     // The material, as the scene sets it; it is made when the component wakes. At run time
     // change it through material() / sharedMaterial() (writing these fields then does nothing).
     Color color{1, 1, 1, 1};
     std::string texture;      // procedural texture name (TextureGen.h), "" for plain colour
-    Vector2 tiling{1, 1};     // repeats per UV unit; course UVs are engine units
+    Vector2 tiling{1, 1};     // repeats per UV unit
     Vector2 offset{0, 0};     // UV offset, in repeats
     bool transparent = false;
     bool unlit = false;
@@ -46,14 +49,6 @@ public:
     float shadowGroundY = 0.f;
     float shadowSize = 0.f;        // diameter, units; 0: 1.1 x the larger of the X, Z scales
     float shadowStrength = 0.4f;   // darkness 0..1 when resting on the ground
-
-    // The green (mesh "course"), in the object's frame: see CourseMesh.h.
-    Vector2 courseSize{7.f, 50.f};  // X and Z extent, units
-    int courseSubdivisions = 48;    // grid cells along the longer side
-    std::vector<float> courseHoles; // cup centres as x, z pairs, units
-    float holeRadius = 0.6f;        // units
-    float holeDepth = 0.8f;         // units
-    int holeSegments = 32;          // edges around each cup
 
     ~MeshRenderer() override;
 
@@ -77,7 +72,6 @@ public:
 
     // The mesh on the CPU (built when the component wakes); nullptr for an unknown mesh name.
     const MeshData* meshData() const { return meshData_.get(); }
-    CourseParams courseParams() const;
     // Key that identifies the geometry (same key, same triangles), for sharing GPU copies.
     const std::string& geometryKey() const { return geometryKey_; }
 

@@ -81,6 +81,11 @@ struct ComponentTypeInfo {
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;
     std::vector<RequiredPath> requiredPaths;
+    // Scene fields beyond the declared ones, for a type whose fields depend on other tables (a
+    // MeshRenderer takes the parameters of the mesh builder it names). False with `why` empty
+    // when the type has no such field; false with a reason when the value is unusable.
+    std::function<bool(Component&, const std::string& key, const nlohmann::json&, std::string& why)>
+        setOther;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
 };
@@ -115,6 +120,13 @@ public:
         f.settable = false;
         f.get = [value](const Component*) -> FieldValue { return FieldValue(*value); };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // Scene fields that no Field names go to `set(component, key, value, why)` (see setOther).
+    template <class F>
+    ComponentType& OtherFields(F set) {
+        info_.setOther = [set](Component& c, const std::string& key, const nlohmann::json& j,
+                               std::string& why) { return set(static_cast<T&>(c), key, j, why); };
         return *this;
     }
     // A path that any scene holding this type must contain, shown at start-up.

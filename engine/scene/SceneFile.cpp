@@ -108,9 +108,13 @@ public:
                 continue;
             }
             const FieldInfo* f = info->FindField(key);
+            std::string why;
+            if (!f && info->setOther) {
+                if (info->setOther(*c, key, *it, why)) continue;
+                if (!why.empty()) return Fail(path, type + "." + key + ": " + why);
+            }
             if (!f || !f->settable)
                 return Fail(path, "component '" + type + "' has no field '" + key + "'");
-            std::string why;
             if (!f->set(*c, *it, why)) return Fail(path, type + "." + key + ": " + why);
         }
         Component* added = obj.AddComponent(std::move(c));

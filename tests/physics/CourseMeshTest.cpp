@@ -1,7 +1,7 @@
-// The game's own green (engine/render's course mesh with its cups) as a mesh collider: a ball
+// The game's own green (game/CourseMesh, with its cups) as a mesh collider: a ball
 // putted gently at a cup drops in and is reported by the volume inside it, one putted off line
 // lips out, and one at full shot speed runs over it.
-#include "engine/render/CourseMesh.h"
+#include "game/CourseMesh.h"
 #include "tests/physics/PhysicsFixture.h"
 
 namespace physics_test {

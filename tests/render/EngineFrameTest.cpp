@@ -5,11 +5,13 @@
 
 #include "HeadlessGL.h"
 #include "engine/app/Engine.h"
+#include "engine/render/MeshBuilders.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/SceneFile.h"
+#include "game/CourseMesh.h"
 
 namespace engine {
 namespace {
@@ -35,6 +37,7 @@ class EngineFrameTest : public testing_gl::HeadlessGLTest {};
 TEST_F(EngineFrameTest, MainLoopDrivesParticlesTrailsAndDrawing) {
     ComponentRegistry registry;
     RegisterRenderComponents(registry);
+    RegisterCourseMesh(MeshBuilders::Global());
     Engine::Config config;
     config.registry = &registry;
     Engine engine(config);

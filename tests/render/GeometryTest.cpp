@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/render/CourseMesh.h"
 #include "engine/render/Shapes.h"
+#include "game/CourseMesh.h"
 
 namespace engine {
 namespace {

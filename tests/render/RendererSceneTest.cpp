@@ -15,11 +15,13 @@
 #include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshBuilders.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/SceneFile.h"
+#include "game/CourseMesh.h"
 
 namespace engine {
 namespace {
@@ -65,6 +67,7 @@ protected:
         HeadlessGLTest::SetUp();
         if (IsSkipped()) return;
         RegisterRenderComponents(registry);
+        RegisterCourseMesh(MeshBuilders::Global());
         renderer = std::make_unique<Renderer>();
         ASSERT_TRUE(renderer->Init(4));
         Time::Bind(&clock);
@@ -414,6 +417,7 @@ TEST_F(RendererSceneTest, SteadyFramesAllocateNothing) {
 TEST(RenderComponentsWithoutRenderer, DoNothingButStillBuildTheCourse) {
     ComponentRegistry registry;
     RegisterRenderComponents(registry);
+    RegisterCourseMesh(MeshBuilders::Global());
     ASSERT_EQ(Renderer::Current(), nullptr);
     SceneLoadResult r = ParseScene(kCourseScene, "t", "scenes/t.json", registry);
     ASSERT_TRUE(r.scene) << r.error;

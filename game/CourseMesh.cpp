@@ -1,15 +1,17 @@
 // The green is a regular grid of square-ish cells. Around each cup the cells of a small block are
 // left out, and the ring between the block's outline (made of the grid's own vertices, so no seam
 // opens) and the cup's circle is filled by walking both loops by angle around the cup's centre.
-#include "engine/render/CourseMesh.h"
+#include "game/CourseMesh.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/Mathf.h"
+#include "engine/render/MeshBuilders.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 constexpr Vector3 kUp{0, 1, 0};
@@ -189,4 +191,22 @@ MeshData BuildCourseMesh(const CourseParams& in, std::vector<std::string>* probl
     return mesh;
 }
 
-}  // namespace engine
+void RegisterCourseMesh(MeshBuilders& builders) {
+    MeshBuilder b;
+    b.fields = {"courseSize", "courseSubdivisions", "courseHoles", "holeRadius", "holeDepth", "holeSegments"};
+    b.build = [](const MeshParams& m, std::vector<std::string>& problems) {
+        CourseParams p;
+        Vector2 size = m.Pair("courseSize", {p.sizeX, p.sizeZ});
+        p.sizeX = size.x;
+        p.sizeZ = size.y;
+        p.subdivisions = m.Integer("courseSubdivisions", p.subdivisions);
+        const std::vector<float>& holes = m.List("courseHoles");
+        if (holes.size() % 2 != 0) problems.push_back("courseHoles needs x, z pairs; the last value is ignored");
+        for (size_t i = 0; i + 1 < holes.size(); i += 2) p.holes.push_back({holes[i], holes[i + 1]});
+        p.holeRadius = m.Number("holeRadius", p.holeRadius);
+        p.holeDepth = m.Number("holeDepth", p.holeDepth);
+        p.holeSegments = m.Integer("holeSegments", p.holeSegments);
+        return BuildCourseMesh(p, &problems);
+    };
+    builders.Add("course", std::move(b));
+}

@@ -1,7 +1,10 @@
 // The putting green as one mesh: a flat rectangle in its object's XZ plane (surface at y = 0,
 // centred on the object's origin) with round cups cut into it, each cup a wall going down and a
 // bottom. UVs are in engine units (u = x, v = z) so a tiled texture has the same scale everywhere.
-// Physics takes the same triangles for its static collider; the renderer draws them.
+// Registered as the mesh "course" in the engine's table of mesh builders, so a MeshRenderer draws
+// it and a mesh collider on the same object takes the same triangles; the scene sets its size and
+// cups as MeshRenderer fields (courseSize, courseSubdivisions, courseHoles, holeRadius, holeDepth,
+// holeSegments).
 #pragma once
 
 #include <string>
@@ -11,6 +14,8 @@
 #include "engine/render/MeshData.h"
 
 namespace engine {
+class MeshBuilders;
+}
 
 struct CourseParams {
     // Extent of the green along X and Z, engine units (the game's green is about 7 x 50).
@@ -19,7 +24,7 @@ struct CourseParams {
     // Grid cells along the longer side (>= 1); the shorter side gets as many as keep cells square.
     int subdivisions = 48;
     // Cup centres (x, z) in the object's local frame, engine units.
-    std::vector<Vector2> holes;
+    std::vector<engine::Vector2> holes;
     // Cup radius and depth, engine units (typically 0.6 and 0.8 for a ball of radius 0.5).
     float holeRadius = 0.6f;
     float holeDepth = 0.8f;
@@ -29,11 +34,12 @@ struct CourseParams {
 
 // Builds the green. A cup that does not fit inside the green, or that would overlap another cup,
 // is left out and described in `problems` (one line each), so the caller can log it.
-MeshData BuildCourseMesh(const CourseParams& params, std::vector<std::string>* problems = nullptr);
+engine::MeshData BuildCourseMesh(const CourseParams& params, std::vector<std::string>* problems = nullptr);
 
 // Vertex colours of the cup: a white liner near the rim, darker further down (looks like depth).
 // Alpha 0: the green's texture does not show on the cup.
-inline constexpr Color kCupLinerColor{0.97f, 0.97f, 0.95f, 0.f};
-inline constexpr Color kCupDeepColor{0.16f, 0.17f, 0.15f, 0.f};
+inline constexpr engine::Color kCupLinerColor{0.97f, 0.97f, 0.95f, 0.f};
+inline constexpr engine::Color kCupDeepColor{0.16f, 0.17f, 0.15f, 0.f};
 
-}  // namespace engine
+// Adds the mesh "course" to `builders`.
+void RegisterCourseMesh(engine::MeshBuilders& builders);

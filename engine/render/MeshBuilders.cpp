@@ -1,0 +1,76 @@
+#include "engine/render/MeshBuilders.h"
+
+#include <cmath>
+
+#include "engine/render/Shapes.h"
+
+namespace engine {
+
+float MeshParams::Number(std::string_view name, float fallback) const {
+    const std::vector<float>& v = List(name);
+    return v.empty() ? fallback : v[0];
+}
+
+int MeshParams::Integer(std::string_view name, int fallback) const {
+    const std::vector<float>& v = List(name);
+    return v.empty() ? fallback : static_cast<int>(std::lround(v[0]));
+}
+
+Vector2 MeshParams::Pair(std::string_view name, Vector2 fallback) const {
+    const std::vector<float>& v = List(name);
+    return v.size() < 2 ? fallback : Vector2{v[0], v[1]};
+}
+
+const std::vector<float>& MeshParams::List(std::string_view name) const {
+    static const std::vector<float> kNone;
+    auto it = values_.find(name);
+    return it == values_.end() ? kNone : it->second;
+}
+
+std::string MeshParams::Key() const {
+    std::string key;
+    for (const auto& [name, values] : values_) {
+        key += " " + name;
+        for (float v : values) key += " " + std::to_string(v);
+    }
+    return key;
+}
+
+MeshBuilders& MeshBuilders::Global() {
+    static MeshBuilders table;
+    return table;
+}
+
+MeshBuilders::MeshBuilders() {
+    auto shape = [](MeshData (*make)()) {
+        return MeshBuilder{{}, [make](const MeshParams&, std::vector<std::string>&) { return make(); }};
+    };
+    Add("box", shape([] { return shapes::Box(); }));
+    Add("sphere", shape([] { return shapes::Sphere(); }));
+    Add("cylinder", shape([] { return shapes::Cylinder(); }));
+    Add("capsule", shape([] { return shapes::Capsule(); }));
+    Add("plane", shape([] { return shapes::Plane(); }));
+    Add("cone", shape([] { return shapes::Cone(); }));
+}
+
+void MeshBuilders::Add(std::string name, MeshBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+
+const MeshBuilder* MeshBuilders::Find(std::string_view name) const {
+    auto it = builders_.find(name);
+    return it == builders_.end() ? nullptr : &it->second;
+}
+
+bool MeshBuilders::Declares(std::string_view field) const {
+    for (const auto& [name, b] : builders_)
+        for (const std::string& f : b.fields)
+            if (f == field) return true;
+    return false;
+}
+
+std::string MeshBuilders::Names() const {
+    std::string out;
+    for (const auto& [name, b] : builders_) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+}  // namespace engine
