@@ -63,6 +63,7 @@ void AddSystems(ModuleContext& m) {
     engine.SetServices(m.platform, m.store);
     engine.AddSystem(MakePhysicsSystem());
     engine::AudioSystem::Config audio;
+    audio.resourceRoot = engine.AssetPath("Resources");
     audio.device.driver = m.options->headless ? "dummy" : "";
     engine.AddSystem(std::make_unique<engine::AudioSystem>(audio));
 
@@ -74,6 +75,7 @@ void AddSystems(ModuleContext& m) {
         engine.AddSystem(std::move(renderer));
     }
     engine::UiSystemOptions ui;
+    ui.fontPath = engine.AssetPath(engine::UiSystemOptions::kFontFile);
     ui.draw = draws;
     engine.AddSystem(std::make_unique<engine::UiSystem>(ui));
 

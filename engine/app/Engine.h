@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/platform/Input.h"
+#include "engine/scene/EngineSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneFile.h"
 

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -46,9 +45,7 @@ AudioSystem::~AudioSystem() {
 }
 
 std::string AudioSystem::ResourceRoot() const {
-    if (!config_.resourceRoot.empty()) return config_.resourceRoot;
-    if (Engine* e = Engine::Current()) return e->AssetPath("Resources");
-    return "assets/Resources";
+    return config_.resourceRoot.empty() ? "assets/Resources" : config_.resourceRoot;
 }
 
 const AudioClip* AudioSystem::Load(std::string_view resourcePath) {

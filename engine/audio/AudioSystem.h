@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/EngineSystem.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/scene/EngineSystem.h"
 
 namespace engine {
 
@@ -30,8 +30,8 @@ class AudioSystem final : public EngineSystem {
 public:
     struct Config {
         AudioDeviceConfig device;
-        // Folder that resource paths start from; empty: the running engine's assets dir +
-        // "/Resources" (read when a clip loads).
+        // Folder that resource paths start from (the program's is Resources/ in its asset
+        // folder); empty: assets/Resources under the working folder.
         std::string resourceRoot;
     };
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/app/EngineSystem.h"
 #include "engine/core/Vector.h"
 #include "engine/physics/TriangleMesh.h"
+#include "engine/scene/EngineSystem.h"
 
 namespace engine {
 

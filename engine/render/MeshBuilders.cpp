@@ -29,9 +29,14 @@ const std::vector<float>& MeshParams::List(std::string_view name) const {
 
 std::string MeshParams::Key() const {
     std::string key;
+    // Appended piece by piece: GCC 12 misreports an overlapping copy in `key += " " + name`.
     for (const auto& [name, values] : values_) {
-        key += " " + name;
-        for (float v : values) key += " " + std::to_string(v);
+        key += ' ';
+        key += name;
+        for (float v : values) {
+            key += ' ';
+            key += std::to_string(v);
+        }
     }
     return key;
 }
@@ -69,7 +74,10 @@ bool MeshBuilders::Declares(std::string_view field) const {
 
 std::string MeshBuilders::Names() const {
     std::string out;
-    for (const auto& [name, b] : builders_) out += (out.empty() ? "" : ", ") + name;
+    for (const auto& [name, b] : builders_) {
+        if (!out.empty()) out += ", ";
+        out += name;
+    }
     return out;
 }
 

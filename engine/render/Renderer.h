@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineSystem.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderList.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/EngineSystem.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 // Input routing is in UiEvents.cpp.
 #include "engine/ui/UiSystem.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -38,12 +38,10 @@ RectTransform* RectOf(const GameObject& o) {
 UiSystem::UiSystem(UiSystemOptions options) : options_(std::move(options)) {
     current_ = this;
     atlas_ = SpriteAtlas::BuildDefault();
-    std::string fontPath = options_.fontPath;
-    if (fontPath.empty() && Engine::Current()) fontPath = Engine::Current()->AssetPath("Fonts/DejaVuSans-Bold.ttf");
-    if (fontPath.empty())
-        Log::Error("UiSystem: no font path and no running engine to find one; texts will not be drawn");
+    if (options_.fontPath.empty())
+        Log::Error("UiSystem: no font given; texts will not be drawn");
     else
-        font_ = Font::Load(fontPath);
+        font_ = Font::Load(options_.fontPath);
     if (options_.draw && !renderer_.Init(atlas_, font_.get()))
         Log::Error("UiSystem: the widget renderer could not start; widgets will not be drawn");
     mesh_.Reserve(4096);

@@ -11,8 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/app/EngineSystem.h"
 #include "engine/core/Vector.h"
+#include "engine/scene/EngineSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiMesh.h"
@@ -30,8 +30,10 @@ struct PointerEventData;
 enum class EventTriggerType;
 
 struct UiSystemOptions {
-    // The interface font; empty: Fonts/DejaVuSans-Bold.ttf in the running engine's assets.
+    // The interface font file (the program's is kFontFile in its asset folder); empty: texts are
+    // laid out without glyphs and not drawn, with one error.
     std::string fontPath;
+    static constexpr const char* kFontFile = "Fonts/DejaVuSans-Bold.ttf";
     // Upload the atlases and draw (needs a current GL context); off for logic-only runs.
     bool draw = true;
 };

@@ -126,6 +126,7 @@ public:
         engine_ = std::make_unique<engine::Engine>(ec);
         device.frequency = kRate;
         engine::AudioSystem::Config ac;
+        ac.resourceRoot = engine_->AssetPath("Resources");
         ac.device = device;
         audio_ = static_cast<engine::AudioSystem*>(
             engine_->AddSystem(std::make_unique<engine::AudioSystem>(ac)));

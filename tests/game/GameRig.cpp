@@ -43,10 +43,12 @@ GameRig::GameRig(Options options) : options_(options) {
     engine_->SetScreenSize(options_.width, options_.height);
     engine_->AddSystem(app::MakePhysicsSystem());
     AudioSystem::Config audio;
+    audio.resourceRoot = engine_->AssetPath("Resources");
     audio.device.driver = "dummy";
     engine_->AddSystem(std::make_unique<AudioSystem>(audio));
     if (options_.widgets) {
         UiSystemOptions ui;
+        ui.fontPath = engine_->AssetPath(UiSystemOptions::kFontFile);
         ui.draw = false;
         engine_->AddSystem(std::make_unique<UiSystem>(ui));
     }
