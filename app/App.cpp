@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -83,6 +84,7 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     po.msaaSamples = 0;  // the renderer multisamples its own off-screen view
     bool hasWindow = platform.Init(po);
     if (!hasWindow) Log::Error("no window or OpenGL context: running without drawing");
+    InstallQuitSignalHandlers();
 
     Engine::Config config;
     config.assetsDir = assets;
@@ -116,6 +118,7 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
         if (!req.error.empty() && firstFailure.empty()) firstFailure = req.error;
         }
         for (auto& hook : modules.inputHooks) hook(state);
+        if (QuitSignalReceived()) engine.RequestQuit();
     });
     engine.SetPresenter([&](uint64_t) {
         for (const auto& file : modules.pendingScreenshots)
@@ -143,6 +146,7 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
             engine.Frame();
         }
     }
+    engine.NotifyApplicationQuit();
     FinishGameHooks(modules);
     if (!firstFailure.empty()) return 3;
     return 0;

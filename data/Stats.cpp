@@ -75,4 +75,6 @@ void MainScript::callbackResetStats() {
     SaveInt(saved::kTotalPutts, 0);
     SaveInt(saved::kTotalReturningPutts, 0);
     SaveInt(saved::kTotalMissed, 0);
+    // The statistics screen may be the one the confirmation returns to: it shows the zeros at once.
+    SetTextsInStatsScreen();
 }

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,12 +25,14 @@ class Button;
 class CanvasGroup;
 class GameObject;
 class KeyValueStore;
+class InputField;
 class ParticleSystem;
 class RectTransform;
 class RigidBody;
 class Slider;
 class Text;
 class Toggle;
+class TouchKeyboard;
 class TrailRenderer;
 class Transform;
 }  // namespace engine
@@ -48,6 +52,7 @@ public:
     void Start() override;        // the start-up sequence (game/)
     void Update() override;       // the per-frame skeleton (game/)
     void FixedUpdate() override;  // slope drift and tilt steering (game/)
+    void OnApplicationQuit() override;  // the close-time saves (data/)
 
     // ---- Constants ---------------------------------------------------------------------------
     static constexpr int TL_MAX_LIVES = 3;
@@ -213,7 +218,17 @@ public:
     void QuitToMainMenu();
     void BlurGameView(bool val);
     void GoToSettings();
-    void OpenURL(const std::string& url);
+    void GoToStats();
+    // The more-games button: the store's list of the maker's games, through "MoreGames".
+    void OpenMoreGames();
+    // Opens a link through the system (logged; only logged when there is no platform).
+    static void OpenURL(const std::string& url);
+    // True from a screen request until its out phase ends. Controls and the back key do nothing
+    // meanwhile: a press on a screen that is already leaving would aim at the wrong screen.
+    bool SwitchPending() const;
+    // Every button press asks first: false (nothing happens) while a switch is pending,
+    // otherwise the click sound plays and the press goes on.
+    bool PressControl();
 
     // Link settings (the maker's pages, the store's list of the maker's games).
     static constexpr const char* URL_KS_WEBSITE = "https://plovarn.example.com";
@@ -278,12 +293,34 @@ public:
     // ---- Start-up and loading (boot/) -------------------------------------------------------
     bool levelLoadingDone = false;
 
-    // Later subsystems (statistics rows, rate prompt, console) hook in here.
-    void ConsoleInit();
-    void OnClickConsoleBtn();
+    void AudioInit();
+    // Closing the program saves what leaving the game or the settings screen would have saved.
+    void RunCloseTimeSaves();
+    bool closeTimeSavesDone = false;
+
+    // ---- Player engagement (engage/) --------------------------------------------------------
+    bool alreadyAskedToRate = false;
     void RateGameInit();
     void AskToRate();
-    void AudioInit();
+    void CallbackRateGame();
+    void GoToRateThisGame();
+
+    // ---- Developer console (console/) -------------------------------------------------------
+    // Taps on the version text that open the console; past this the console opens at every tap.
+    static constexpr int CONSOLE_TAP_THRESHOLD = 7;
+    // The output keeps at most this many bytes, dropping its oldest lines.
+    static constexpr size_t CONSOLE_OUTPUT_MAX_BYTES = 64 * 1024;
+    int consoleTapCount = 0;
+    engine::InputField* consoleInputCmdField = nullptr;
+    engine::InputField* consoleDebugDataField = nullptr;
+    std::shared_ptr<engine::TouchKeyboard> consoleMobileKeyboard;
+    std::string consoleOutputStr;
+    bool CHEAT_ENABLED = false;
+    void ConsoleInit();
+    void OnClickConsoleBtn();
+    void ConsoleOnInputEvent();
+    void OnClickConsoleEnter();
+    void ConsoleDebugText(const std::string& str, bool replaceVal);
 
 private:
     void FindCourseObjects();

@@ -109,7 +109,7 @@ void MainScript::Update() {
     if (!levelLoadingDone) return;
     UpdateMenuSystem();
     MusicPlaylistStep();
-    if (Input::backReleased()) BackButtonFunctions();
+    if (Input::backReleased() && !SwitchPending()) BackButtonFunctions();
     if (curScreen != SCREENS::InGame) {
         MenuBackdropStep();
         return;

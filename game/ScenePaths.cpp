@@ -15,12 +15,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "fx/termScript.h"
 #include "game/MainScript.h"
+#include "ui/NewGamePromo.h"
 
 using namespace engine;
 using scene_path::kCanvasRoot;
@@ -64,7 +66,9 @@ std::string Ui(const std::string& path) { return kCanvasRoot + path; }
 ScenePath Click(std::string path, void (*action)(MainScript&)) {
     return {LookupStep::Controls, Ui(path), std::type_index(typeid(Button)),
             [action](MainScript& m, GameObject& o) {
-                o.GetComponent<Button>()->onClick.AddListener([&m, action] { action(m); });
+                o.GetComponent<Button>()->onClick.AddListener([&m, action] {
+                    if (m.PressControl()) action(m);
+                });
             }};
 }
 
@@ -81,20 +85,16 @@ std::vector<ScenePath> BuildTable() {
         // The controls of every screen (ui/Navigation.cpp).
         Click("MainMenu/StartGameBtn", [](M& m) { m.SwitchScreen(SCREENS::ModeSelect); }),
         Click("MainMenu/ButtonsParent/AboutBtn", [](M& m) { m.SwitchScreen(SCREENS::About); }),
-        Click("MainMenu/ButtonsParent/StatsBtn",
-              [](M& m) {
-                  m.SetTextsInStatsScreen();
-                  m.SwitchScreen(SCREENS::Stats);
-              }),
+        Click("MainMenu/ButtonsParent/StatsBtn", [](M& m) { m.GoToStats(); }),
         Click("MainMenu/ButtonsParent/SettingsBtn", [](M& m) { m.SwitchScreen(SCREENS::Settings); }),
-        Click("MainMenu/ButtonsParent/GMGBtn", [](M& m) { m.OpenURL(M::URL_GMG_STORE); }),
+        Click("MainMenu/ButtonsParent/GMGBtn", [](M& m) { m.OpenMoreGames(); }),
         Click("ModeSelect/Group/1HoleBtn", [](M& m) { m.OnClickLevelSelect(1); }),
         Click("ModeSelect/Group/3HolesBtn", [](M& m) { m.OnClickLevelSelect(2); }),
         Click("ModeSelect/Group/3LivesBtn", [](M& m) { m.OnClickModeBtns(GAME_MODES::THREE_LIVES); }),
         Click("ModeSelect/Group/InARowBtn", [](M& m) { m.OnClickModeBtns(GAME_MODES::IN_A_ROW); }),
         Click("ModeSelect/Group/TenShotsBtn", [](M& m) { m.OnClickModeBtns(GAME_MODES::TEN_SHOTS); }),
         Click("ModeSelect/BackBtn", Back),
-        Click("About/RateThisGame", [](M& m) { m.OpenURL(M::URL_GAME); }),
+        Click("About/RateThisGame", [](M& m) { m.GoToRateThisGame(); }),
         Click("About/TextGroup/Version", [](M& m) { m.OnClickConsoleBtn(); }),
         Click("About/TextGroup/KSWebsite", [](M& m) { m.OpenURL(M::URL_KS_WEBSITE); }),
         Click("About/TextGroup/PrivacyPolicy", [](M& m) { m.OpenURL(M::URL_PRIVACY_POLICY); }),
@@ -125,6 +125,13 @@ std::vector<ScenePath> BuildTable() {
         Click("GameOver/Buttons/MainMenuBtn", Back),
         Click("MessageBox/Box/Buttons/Btn1", Back),
         Click("MessageBox/Box/Buttons/Btn2", [](M& m) { m.MessageBoxOnClickBtn(1); }),
+        // The rate prompt (engage/RatePrompt.cpp) and the console (console/Console.cpp).
+        Click("RateGameMsg/BG/Box/Later", Back),
+        Click("RateGameMsg/BG/Box/RateNow", [](M& m) { m.CallbackRateGame(); }),
+        Click("Console/BG/Group/EnterBtn", [](M& m) { m.OnClickConsoleEnter(); }),
+        Click("Console/BG/BackBtn", Back),
+        Keep(S::Controls, Ui("Console/BG/Group/InputCmdField"), &M::consoleInputCmdField),
+        Keep(S::Controls, Ui("Console/BG/Group/DebugDataField"), &M::consoleDebugDataField),
         // The version line on the about screen, set once the controls are wired.
         {S::Controls, Ui("About/TextGroup/Version"), std::type_index(typeid(Text)),
          [](M&, GameObject& o) { o.GetComponent<Text>()->SetText(std::string("v") + M::APP_VERSION); }},
@@ -200,6 +207,8 @@ std::vector<ScenePath> BuildTable() {
         Check(scene_path::kOneHoleBtn, std::type_index(typeid(Button))),
         Check(scene_path::kThreeHolesBtn, std::type_index(typeid(Button))),
         Check(scene_path::kGmgBtn),
+        Check(scene_path::kRateMessage, std::type_index(typeid(Text))),
+        Check(scene_path::kMoreGames, std::type_index(typeid(NewGamePromo))),
         Check(scene_path::kStatsContent),
         Check(scene_path::kStatsFirstRow, std::type_index(typeid(Text))),
         Check(std::string(scene_path::kStatsFirstRow) + "/" + scene_path::kStatsRowValue,

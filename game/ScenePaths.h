@@ -42,4 +42,6 @@ inline constexpr const char* kGmgBtn = "Canvas/AllParent/MainMenu/ButtonsParent/
 inline constexpr const char* kStatsContent = "Canvas/AllParent/Stats/Group/Content";
 inline constexpr const char* kStatsFirstRow = "Canvas/AllParent/Stats/Group/Content/Title0";
 inline constexpr const char* kStatsRowValue = "Value";  // under each statistics row
+inline constexpr const char* kRateMessage = "Canvas/AllParent/RateGameMsg/BG/Box/Message";
+inline constexpr const char* kMoreGames = "Canvas/AllParent/MoreGames";
 }  // namespace scene_path

@@ -36,7 +36,8 @@ void BeginOutPhase(float& target) {
 
 void MainScript::SwitchScreen(SCREENS targetScreen) {
     BeginOutPhase(btnAnimTarget);
-    prevScreen = curScreen;
+    // A screen is never its own return target.
+    if (targetScreen != curScreen) prevScreen = curScreen;
     screenToGoAfterMenuAnim = targetScreen;
 }
 
@@ -47,7 +48,8 @@ void MainScript::DoThisAfterAnim(const std::string& action) {
 
 void MainScript::SwitchToPrevScreen() {
     BeginOutPhase(btnAnimTarget);
-    screenToGoAfterMenuAnim = prevScreen;
+    // A box that would return to itself would never let the player out: the main menu instead.
+    screenToGoAfterMenuAnim = prevScreen == curScreen ? SCREENS::MainMenu : prevScreen;
 }
 
 void MainScript::GameNameShow(bool val) { gameNameTargetPos = val ? 0.f : 1.f; }

@@ -10,10 +10,21 @@
 #include "engine/scene/Scene.h"
 #include "game/MainScript.h"
 #include "game/ScenePaths.h"
+#include "ui/NewGamePromo.h"
 
 using namespace engine;
 
 void MainScript::SetupUIFunctions() { BindScenePaths(LookupStep::Controls); }
+
+bool MainScript::SwitchPending() const {
+    return screenToGoAfterMenuAnim != SCREENS::Null || !whatToDoAfterMenuAnim.empty();
+}
+
+bool MainScript::PressControl() {
+    if (SwitchPending()) return false;
+    PlayButtonClickSound();
+    return true;
+}
 
 void MainScript::FindUIObjectsAndComponents() {
     if (startupCounter <= 2)
@@ -83,6 +94,21 @@ void MainScript::BlurGameView(bool val) {
 }
 
 void MainScript::GoToSettings() { SwitchScreen(SCREENS::Settings); }
+
+void MainScript::GoToStats() {
+    SetTextsInStatsScreen();
+    SwitchScreen(SCREENS::Stats);
+}
+
+void MainScript::OpenMoreGames() {
+    GameObject* holder = scene()->Find(scene_path::kMoreGames);
+    NewGamePromo* promo = holder ? holder->GetComponent<NewGamePromo>() : nullptr;
+    if (!promo) {
+        DebugLog(std::string(scene_path::kMoreGames) + " has no NewGamePromo: no store list to open", "error");
+        return;
+    }
+    promo->OnClickMoreGamesStore();
+}
 
 void MainScript::OpenURL(const std::string& url) {
     if (Platform* p = Engine::Current() ? Engine::Current()->platform() : nullptr)

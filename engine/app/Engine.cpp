@@ -14,6 +14,7 @@ Engine::Engine(Config config)
 }
 
 Engine::~Engine() {
+    NotifyApplicationQuit();
     // The scene goes first: its components unregister from the systems as they are torn down.
     if (pendingLoad_) pendingLoad_.reset();
     scene_.reset();
@@ -131,6 +132,14 @@ void Engine::Frame() {
     if (presenter_) presenter_(framesRun_);
     ++framesRun_;
     clock_.PaceFrame();
+}
+
+void Engine::NotifyApplicationQuit() {
+    if (quitNotified_) return;
+    quitNotified_ = true;
+    current_ = this;
+    Time::Bind(&clock_);
+    if (scene_) scene_->ApplicationQuit();
 }
 
 void Engine::Run(uint64_t maxFrames) {

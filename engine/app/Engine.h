@@ -100,6 +100,10 @@ public:
     void RequestQuit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
     uint64_t FramesRun() const { return framesRun_; }
+    // Tells the live scene that the program is ending (OnApplicationQuit), once; the program
+    // calls it after its last frame, before the saved data closes. The destructor calls it too
+    // when nobody has.
+    void NotifyApplicationQuit();
 
 private:
     void ApplySceneChange();
@@ -118,6 +122,7 @@ private:
     Presenter presenter_;
     uint64_t framesRun_ = 0;
     bool quit_ = false;
+    bool quitNotified_ = false;
     bool loadFailureLogged_ = false;
     Platform* platform_ = nullptr;
     KeyValueStore* store_ = nullptr;

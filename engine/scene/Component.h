@@ -49,6 +49,9 @@ public:
     virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The program is about to end (a quit asked for, the window closed, a termination signal):
+    // called once on every live component while the saved data is still open.
+    virtual void OnApplicationQuit() {}
     // The body on this object entered the trigger volume of `other` (delivered after a physics
     // step, to every component of the body's object).
     virtual void OnTriggerEnter(GameObject& /*other*/) {}

@@ -132,6 +132,12 @@ void Scene::Update() {
         if (Component* c = liveList_[i]; c && c->started_) c->Update();
 }
 
+void Scene::ApplicationQuit() {
+    size_t n = liveList_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = liveList_[i]) c->OnApplicationQuit();
+}
+
 void Scene::RunDelayedCalls(double gameTime) { invoker_.Run(gameTime); }
 
 void Scene::RunRoutines(uint64_t frame, double gameTime) { routines_.Run(frame, gameTime); }

@@ -54,6 +54,8 @@ public:
     void RunDelayedCalls(double gameTime);
     void RunRoutines(uint64_t frame, double gameTime);
     void FlushDestroyed();
+    // OnApplicationQuit on every live component.
+    void ApplicationQuit();
 
     Invoker& invoker() { return invoker_; }
     Routines& routines() { return routines_; }

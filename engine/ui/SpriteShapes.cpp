@@ -90,6 +90,15 @@ float InfoShape(Vector2 p) {
     return Union({Ring(p, {}, 0.76f, 0.1f), Circle(p, {0, 0.36f}, 0.12f),
                   Capsule(p, {0, -0.42f}, {0, 0.06f}, 0.11f)});
 }
+// A game controller: a rounded body with the cross pad and two buttons cut out of it.
+float GamepadShape(Vector2 p) {
+    float body = Union({RoundBox(p, {0, 0.05f}, {0.78f, 0.36f}, 0.3f), Circle(p, {-0.5f, -0.3f}, 0.3f),
+                        Circle(p, {0.5f, -0.3f}, 0.3f)});
+    float pad = Union(RoundBox(p, {-0.42f, 0.02f}, {0.22f, 0.07f}, 0.02f),
+                      RoundBox(p, {-0.42f, 0.02f}, {0.07f, 0.22f}, 0.02f));
+    float buttons = Union(Circle(p, {0.33f, 0.13f}, 0.1f), Circle(p, {0.52f, -0.07f}, 0.1f));
+    return Subtract(body, Union(pad, buttons));
+}
 float StarShape(Vector2 p) {
     const float outer = 0.9f, inner = 0.38f;
     Vector2 c[10];
@@ -205,6 +214,7 @@ std::vector<ShapeDef> DefaultShapes() {
     s.push_back(Def("Chart", kIcon, kIcon, Icon<ChartShape>));
     s.push_back(Def("Info", kIcon, kIcon, Icon<InfoShape>));
     s.push_back(Def("Star", kIcon, kIcon, Icon<StarShape>));
+    s.push_back(Def("Gamepad", kIcon, kIcon, Icon<GamepadShape>));
     s.push_back(Def("Trophy", kIcon, kIcon, Icon<TrophyShape>));
     s.push_back(Def("Speaker", kIcon, kIcon, Icon<SpeakerShape>));
     s.push_back(Def("MusicNote", kIcon, kIcon, Icon<MusicNoteShape>));

@@ -29,6 +29,7 @@ void Text::Describe(ComponentType<Text>& t) {
     t.Field("wrap", &Text::wrap_);
     t.Field("richText", &Text::richText_);
     t.Field("lineSpacing", &Text::lineSpacing_);
+    t.Field("clipLines", &Text::clipLines_);
     t.Field("outlineWidth", &Text::outlineWidth);
     t.Field("outlineColor", &Text::outlineColor);
     t.Field("shadowColor", &Text::shadowColor);
@@ -89,6 +90,7 @@ TextLayoutSettings Text::Settings() const {
     s.alignment = alignment_.value;
     s.wrap = wrap_;
     s.richText = richText_;
+    s.clipLines = clipLines_;
     s.lineSpacing = lineSpacing_;
     return s;
 }

@@ -57,6 +57,7 @@ private:
     bool wrap_ = true;
     bool richText_ = true;
     float lineSpacing_ = 1;
+    bool clipLines_ = false;
 
     RuntimeOnly<TextAnchor> alignment_;
     RuntimeOnly<bool> alignmentParsed_;

@@ -105,7 +105,9 @@ void LayOutText(const Font& font, std::string_view text, const TextLayoutSetting
                   : horizontal == 1 ? rect.center().x - line.width * 0.5f
                                     : rect.xMax() - line.width;
         const Glyph* prev = nullptr;
-        for (size_t k = line.begin; k < line.end; ++k) {
+        bool outside = s.clipLines && (baseline + font.Ascent() * size > rect.yMax() + 0.5f ||
+                                       baseline + font.Descent() * size < rect.y - 0.5f);
+        for (size_t k = outside ? line.end : line.begin; k < line.end; ++k) {
             char32_t c = chars[k].codepoint;
             const Glyph& g = font.Find(c);
             if (prev && c != '\t') x += font.Kerning(*prev, g) * size;

@@ -27,6 +27,9 @@ struct TextLayoutSettings {
     bool wrap = true;         // break lines at the rectangle's width (between words if it can)
     bool richText = true;     // read colour markup
     float lineSpacing = 1;    // multiple of the font's line height
+    // Leave out lines that do not fit inside the rectangle's height (a log aligned to the bottom
+    // then shows its newest lines and drops the oldest above the top edge).
+    bool clipLines = false;
 };
 
 struct LaidGlyph {

@@ -239,6 +239,13 @@ def scenery():
     return obj("Scenery", children=items)
 
 
+def drifting_clouds():
+    """Soft clouds on a sheet far behind the course, scrolled slowly across the sky."""
+    return obj("Clouds", position=[0, 70, 330], rotation=[-90, 0, 0], scale=[900, 1, 160], components=[
+        mesh("plane", "#FFFFFFCC", texture="blob", tiling=[7, 1.3], transparent=True, unlit=True),
+        component("scrollTexture", scrollDir=[0.012, 0.0], moveSharedMaterial=False)])
+
+
 def world():
     return [
         obj("MainScriptObj", components=[
@@ -255,6 +262,7 @@ def world():
         course(),
         obj("outCol", position=[0, -8, 20], components=[box_collider(size=[300, 4, 300], trigger=True)]),
         scenery(),
+        drifting_clouds(),
     ]
 
 

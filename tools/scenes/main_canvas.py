@@ -109,10 +109,10 @@ def main_menu():
                for n, icon, x in [("AboutBtn", "Info", -170), ("StatsBtn", "Chart", 0),
                                   ("SettingsBtn", "Gear", 170)]]
     # More games: shown from the third start on, under the row so the row stays centred.
-    buttons.append(round_button("GMGBtn", "Star", rect(CENTER, (0, -112), (88, 88)), primary=True))
+    buttons.append(more_games_button())
     return screen("MainMenu", [
-        pill_button("StartGameBtn", "PLAY", rect(BOTTOM, (0, 360), (440, 140)), primary=True,
-                    size=68, anim=dict(animY=True, animScaleX=True, animScaleY=True)),
+        with_play_hint(pill_button("StartGameBtn", "PLAY", rect(BOTTOM, (0, 360), (440, 140)), primary=True,
+                                   size=68, anim=dict(animY=True, animScaleX=True, animScaleY=True))),
         ui("ButtonsParent", rect(BOTTOM, (0, 170), (600, 130)), [animator(animY=True)], buttons),
     ])
 
@@ -157,9 +157,21 @@ def about():
     ])
 
 
+def sound_binding():
+    # Shown, the switch takes the game's own value, whatever the scene says.
+    return component("toggleOnEnabled", target="MainScriptObj", targetScript="MainScript",
+                     targetVariable="soundEnabled")
+
+
+def bound_text(widget, variable):
+    widget["components"].append(component("setTextFromVariable", target="MainScriptObj",
+                                          targetScript="MainScript", targetVariable=variable))
+    return widget
+
+
 def settings():
     toggle = ui("SoundEnabled", rect(CENTER, (190, 60), (100, 100)),
-                [component("Toggle", isOn=True)], [
+                [component("Toggle", isOn=True), sound_binding()], [
                     ui("Background", rect(CENTER, (0, 0), (100, 100)),
                        [image("RoundedRect", WHITE, "Sliced", raycastTarget=True)], [
                            ui("Checkmark", rect(CENTER, (0, 0), (70, 70)),
@@ -262,7 +274,7 @@ def angle_arrow():
     return ui("AngleArrow", rect(TOP, (0, -255), (320, 120)), [], [
         ui("Bar", rect(CENTER, (0, -10), (300, 16)), [image("Pill", WHITE, "Sliced")]),
         ui("Pivot", rect(CENTER, (0, -10), (28, 28)), [image("Circle", ORANGE)]),
-        text("AngleText", "0", rect(CENTER, (0, 34), (200, 60)), size=44),
+        bound_text(text("AngleText", "0", rect(CENTER, (0, 34), (200, 60)), size=44), "angleTextVal"),
         ui("ArrowLeft", rect(CENTER, (-190, -10), (56, 56)), [image("Arrow", GOLD, preserveAspect=True)],
            rotation=[0, 0, 180]),
         ui("ArrowRight", rect(CENTER, (190, -10), (56, 56)), [image("Arrow", GOLD, preserveAspect=True)]),
@@ -338,24 +350,83 @@ def message_box():
 
 
 def rate_game():
+    # The message is written by the game at start-up; the scene holds the same words.
     return screen("RateGameMsg", [
         ui("BG", stretch(), [image("", "#00000066", raycastTarget=True)], [
-            card("Box", rect(CENTER, (0, -60), (640, 520)), [
-                text("Message", "ENJOYING PLOVARN?\nPLEASE RATE THE GAME!", rect(CENTER, (0, 120), (580, 200)), size=40),
-                pill_button("RateNow", "RATE NOW", rect(CENTER, (0, -60), (440, 110)), primary=True, size=44, icon="Star"),
-                pill_button("Later", "LATER", rect(CENTER, (0, -190), (440, 104)), size=40),
+            card("Box", rect(CENTER, (0, -60), (640, 560)), [
+                ui("Stars", rect(CENTER, (0, 200), (300, 80)), [], [
+                    ui(f"Star{i}", rect(CENTER, (-100 + 100 * i, 0), (72, 72)),
+                       [image("Star", GOLD, preserveAspect=True)]) for i in range(3)]),
+                text("Message", "LOVE PLOVARN?\nPLEASE RATE IT IN THE APP STORE!",
+                     rect(CENTER, (0, 60), (580, 160)), size=38),
+                pill_button("RateNow", "RATE NOW", rect(CENTER, (0, -95), (440, 110)), primary=True,
+                            size=44, icon="Star"),
+                pill_button("Later", "LATER", rect(CENTER, (0, -215), (440, 96)), size=38),
             ], anim=dict(animAlpha=True, animScaleX=True, animScaleY=True), group=True),
         ]),
     ])
 
 
+# ---- The developer console ------------------------------------------------------------------
+CONSOLE_TEXT = "#D8E3F0"
+
+
+def input_field(name, r, placeholder, field, size=28, align="MiddleLeft", text_extra=None, pad=22):
+    inner = rect([0, 0], (0, 0), (-2 * pad, -2 * pad), anchor_max=[1, 1])
+    text_comp = component("Text", text="", fontSize=size, color=CONSOLE_TEXT, alignment=align,
+                          outlineWidth=0.0, shadowColor="#00000000", raycastTarget=False)
+    text_comp.update(text_extra or {})
+    children = [ui("Text", inner, [text_comp])]
+    if placeholder:
+        children.insert(0, ui("Placeholder", inner, [
+            component("Text", text=placeholder, fontSize=size, color="#FFFFFF55", alignment=align,
+                      outlineWidth=0.0, shadowColor="#00000000", raycastTarget=False)]))
+    return ui(name, r, [image("RoundedRect", "#0B111A", "Sliced", raycastTarget=True),
+                        component("InputField", **field)], children)
+
+
 def console():
+    command = input_field("InputCmdField", rect(TOP, (-55, -780), (530, 96), pivot=(0.5, 1)),
+                          "TYPE A COMMAND", dict(characterLimit=200), text_extra=dict(wrap=False))
+    # Read-only and multi-line: the newest lines sit at the bottom, the oldest leave at the top.
+    output = input_field("DebugDataField", rect(TOP, (0, -20), (640, 740), pivot=(0.5, 1)), None,
+                         dict(readOnly=True, multiLine=True), size=26, align="LowerLeft",
+                         text_extra=dict(clipLines=True, richText=True))
+    enter = round_button("EnterBtn", "Chevron", rect(TOP, (270, -828), (96, 96)), primary=True)
     return screen("Console", [
-        ui("BG", stretch(), [image("", "#0B111ACC")], [
-            text("Title", "CONSOLE", rect(TOP, (0, -60), (600, 70)), size=48),
-            round_button("BackBtn", "Back", rect(BOTTOM_LEFT, (100, 100), (120, 120))),
+        ui("BG", stretch(), [image("", "#0B111AE6")], [
+            text("Title", "CONSOLE", rect(TOP, (0, -70), (600, 70)), size=48),
+            card("Group", rect(TOP, (0, -125), (680, 900), pivot=(0.5, 1)), [output, command, enter],
+                 anim=dict(animAlpha=True), group=True),
+            back_button(),
         ]),
     ])
+
+
+# ---- Small touches: the more-games button and the decorations -------------------------------
+def more_games_button():
+    b = round_button("GMGBtn", "Gamepad", rect(CENTER, (0, -112), (88, 88)), primary=True)
+    b["children"].append(text("Label", "MORE GAMES", rect(CENTER, (0, -72), (260, 44)), size=26))
+    return b
+
+
+def with_play_hint(button):
+    """An arrow beside the start button that nudges towards it, to and fro."""
+    button["children"].append(ui("Hint", rect([0, 0.5], (-60, 0), (64, 64)), [
+        image("Arrow", GOLD, preserveAspect=True),
+        component("UIPingPongAnim", speedVal=36.0, distanceVal=18.0, dirX=True)]))
+    return button
+
+
+def title_ball():
+    """The ball on the title's last letter: it rolls on the spot and breathes."""
+    return ui("Ball", rect(CENTER, (255, 52), (56, 56)), [
+        image("GolfBall", WHITE, preserveAspect=True),
+        component("RotateObject", rotationDir=[0.0, 0.0, -120.0], bAnimScale=True)])
+
+
+def more_games():
+    return ui("MoreGames", rect(CENTER, (0, 0), (10, 10)), [component("NewGamePromo")])
 
 
 def canvas():
@@ -363,12 +434,12 @@ def canvas():
     title = ui("GameName", rect(TOP, (0, -430), (680, 200), pivot=(0.5, 0)), [animator(isGameName=True)], [
         text("Shadow", "PLOVARN", rect(CENTER, (0, -8), (680, 200)), size=128, color="#00000040", outline=0.0),
         text("Title", "PLOVARN", rect(CENTER, (0, 0), (680, 200)), size=128, color=WHITE, outline=6.0),
-        ui("Ball", rect(CENTER, (255, 52), (56, 56)), [image("GolfBall", WHITE, preserveAspect=True)]),
+        title_ball(),
     ])
     all_parent = ui("AllParent", stretch(), [], [
         main_menu(), mode_select(), about(), settings(), stats(), in_game(), pause(), game_over(),
         message_box(), rate_game(), console(), title,
-        ui("MoreGames", rect(CENTER, (0, 0), (10, 10)), []),
+        more_games(),
     ])
     # The layout is fitted whole into any window: portrait phones, tall phones and landscape.
     return obj("Canvas", components=[component("Canvas", referenceResolution=[720, 1280],

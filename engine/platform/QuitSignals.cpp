@@ -1,0 +1,24 @@
+#include "engine/platform/QuitSignals.h"
+
+#include <csignal>
+
+namespace engine {
+
+namespace {
+volatile std::sig_atomic_t quitSignal = 0;
+
+extern "C" void OnQuitSignal(int) { quitSignal = 1; }
+}  // namespace
+
+void InstallQuitSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool QuitSignalReceived() { return quitSignal != 0; }
+
+}  // namespace engine

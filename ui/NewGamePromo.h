@@ -1,0 +1,16 @@
+// The more-games promotion on "Canvas/AllParent/MoreGames": opens the store's list of every game
+// the maker has published. The main menu's more-games button reaches it through MainScript;
+// OnClickGMGBtn is the same action under the name a control may be bound to.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
+
+class NewGamePromo : public engine::ComponentBase<NewGamePromo> {
+public:
+    static void Describe(engine::ComponentType<NewGamePromo>& t);
+    void Awake() override;
+
+    void OnClickMoreGamesStore();
+    void OnClickGMGBtn();
+};
