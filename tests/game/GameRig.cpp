@@ -62,6 +62,13 @@ GameRig::GameRig(Options options) : options_(options) {
             pressNext_ = false;
             pendingRelease_ = true;
         }
+        if (keyUp_) s.ReleaseKey(*keyUp_);
+        keyUp_.reset();
+        if (keyDown_) s.PressKey(*keyDown_);
+        keyUp_ = keyDown_;
+        keyDown_.reset();
+        if (!typed_.empty()) s.AddText(typed_);
+        typed_.clear();
     });
     if (!engine_->LoadScene("main")) return;
     if (GameObject* o = engine_->scene()->Find("MainScriptObj")) game_ = o->GetComponent<MainScript>();
@@ -94,6 +101,16 @@ bool GameRig::Click(const std::string& path) {
     Tap(c->x, c->y);
     Frames(1);  // the release, which clicks
     return true;
+}
+
+void GameRig::Key(engine::Key key) {
+    keyDown_ = key;
+    Frames(2);
+}
+
+void GameRig::Type(const std::string& text) {
+    typed_ = text;
+    Frames(1);
 }
 
 bool GameRig::MenuAtRest() const {

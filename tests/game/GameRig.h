@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/Engine.h"
@@ -44,6 +45,10 @@ public:
     void Tap(float x, float y);
     // Taps the centre of the shown widget at `path`; false when it is not there.
     bool Click(const std::string& path);
+    // A key pressed on this frame and released on the next (the back action runs on the release).
+    void Key(engine::Key key);
+    // Text typed on this frame, as the platform's text input delivers it.
+    void Type(const std::string& text);
     // Screen transitions settled and nothing pending.
     bool MenuAtRest() const;
     // Starts a game in `mode` on `level` and waits until the play view is current.
@@ -68,4 +73,6 @@ private:
     bool pendingRelease_ = false;
     engine::Vector2 pendingPoint_;
     bool pressNext_ = false;
+    std::optional<engine::Key> keyDown_, keyUp_;
+    std::string typed_;
 };

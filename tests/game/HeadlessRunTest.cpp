@@ -2,9 +2,13 @@
 // for its exit codes, its saved-data file and its handling of bad input.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -176,6 +180,75 @@ TEST(HeadlessRun, BadCommandLinesAndScriptsStopBeforeTheFirstFrame) {
     EXPECT_EQ(scene.code, 1);
     EXPECT_NE(scene.output.find("nowhere.json"), std::string::npos);
     fs::remove_all(dir);
+}
+
+// Starts the program with `args` (output to `log`) and returns its process id.
+pid_t SpawnGame(const std::vector<std::string>& args, const fs::path& log) {
+    pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    FILE* out = std::freopen(log.c_str(), "w", stdout);
+    if (out) ::dup2(::fileno(stdout), 2);
+    std::vector<char*> argv;
+    std::string exe = PLOVARN_EXE;
+    argv.push_back(exe.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(exe.c_str(), argv.data());
+    ::_exit(127);
+}
+
+// A running game ended by a signal saves its play time; the settings screen ended so saves the
+// change shown on it. The signal is sent once the run has written a marker file (a scripted
+// screenshot) after the scripted clicks, and the store is read back after the process exits.
+TEST(HeadlessRun, TerminationSignalsRunTheCloseTimeSavesBeforeTheStoreCloses) {
+    struct Case {
+        const char* name;
+        int signal;
+        const char* clicks;
+        const char* key;
+        int expected;
+    };
+    for (Case c : {Case{"sigterm", SIGTERM,
+                        "60 click Canvas/AllParent/MainMenu/StartGameBtn\n"
+                        "150 click Canvas/AllParent/ModeSelect/Group/TenShotsBtn\n",
+                        "totalTimePlayed", 4},
+                   Case{"sigint", SIGINT,
+                        "60 click Canvas/AllParent/MainMenu/ButtonsParent/SettingsBtn\n"
+                        "150 click Canvas/AllParent/Settings/BG/SoundEnabled\n",
+                        "soundEnabled", 0}}) {
+        fs::path dir = TempDir(c.name);
+        {
+            auto store = engine::KeyValueStore::Open(dir.string());
+            store->SetInt("tutorialShown", 1);
+        }
+        fs::path marker = dir / "marker.png";
+        {
+            std::ofstream s(dir / "run.input");
+            s << c.clicks << "400 screenshot " << marker.string() << "\n";
+        }
+        pid_t pid = SpawnGame({"--headless", "--size", "180x320", "--data-dir", dir.string(), "--input",
+                               (dir / "run.input").string()},
+                              dir / "log.txt");
+        ASSERT_GT(pid, 0);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        while (!fs::exists(marker) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(fs::exists(marker)) << c.name;
+        ::kill(pid, c.signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << ": a clean exit";
+        auto store = engine::KeyValueStore::Open(dir.string());
+        std::ifstream logFile(dir / "log.txt");
+        std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(store->HasKey(c.key)) << c.name << "\n" << log;
+        if (c.expected > 0)
+            EXPECT_GE(store->GetInt(c.key), c.expected) << c.name << ": the unfinished game's seconds";
+        else
+            EXPECT_EQ(store->GetInt(c.key), c.expected) << c.name << ": the switch turned off on screen";
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace
