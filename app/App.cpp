@@ -120,11 +120,13 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
         for (auto& hook : modules.inputHooks) hook(state);
         if (QuitSignalReceived()) engine.RequestQuit();
     });
+    // Nobody sees a headless frame: only those whose pixels are read are drawn.
+    if (options.headless && !options.drawAll) engine.SetDrawFilter([&](uint64_t) { return !modules.pendingScreenshots.empty(); });
     engine.SetPresenter([&](uint64_t) {
         for (const auto& file : modules.pendingScreenshots)
             if (modules.screenshot) modules.screenshot(file);
         modules.pendingScreenshots.clear();
-        if (hasWindow) platform.SwapBuffers();
+        if (hasWindow && engine.FrameDrawn()) platform.SwapBuffers();
     });
 
     std::string first = options.scene.empty() ? FirstSceneName() : options.scene;

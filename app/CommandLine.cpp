@@ -98,6 +98,8 @@ const Option kOptions[] = {
      [](std::string_view, CommandLineOptions& o) { o.headless = true; return std::string(); }},
     {"--realtime", "", "follow the wall clock even headless (else fixed 1/60 s frames)",
      [](std::string_view, CommandLineOptions& o) { o.realtime = true; return std::string(); }},
+    {"--draw-all", "", "with --headless: draw every frame (else only those a screenshot reads)",
+     [](std::string_view, CommandLineOptions& o) { o.drawAll = true; return std::string(); }},
     {"--frames", "N", "quit after N frames", SetFrames},
     {"--seed", "N", "seed the random numbers with N, for repeatable runs", SetSeed},
     {"--input", "FILE", "play the scripted input in FILE (one 'FRAME EVENT ARGS' a line)",

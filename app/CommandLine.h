@@ -23,6 +23,7 @@ struct CommandLineOptions {
     bool fullscreen = false;  // --fullscreen
     bool headless = false;    // --headless: offscreen GL, no audio device, links only logged
     bool realtime = false;    // --realtime: frames follow the wall clock even headless
+    bool drawAll = false;     // --draw-all: a headless run draws every frame, not just those read
     std::optional<int64_t> frames;   // --frames N (N >= 1): quit after N frames
     std::optional<uint64_t> seed;    // --seed N: seed of the random numbers
     std::string inputFile;           // --input FILE: scripted input

@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/app/Engine.h"
@@ -64,14 +65,17 @@ void AddSystems(ModuleContext& m) {
     engine.AddSystem(MakePhysicsSystem());
     engine::AudioSystem::Config audio;
     audio.resourceRoot = engine.AssetPath("Resources");
-    audio.device.driver = m.options->headless ? "dummy" : "";
+    // Headless runs keep their sounds on the game's clock, unless a driver is named (SDL's disk
+    // driver records the mix for a listening test).
+    audio.device.silent = m.options->headless && !std::getenv("SDL_AUDIODRIVER");
     engine.AddSystem(std::make_unique<engine::AudioSystem>(audio));
 
     bool draws = m.platform != nullptr;
     if (draws) {
         auto renderer = std::make_unique<engine::Renderer>();
-        // The 3D view is multisampled off-screen; the window itself needs none.
-        if (!renderer->Init(4)) draws = false;
+        // Multisampling as the GL can afford it (none on a software rasteriser); the window
+        // itself needs none.
+        if (!renderer->Init(engine::RenderDevice::kSamplesForThisGL, m.options->headless)) draws = false;
         engine.AddSystem(std::move(renderer));
     }
     engine::UiSystemOptions ui;

@@ -106,7 +106,7 @@ struct Fixture {
         RegisterRenderComponents(registry);
         RegisterCourseMesh(MeshBuilders::Global());
         renderer = std::make_unique<Renderer>();
-        if (!renderer->Init(4)) return;
+        if (!renderer->Init()) return;
         Time::Bind(&clock);
         SceneLoadResult r = ParseScene(kScene, "bench", "bench", registry);
         if (!r.scene) {

@@ -127,8 +127,15 @@ void Engine::Frame() {
     ApplySceneChange();
 
     // 9. drawing and presenting
-    if (scene_)
-        for (auto& s : systems_) s->Render(*scene_, input_.screenWidth, input_.screenHeight);
+    frameDrawn_ = !drawFilter_ || drawFilter_(framesRun_);
+    if (scene_) {
+        for (auto& s : systems_) {
+            if (frameDrawn_)
+                s->Render(*scene_, input_.screenWidth, input_.screenHeight);
+            else
+                s->SkipRender(*scene_, input_.screenWidth, input_.screenHeight);
+        }
+    }
     if (presenter_) presenter_(framesRun_);
     ++framesRun_;
     clock_.PaceFrame();

@@ -13,7 +13,8 @@
 //   7. late updates of the systems (trails, particles, audio)
 //   8. destroyed objects removed; a requested scene change or a background load that is ready
 //      and allowed becomes live
-//   9. drawing, then the frame is presented (and a screenshot taken if one was asked for)
+//   9. drawing (or, on a frame nobody will see, what drawing would have advanced besides the
+//      pixels), then the frame is presented (and a screenshot taken if one was asked for)
 #pragma once
 
 #include <functional>
@@ -90,6 +91,13 @@ public:
     // Called after drawing: swap buffers, screenshots.
     using Presenter = std::function<void(uint64_t frame)>;
     void SetPresenter(Presenter p) { presenter_ = std::move(p); }
+    // Says, before each frame's drawing, whether its pixels are wanted (nullptr: always). A frame
+    // that is not drawn runs exactly as one that is: each system's SkipRender stands in for its
+    // Render. Headless runs draw only the frames whose pictures are read.
+    using DrawFilter = std::function<bool(uint64_t frame)>;
+    void SetDrawFilter(DrawFilter filter) { drawFilter_ = std::move(filter); }
+    // Whether the frame that ran last was drawn (the presenter reads it).
+    bool FrameDrawn() const { return frameDrawn_; }
     // Screen size the systems draw at when there is no window (tests, logic-only runs).
     void SetScreenSize(int width, int height);
 
@@ -120,6 +128,8 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     InputSource inputSource_;
     Presenter presenter_;
+    DrawFilter drawFilter_;
+    bool frameDrawn_ = false;
     uint64_t framesRun_ = 0;
     bool quit_ = false;
     bool quitNotified_ = false;

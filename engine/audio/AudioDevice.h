@@ -10,6 +10,9 @@
 namespace engine {
 
 struct AudioDeviceConfig {
+    // No device at all, on purpose (headless runs): the silent device, whose voices sound for
+    // their length of the engine's clock, so such a run is the same however fast it goes.
+    bool silent = false;
     // SDL audio driver to ask for when neither SDL_AUDIODRIVER nor the hint names one
     // ("dummy", "disk"); empty: SDL's own choice.
     std::string driver;
@@ -47,11 +50,15 @@ public:
     virtual bool IsSounding(int voice) const = 0;
     // Voices allocated now (grows as Start needs more).
     virtual int VoiceCount() const = 0;
+    // Game-clock time has passed (unscaled seconds). A real device plays on its own clock and
+    // ignores this; the silent one ends its voices by it.
+    virtual void Advance(double /*seconds*/) {}
 };
 
 // Opens the default output device through SDL2_mixer; nullptr with `why` set when it cannot.
 std::unique_ptr<AudioDevice> OpenMixerDevice(const AudioDeviceConfig& config, std::string& why);
-// A device that plays nothing; loading still checks the files so broken ones are reported.
+// A device that plays nothing; loading still checks the files so broken ones are reported, and
+// voices end after their clip's length of Advance time.
 std::unique_ptr<AudioDevice> MakeSilentDevice();
 
 }  // namespace engine

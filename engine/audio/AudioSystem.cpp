@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -24,8 +25,10 @@ const AudioClip* AudioClip::Silent() {
 
 AudioSystem::AudioSystem(Config config) : config_(std::move(config)) {
     std::string why;
-    device_ = OpenMixerDevice(config_.device, why);
-    if (device_) {
+    if (config_.device.silent) {
+        Log::Info("audio: no sound device in this run; sounds keep the game's time");
+        device_ = MakeSilentDevice();
+    } else if ((device_ = OpenMixerDevice(config_.device, why))) {
         Log::Info("audio: " + device_->DriverName() + " driver, " +
                   std::to_string(device_->Frequency()) + " Hz, " +
                   std::to_string(device_->SpeakerChannels()) + " channels");
@@ -99,7 +102,7 @@ const AudioClip* AudioSystem::LoadClip(std::string_view resourcePath) {
 
 VoiceHandle AudioSystem::StartVoice(const AudioClip* clip, float volume, float scale, bool loop,
                                     uint32_t owner) {
-    if (!clip || clip->isSilent() || device_->IsSilent()) return {};
+    if (!clip || clip->isSilent()) return {};
     int voice = device_->Start(clip->sound_, volume * scale, loop);
     if (voice < 0) {
         if (!busyLogged_)
@@ -117,6 +120,8 @@ VoiceHandle AudioSystem::StartVoice(const AudioClip* clip, float volume, float s
     r.scale = scale;
     return {voice, r.generation};
 }
+
+void AudioSystem::LateUpdate(Scene& /*scene*/) { device_->Advance(Time::unscaledDeltaTime()); }
 
 bool AudioSystem::Owns(VoiceHandle h) const {
     return h.voice >= 0 && static_cast<size_t>(h.voice) < voices_.size() &&

@@ -43,6 +43,9 @@ public:
     // The running audio system, or nullptr.
     static AudioSystem* Current() { return current_; }
 
+    // Sounds on the silent device end by the engine's clock.
+    void LateUpdate(Scene& scene) override;
+
     // True when nothing can be heard (the device did not open).
     bool IsSilent() const { return device_->IsSilent(); }
     // The device's output: samples per second and speaker channels (0 when silent).

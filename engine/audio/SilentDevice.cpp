@@ -1,11 +1,14 @@
-// The backend for runs without a sound device: nothing is ever heard and no voice ever sounds,
-// but files are still opened and checked when they load, so a broken or missing clip is
-// reported the same way with or without a device. WAV lengths are read from the file; Ogg files
-// are only recognised (length 0), since decoding them here would serve nobody.
+// The backend for runs without a sound device: nothing is ever heard, but voices still sound for
+// their clip's length of the engine's clock (Advance), so a music playlist moves to its next
+// track at the same frame whether a headless run goes fast or slow. Files are still opened and
+// checked when they load, so a broken or missing clip is reported the same way with or without
+// a device. WAV lengths are read from the file; Ogg files are only recognised (length 0, so
+// they end at once), since decoding them here would serve nobody.
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -63,14 +66,41 @@ public:
         return sound >= 0 && sound < static_cast<int>(lengths_.size()) ? lengths_[sound] : 0.f;
     }
 
-    int Start(int, float, bool) override { return -1; }
-    void Stop(int) override {}
+    int Start(int sound, float, bool loop) override {
+        if (sound < 0 || sound >= static_cast<int>(lengths_.size())) return -1;
+        auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.Sounding(); });
+        if (free == voices_.end()) {
+            if (voices_.size() >= kMaxVoices) return -1;
+            free = voices_.insert(voices_.end(), Voice{});
+        }
+        free->left = lengths_[static_cast<size_t>(sound)];
+        free->loop = loop;
+        return static_cast<int>(free - voices_.begin());
+    }
+    void Stop(int voice) override {
+        if (voice >= 0 && voice < VoiceCount()) voices_[static_cast<size_t>(voice)] = Voice{};
+    }
     void SetVolume(int, float) override {}
-    bool IsSounding(int) const override { return false; }
-    int VoiceCount() const override { return 0; }
+    bool IsSounding(int voice) const override {
+        return voice >= 0 && voice < VoiceCount() && voices_[static_cast<size_t>(voice)].Sounding();
+    }
+    int VoiceCount() const override { return static_cast<int>(voices_.size()); }
+
+    void Advance(double seconds) override {
+        for (Voice& v : voices_)
+            if (!v.loop) v.left -= seconds;
+    }
 
 private:
+    struct Voice {
+        double left = 0;  // seconds still to play
+        bool loop = false;
+        bool Sounding() const { return loop || left > 0; }
+    };
+    static constexpr size_t kMaxVoices = 256;
+
     std::vector<float> lengths_;
+    std::vector<Voice> voices_;
 };
 
 }  // namespace

@@ -74,33 +74,36 @@ void PostEffects::BlurPass(GLuint source, GLuint target, float stepX, float step
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void PostEffects::Present(const ViewTargets& t, const BlurSettings& blur, int windowW,
-                          int windowH) {
+void PostEffects::BlurOntoWindow(const ViewTargets& t, float strength, int windowW, int windowH) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    GLuint shown = t.ResolvedTexture();
-    if (blur.enabled && blur.strength > 0.f) {
-        // Strength is sigma at a 960-pixel-tall view; the blur runs at half size.
-        float sigma = blur.strength * (t.Height() / 960.f) * 0.5f;
-        if (sigma != kernelSigma_) {
-            kernel_ = MakeBlurKernel(sigma);
-            kernelSigma_ = sigma;
-        }
-        const int bw = t.BlurWidth(), bh = t.BlurHeight();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.ResolvedFramebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.BlurFramebuffer(0));
-        glBlitFramebuffer(0, 0, t.Width(), t.Height(), 0, 0, bw, bh, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
-        glViewport(0, 0, bw, bh);
-        BlurPass(t.BlurTexture(0), t.BlurFramebuffer(1), 1.f / bw, 0.f);
-        BlurPass(t.BlurTexture(1), t.BlurFramebuffer(0), 0.f, 1.f / bh);
-        shown = t.BlurTexture(0);
+    // The blur target is half the view's size, so sigma is half as many of its texels.
+    float sigma = strength * (t.Height() / 960.f) * 0.5f;
+    if (sigma != kernelSigma_) {
+        kernel_ = MakeBlurKernel(sigma);
+        kernelSigma_ = sigma;
     }
+    const int bw = t.BlurWidth(), bh = t.BlurHeight();
+    glViewport(0, 0, bw, bh);
+    BlurPass(t.BlurTexture(0), t.BlurFramebuffer(1), 1.f / bw, 0.f);
+    BlurPass(t.BlurTexture(1), t.BlurFramebuffer(0), 0.f, 1.f / bh);
+    CopyOntoWindow(t.BlurTexture(0), windowW, windowH);
+}
+
+void PostEffects::CopyOntoWindow(GLuint texture, int windowW, int windowH) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowW, windowH);
-    Blit(shown);
+    Blit(texture);
+}
+
+void PostEffects::Warm(const ViewTargets& scratch) {
+    BlurOntoWindow(scratch, 8.f, 1, 1);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
-// What happens to the 3D view after it is drawn: the separable Gaussian blur (at half size, two
-// passes) when it is on, and the copy onto the window. Kernel weights are recomputed only when
-// the strength or the view's size changes.
+// What happens to the 3D view after it is drawn off the window: the separable Gaussian blur (of
+// the half-size view, two passes) when it is on, and the copy onto the window. Kernel weights are
+// recomputed only when the strength or the view's size changes.
 #pragma once
 
 #include "engine/platform/GL.h"
@@ -29,10 +29,15 @@ public:
     PostEffects& operator=(const PostEffects&) = delete;
 
     bool Init();
-    // Puts the resolved view on the window (framebuffer 0, windowW x windowH), blurred or not.
-    void Present(const ViewTargets& targets, const BlurSettings& blur, int windowW, int windowH);
+    // Blurs the view drawn into the first blur target by `strength` (sigma in pixels of a
+    // 960-pixel-tall view) and puts it on the window (framebuffer 0, windowW x windowH).
+    void BlurOntoWindow(const ViewTargets& targets, float strength, int windowW, int windowH);
+    // Puts a texture of the view on the window.
+    void CopyOntoWindow(GLuint texture, int windowW, int windowH);
     // Draws a texture over the bound framebuffer's viewport.
     void Blit(GLuint texture);
+    // Runs each pass once on `scratch`, so the driver compiles them before the first frame.
+    void Warm(const ViewTargets& scratch);
 
 private:
     void BlurPass(GLuint source, GLuint target, float stepX, float stepY);

@@ -11,24 +11,26 @@
 namespace engine {
 namespace {
 
-// Inverse transpose of the model's 3x3 part, so normals stay perpendicular under scaling.
+// Inverse transpose of the model's 3x3 part, so normals stay perpendicular to their surface
+// under rotation and uneven scale: the cofactor matrix over the determinant, column-major.
 void NormalMatrix(const Matrix4& m, float out[9]) {
     float a = m(0, 0), b = m(0, 1), c = m(0, 2);
     float d = m(1, 0), e = m(1, 1), f = m(1, 2);
     float g = m(2, 0), h = m(2, 1), i = m(2, 2);
-    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
-    float det = a * A + b * B + c * C;
+    float c00 = e * i - f * h, c01 = f * g - d * i, c02 = d * h - e * g;
+    float c10 = c * h - b * i, c11 = a * i - c * g, c12 = b * g - a * h;
+    float c20 = b * f - c * e, c21 = c * d - a * f, c22 = a * e - b * d;
+    float det = a * c00 + b * c01 + c * c02;
     float s = det != 0.f ? 1.f / det : 0.f;
-    // Column-major inverse transpose = cofactor matrix / det.
-    out[0] = A * s;
-    out[1] = B * s;
-    out[2] = C * s;
-    out[3] = -(b * i - c * h) * s;
-    out[4] = (a * i - c * g) * s;
-    out[5] = -(a * h - b * g) * s;
-    out[6] = (b * f - c * e) * s;
-    out[7] = -(a * f - c * d) * s;
-    out[8] = (a * e - b * d) * s;
+    out[0] = c00 * s;
+    out[1] = c10 * s;
+    out[2] = c20 * s;
+    out[3] = c01 * s;
+    out[4] = c11 * s;
+    out[5] = c21 * s;
+    out[6] = c02 * s;
+    out[7] = c12 * s;
+    out[8] = c22 * s;
 }
 
 void Uniform(GLint loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
@@ -48,6 +50,8 @@ float HorizonHeight(const RenderCamera& cam) {
     return std::clamp(ndcY * 0.5f + 0.5f, -1.f, 2.f);
 }
 
+bool Shiny(const DrawCommand& c) { return c.material && c.material->specular > 0.f && !c.material->unlit; }
+
 constexpr const char* kShapeNames[] = {"box", "sphere", "cylinder", "capsule", "plane", "cone"};
 
 }  // namespace
@@ -61,28 +65,42 @@ RenderDevice::~RenderDevice() {
         if (b) glDeleteBuffers(1, &b);
 }
 
-bool RenderDevice::Init(int msaaSamples) {
+bool MeshProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource) {
+    if (!program.Build(name, vertexSource, fragmentSource)) return false;
+    model = program.Uniform("uModel");
+    viewProj = program.Uniform("uViewProj");
+    normalMatrix = program.Uniform("uNormalMatrix");
+    tilingOffset = program.Uniform("uTilingOffset");
+    texture = program.Uniform("uTexture");
+    color = program.Uniform("uColor");
+    towardSun = program.Uniform("uTowardSun");
+    sunColor = program.Uniform("uSunColor");
+    ambientSky = program.Uniform("uAmbientSky");
+    ambientGround = program.Uniform("uAmbientGround");
+    cameraPos = program.Uniform("uCameraPos");
+    specular = program.Uniform("uSpecular");
+    unlit = program.Uniform("uUnlit");
+    return true;
+}
+
+bool RenderDevice::Init(int msaaSamples, bool offscreenWindow) {
     ready_ = false;
+    ownView_ = offscreenWindow;
+    if (msaaSamples == kSamplesForThisGL) {
+        const GLubyte* name = glGetString(GL_RENDERER);
+        std::string_view renderer = name ? reinterpret_cast<const char*>(name) : "";
+        bool software = renderer.find("llvmpipe") != std::string_view::npos ||
+                        renderer.find("softpipe") != std::string_view::npos;
+        msaaSamples = software ? 0 : 4;
+    }
     msaaSamples_ = msaaSamples;
-    bool ok = mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) &&
+    bool ok = matte_.Build("matte mesh", shaders::kMatteVertex, shaders::kMatteFragment) &&
+              shiny_.Build("shiny mesh", shaders::kShinyVertex, shaders::kShinyFragment) &&
               sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
               particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) &&
               trail_.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment) && post_.Init();
     if (!ok) return false;
 
-    mu_.model = mesh_.Uniform("uModel");
-    mu_.viewProj = mesh_.Uniform("uViewProj");
-    mu_.normalMatrix = mesh_.Uniform("uNormalMatrix");
-    mu_.tilingOffset = mesh_.Uniform("uTilingOffset");
-    mu_.texture = mesh_.Uniform("uTexture");
-    mu_.color = mesh_.Uniform("uColor");
-    mu_.towardSun = mesh_.Uniform("uTowardSun");
-    mu_.sunColor = mesh_.Uniform("uSunColor");
-    mu_.ambientSky = mesh_.Uniform("uAmbientSky");
-    mu_.ambientGround = mesh_.Uniform("uAmbientGround");
-    mu_.cameraPos = mesh_.Uniform("uCameraPos");
-    mu_.specular = mesh_.Uniform("uSpecular");
-    mu_.unlit = mesh_.Uniform("uUnlit");
     skyTop_ = sky_.Uniform("uTop");
     skyBottom_ = sky_.Uniform("uBottom");
     skyHorizon_ = sky_.Uniform("uHorizon");
@@ -145,6 +163,8 @@ bool RenderDevice::Init(int msaaSamples) {
     }
     if (!white_ || !blob_ || !plane_) return false;
     ready_ = true;
+    // A headless run draws only the frames it reads, with no player to feel a first-frame hitch.
+    if (!offscreenWindow) Warm();
     return true;
 }
 
@@ -177,66 +197,91 @@ void RenderDevice::UploadStreams(const RenderList& list) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void RenderDevice::SetMaterial(const Material& m) {
-    Uniform(mu_.color, m.color);
-    glUniform4f(mu_.tilingOffset, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
-    glUniform2f(mu_.specular, m.specular, std::max(m.shininess, 1.f));
-    glUniform1f(mu_.unlit, m.unlit ? 1.f : 0.f);
+void RenderDevice::SetMaterial(const Material& m, const MeshProgram& p) {
+    Uniform(p.color, m.color);
+    glUniform4f(p.tilingOffset, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
+    glUniform2f(p.specular, m.specular, std::max(m.shininess, 1.f));
+    glUniform1f(p.unlit, m.unlit ? 1.f : 0.f);
     (m.texture ? m.texture : white_)->Bind(0);
 }
 
-void RenderDevice::DrawMeshes(const DrawCommand* cmds, size_t count) {
+void RenderDevice::UseMeshProgram(const MeshProgram& p, const RenderCamera& cam, const RenderLight& light) {
+    p.program.Use();
+    glUniform1i(p.texture, 0);
+    const Matrix4 viewProj = cam.projection * cam.view;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.Data());
+    glUniform3f(p.cameraPos, cam.position.x, cam.position.y, cam.position.z);
+    glUniform3f(p.towardSun, light.towardSun.x, light.towardSun.y, light.towardSun.z);
+    Uniform3(p.sunColor, light.color, light.intensity);
+    Uniform3(p.ambientSky, light.ambientSky);
+    Uniform3(p.ambientGround, light.ambientGround);
+}
+
+void RenderDevice::DrawMeshes(const DrawCommand* cmds, size_t count, const MeshProgram& program) {
     float normal[9];
     for (size_t i = 0; i < count; ++i) {
         const DrawCommand& c = cmds[i];
         if (!c.mesh || !c.material) continue;
-        SetMaterial(*c.material);
-        glUniformMatrix4fv(mu_.model, 1, GL_FALSE, c.model.Data());
+        SetMaterial(*c.material, program);
+        glUniformMatrix4fv(program.model, 1, GL_FALSE, c.model.Data());
         NormalMatrix(c.model, normal);
-        glUniformMatrix3fv(mu_.normalMatrix, 1, GL_FALSE, normal);
+        glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, normal);
         c.mesh->Draw();
     }
 }
 
+// Opaque meshes go matte before shiny, each near to far, so the depth test turns away most of
+// what lies behind before it is shaded.
+void RenderDevice::DrawOpaque(const RenderCamera& cam, RenderList& list) {
+    const Vector3 forward = Vector3::Cross(cam.right, cam.up);
+    for (DrawCommand& c : list.opaque) c.depth = Vector3::Dot(c.model.GetPosition() - cam.position, forward);
+    auto firstShiny = std::partition(list.opaque.begin(), list.opaque.end(),
+                                     [](const DrawCommand& c) { return !Shiny(c); });
+    auto nearFirst = [](const DrawCommand& a, const DrawCommand& b) { return a.depth < b.depth; };
+    std::sort(list.opaque.begin(), firstShiny, nearFirst);
+    std::sort(firstShiny, list.opaque.end(), nearFirst);
+    const size_t matte = static_cast<size_t>(firstShiny - list.opaque.begin());
+    if (matte > 0) {
+        UseMeshProgram(matte_, cam, list.light);
+        DrawMeshes(list.opaque.data(), matte, matte_);
+    }
+    if (matte < list.opaque.size()) {
+        UseMeshProgram(shiny_, cam, list.light);
+        DrawMeshes(list.opaque.data() + matte, list.opaque.size() - matte, shiny_);
+    }
+}
+
+// The sky gradient on the far plane, where no opaque mesh has drawn.
+void RenderDevice::DrawSky(const RenderCamera& cam) {
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    sky_.Use();
+    Uniform(skyTop_, cam.skyTop);
+    Uniform(skyBottom_, cam.skyBottom);
+    glUniform1f(skyHorizon_, HorizonHeight(cam));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
+}
+
 void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
     const Matrix4 viewProj = cam.projection * cam.view;
-    if (cam.clear) {
-        if (cam.skyGradient) {
-            glDisable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_BLEND);
-            glDisable(GL_CULL_FACE);
-            sky_.Use();
-            Uniform(skyTop_, cam.skyTop);
-            Uniform(skyBottom_, cam.skyBottom);
-            glUniform1f(skyHorizon_, HorizonHeight(cam));
-            glBindVertexArray(emptyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-        } else {
-            glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
-    }
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (cam.clear && !cam.skyGradient) {
+        glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
 
-    // Opaque meshes.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // our triangles wind clockwise seen from their front (left-handed)
     glDisable(GL_BLEND);
-    mesh_.Use();
-    glUniform1i(mu_.texture, 0);
-    glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, viewProj.Data());
-    glUniform3f(mu_.cameraPos, cam.position.x, cam.position.y, cam.position.z);
-    const RenderLight& L = list.light;
-    glUniform3f(mu_.towardSun, L.towardSun.x, L.towardSun.y, L.towardSun.z);
-    Uniform3(mu_.sunColor, L.color, L.intensity);
-    Uniform3(mu_.ambientSky, L.ambientSky);
-    Uniform3(mu_.ambientGround, L.ambientGround);
-    DrawMeshes(list.opaque.data(), list.opaque.size());
+    DrawOpaque(cam, list);
+    if (cam.clear && cam.skyGradient) DrawSky(cam);
 
     // Blob shadows: dark soft discs just above the ground, never writing depth.
     glEnable(GL_BLEND);
@@ -248,10 +293,11 @@ void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
         Material shadow;
         shadow.texture = blob_;
         shadow.unlit = true;
+        UseMeshProgram(matte_, cam, list.light);
         for (const ShadowCommand& s : list.shadows) {
             shadow.color = {0.05f, 0.12f, 0.04f, s.alpha};
-            SetMaterial(shadow);
-            glUniformMatrix4fv(mu_.model, 1, GL_FALSE, s.model.Data());
+            SetMaterial(shadow, matte_);
+            glUniformMatrix4fv(matte_.model, 1, GL_FALSE, s.model.Data());
             plane_->Draw();
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -264,7 +310,14 @@ void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
                                    Vector3::Cross(cam.right, cam.up));
         std::sort(list.transparent.begin(), list.transparent.end(),
                   [](const DrawCommand& a, const DrawCommand& b) { return a.depth > b.depth; });
-        DrawMeshes(list.transparent.data(), list.transparent.size());
+        // Blending needs far to near across both kinds, so each draw picks its program.
+        const MeshProgram* current = nullptr;
+        for (const DrawCommand& c : list.transparent) {
+            const MeshProgram* p = Shiny(c) ? &shiny_ : &matte_;
+            if (p != current) UseMeshProgram(*p, cam, list.light);
+            current = p;
+            DrawMeshes(&c, 1, *p);
+        }
     }
 
     glDisable(GL_CULL_FACE);
@@ -315,7 +368,7 @@ void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
 void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (!ready_ || !targets_.Ensure(width, height, msaaSamples_)) {
+    if (!ready_ || !targets_.Ensure(width, height, msaaSamples_, ownView_)) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
         glClearColor(0, 0, 0, 1);
@@ -323,8 +376,15 @@ void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
         return;
     }
     UploadStreams(list);
-    glBindFramebuffer(GL_FRAMEBUFFER, targets_.SceneFramebuffer());
-    glViewport(0, 0, width, height);
+    const bool blur = list.blur.enabled && list.blur.strength > 0.f;
+    if (blur) {
+        // Nobody sees detail under the blur: the view is drawn at the blur's reduced size.
+        glBindFramebuffer(GL_FRAMEBUFFER, targets_.BlurFramebuffer(0));
+        glViewport(0, 0, targets_.BlurWidth(), targets_.BlurHeight());
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, targets_.SceneFramebuffer());
+        glViewport(0, 0, width, height);
+    }
     if (list.cameras.empty()) {
         // No camera: an empty dark view, as a window with nothing to show.
         glClearColor(0.1f, 0.1f, 0.12f, 1);
@@ -332,16 +392,57 @@ void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (const RenderCamera& cam : list.cameras) DrawCamera(cam, list);
-    targets_.Resolve();
-    post_.Present(targets_, list.blur, width, height);
+    if (blur) {
+        post_.BlurOntoWindow(targets_, list.blur.strength, width, height);
+    } else if (targets_.SceneFramebuffer() != 0) {
+        targets_.Resolve();
+        post_.CopyOntoWindow(targets_.ResolvedTexture(), width, height);
+    }
 
     // Ready for widgets on top.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
+}
+
+void RenderDevice::Warm() {
+    // A driver compiles a program's machine code when it is first drawn with, and again for
+    // each new combination of state; one small off-screen frame of every pass, drawn with the
+    // states a real frame uses, moves that work before the first frame.
+    ViewTargets scratch;
+    if (!scratch.Ensure(16, 16, msaaSamples_, ownView_)) return;
+    RenderList list;
+    RenderCamera cam;
+    cam.view = Matrix4::View({0, 0, -3}, Quaternion::Identity());
+    cam.projection = Matrix4::Perspective(60, 1, 0.3f, 50);
+    list.cameras.push_back(cam);
+    Material matte, shiny, glass;
+    shiny.specular = 0.5f;
+    glass.transparent = true;
+    list.opaque.push_back({Shape("sphere"), &matte, Matrix4::Identity()});
+    list.opaque.push_back({Shape("sphere"), &shiny, Matrix4::Identity()});
+    list.transparent.push_back({Shape("box"), &glass, Matrix4::Identity()});
+    list.shadows.push_back({Matrix4::Identity(), 0.5f});
+    list.particles.push_back({{0, 0, 0}, 1, {1, 1, 1, 1}});
+    list.particleBatches.push_back({0, 1, true, nullptr});
+    list.particleBatches.push_back({0, 1, false, nullptr});
+    for (int i = 0; i < 4; ++i) list.trailVertices.push_back({{i * 0.1f, 0, 0}, float(i % 2), {1, 1, 1, 1}});
+    list.trails.push_back({0, 4, false});
+    list.trails.push_back({0, 4, true});
+    UploadStreams(list);
+    for (bool blur : {false, true}) {
+        glBindFramebuffer(GL_FRAMEBUFFER, blur ? scratch.BlurFramebuffer(0) : scratch.SceneFramebuffer());
+        glViewport(0, 0, blur ? scratch.BlurWidth() : 16, blur ? scratch.BlurHeight() : 16);
+        DrawCamera(cam, list);
+    }
+    post_.Warm(scratch);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
-// Draws a RenderList with OpenGL 3.3 core: each camera's view into the offscreen targets (sky,
-// opaque, blob shadows, transparent far to near, trails, particles), then resolve, blur, window.
-// Owns every GL resource of the 3D drawing, all made in Init or on first use of a name at load,
-// so a steady frame makes nothing.
+// Draws a RenderList with OpenGL 3.3 core: each camera's view (opaque meshes near to far, the sky
+// behind them, blob shadows, transparent far to near, trails, particles). Straight onto the
+// window when no effect needs the picture; into a multisampled target then resolved where the GL
+// draws in hardware; at half size, then blurred, when the blur is on. Owns every GL resource of
+// the 3D drawing, all made and warmed in Init or on first use of a name at load, so a steady
+// frame makes and compiles nothing.
 #pragma once
 
 #include <map>
@@ -19,6 +21,15 @@
 
 namespace engine {
 
+// One of the two mesh programs (matte, shiny) and where its uniforms are (-1: it has none).
+struct MeshProgram {
+    ShaderProgram program;
+    GLint model = -1, viewProj = -1, normalMatrix = -1, tilingOffset = -1, texture = -1, color = -1,
+          towardSun = -1, sunColor = -1, ambientSky = -1, ambientGround = -1, cameraPos = -1,
+          specular = -1, unlit = -1;
+    bool Build(const char* name, const char* vertexSource, const char* fragmentSource);
+};
+
 class RenderDevice {
 public:
     RenderDevice() = default;
@@ -26,10 +37,17 @@ public:
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
 
-    // Builds programs, shapes and buffers on the current GL context. `msaaSamples` is the
-    // multisampling of the offscreen view (4 typical; 0 off; lowered to what the GL allows).
-    // False, with the reason logged, when the GL cannot run the renderer.
-    bool Init(int msaaSamples = 4);
+    // Multisampling chosen by the GL: none on a software rasteriser (llvmpipe, softpipe), where
+    // it multiplies the cost of every pixel, else 4.
+    static constexpr int kSamplesForThisGL = -1;
+    // Builds programs, shapes and buffers on the current GL context and, for a window, runs each
+    // program once, so the driver has compiled them before the first frame. `msaaSamples` is the multisampling
+    // of the view (4 typical; 0 off; lowered to what the GL allows). False, with the reason
+    // logged, when the GL cannot run the renderer. `offscreenWindow`: the window is the
+    // offscreen surface of a headless run, which grows in memory frame after frame when the view
+    // is drawn on it directly (Mesa 22's llvmpipe under SDL's offscreen driver), so the view
+    // goes through a target of ours and is copied on.
+    bool Init(int msaaSamples = kSamplesForThisGL, bool offscreenWindow = false);
     bool Ready() const { return ready_; }
 
     // Draws the frame onto the window's framebuffer (0), width x height pixels. Afterwards
@@ -46,13 +64,18 @@ public:
 
 private:
     void DrawCamera(const RenderCamera& cam, RenderList& list);
-    void DrawMeshes(const DrawCommand* cmds, size_t count);
+    void DrawOpaque(const RenderCamera& cam, RenderList& list);
+    void DrawSky(const RenderCamera& cam);
+    void DrawMeshes(const DrawCommand* cmds, size_t count, const MeshProgram& program);
+    void UseMeshProgram(const MeshProgram& p, const RenderCamera& cam, const RenderLight& light);
+    void Warm();
     void UploadStreams(const RenderList& list);
-    void SetMaterial(const Material& m);
+    void SetMaterial(const Material& m, const MeshProgram& p);
 
     bool ready_ = false;
     int msaaSamples_ = 4;
-    ShaderProgram mesh_, sky_, particle_, trail_;
+    bool ownView_ = false;
+    ShaderProgram sky_, particle_, trail_;
     PostEffects post_;
     ViewTargets targets_;
     TextureLibrary textures_;
@@ -61,10 +84,7 @@ private:
     const Texture* white_ = nullptr;
     const Texture* blob_ = nullptr;
 
-    struct MeshUniforms {
-        GLint model, viewProj, normalMatrix, tilingOffset, texture, color, towardSun, sunColor,
-            ambientSky, ambientGround, cameraPos, specular, unlit;
-    } mu_{};
+    MeshProgram matte_, shiny_;
     GLint skyTop_ = -1, skyBottom_ = -1, skyHorizon_ = -1;
     GLint pViewProj_ = -1, pRight_ = -1, pUp_ = -1, pTexture_ = -1, pAdditive_ = -1;
     GLint tViewProj_ = -1;

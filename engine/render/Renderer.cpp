@@ -76,8 +76,8 @@ Renderer::~Renderer() {
     if (current_ == this) current_ = nullptr;
 }
 
-bool Renderer::Init(int msaaSamples) {
-    if (!device_.Init(msaaSamples)) {
+bool Renderer::Init(int msaaSamples, bool offscreenWindow) {
+    if (!device_.Init(msaaSamples, offscreenWindow)) {
         Log::Error("Renderer: the GL context cannot run the 3D drawing; nothing will be drawn");
         return false;
     }

@@ -35,8 +35,9 @@ public:
     static Renderer* Current() { return current_; }
 
     // Needs the window's GL context current. msaaSamples: multisampling of the 3D view (4 is
-    // usual; 0 off). False, logged, when the GL cannot draw; the Renderer then draws nothing.
-    bool Init(int msaaSamples = 4);
+    // usual; 0 off; by default what the GL can afford). offscreenWindow: see RenderDevice::Init.
+    // False, logged, when the GL cannot draw; the Renderer then draws nothing.
+    bool Init(int msaaSamples = RenderDevice::kSamplesForThisGL, bool offscreenWindow = false);
     bool Ready() const { return device_.Ready(); }
 
     // Engine calls.

@@ -2,15 +2,68 @@
 
 namespace engine::shaders {
 
-const char* const kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-uniform vec4 uTilingOffset;
+// Lit by the sun with wrap-around diffuse (light reaches a little past the terminator, for soft
+// friendly shading) and a hemisphere ambient; shared by the two mesh programs.
+#define PLOVARN_LIGHT_UNIFORMS                                                                     \
+    "uniform vec3 uTowardSun;\n"                                                                   \
+    "uniform vec3 uSunColor;\n"                                                                    \
+    "uniform vec3 uAmbientSky;\n"                                                                  \
+    "uniform vec3 uAmbientGround;\n"                                                               \
+    "vec3 SunAndSky(vec3 n, float ndl) {\n"                                                        \
+    "    float diffuse = max((ndl + 0.45) / 1.45, 0.0);\n"                                          \
+    "    return mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * diffuse;\n"         \
+    "}\n"
+
+// What both mesh programs read: the vertex streams of GpuMesh and the placement.
+#define PLOVARN_MESH_INPUTS                                                                        \
+    "layout(location = 0) in vec3 aPosition;\n"                                                    \
+    "layout(location = 1) in vec3 aNormal;\n"                                                      \
+    "layout(location = 2) in vec2 aUV;\n"                                                          \
+    "layout(location = 3) in vec4 aColor;\n"                                                       \
+    "uniform mat4 uModel;\n"                                                                       \
+    "uniform mat4 uViewProj;\n"                                                                    \
+    "uniform mat3 uNormalMatrix;\n"                                                                \
+    "uniform vec4 uTilingOffset;\n"
+
+// Matte surfaces (most of the screen: the ground, the green, the frame, the trees) are lit per
+// vertex; flat faces come out exactly as lit per pixel, and a pixel costs a texture fetch and a
+// multiply.
+const char* const kMatteVertex = PLOVARN_MESH_INPUTS R"(
+uniform vec4 uColor;
+uniform float uUnlit;
+)" PLOVARN_LIGHT_UNIFORMS R"(
+out vec2 vUV;
+out vec3 vLitColor;
+out float vTextureShows;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 light = uUnlit > 0.5 ? vec3(1.0) : SunAndSky(n, dot(n, uTowardSun));
+    vLitColor = uColor.rgb * aColor.rgb * light;
+    // Vertex alpha says how much of the texture shows (the cup's liner shows none).
+    vTextureShows = aColor.a;
+    vUV = aUV * uTilingOffset.xy + uTilingOffset.zw;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMatteFragment = R"(
+precision mediump float;
+in vec2 vUV;
+in vec3 vLitColor;
+in float vTextureShows;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 tex = mix(vec4(1.0), texture(uTexture, vUV), vTextureShows);
+    fragColor = vec4(vLitColor * tex.rgb, uColor.a * tex.a);
+}
+)";
+
+// Shiny surfaces (the ball, the flag poles, the mushroom) keep their highlight and rim per pixel;
+// they cover few pixels.
+const char* const kShinyVertex = PLOVARN_MESH_INPUTS R"(
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
@@ -25,7 +78,7 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = R"(
+const char* const kShinyFragment = R"(
 precision mediump float;
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -33,16 +86,12 @@ in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform vec3 uTowardSun;
-uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 uniform vec2 uSpecular;   // strength, shininess
 uniform float uUnlit;
+)" PLOVARN_LIGHT_UNIFORMS R"(
 layout(location = 0) out vec4 fragColor;
 void main() {
-    // Vertex alpha says how much of the texture shows (the cup's liner shows none).
     vec4 tex = mix(vec4(1.0), texture(uTexture, vUV), vColor.a);
     vec4 base = uColor * vec4(vColor.rgb, 1.0) * tex;
     if (uUnlit > 0.5) {
@@ -52,23 +101,24 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float ndl = dot(n, uTowardSun);
-    // Wrap-around diffuse: light reaches a little past the terminator, for soft friendly shading.
-    float diffuse = max((ndl + 0.45) / 1.45, 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 toCamera = normalize(uCameraPos - vWorldPos);
     vec3 halfway = normalize(uTowardSun + toCamera);
     float highlight = uSpecular.x * pow(max(dot(n, halfway), 0.0), uSpecular.y) * step(0.0, ndl);
     float rim = uSpecular.x * 0.25 * pow(1.0 - max(dot(n, toCamera), 0.0), 3.0);
-    vec3 rgb = base.rgb * (ambient + uSunColor * diffuse) + uSunColor * highlight + uAmbientSky * rim;
+    vec3 rgb = base.rgb * SunAndSky(n, ndl) + uSunColor * highlight + uAmbientSky * rim;
     fragColor = vec4(rgb, base.a);
 }
 )";
+
+#undef PLOVARN_LIGHT_UNIFORMS
+#undef PLOVARN_MESH_INPUTS
 
 const char* const kSkyVertex = R"(
 out float vHeight;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vHeight = p.y;
+    // On the far plane: drawn after the opaque meshes, it fills only what they left uncovered.
     gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";

@@ -5,9 +5,12 @@
 namespace engine::shaders {
 
 // Meshes: base colour x vertex colour x texture (tiling, offset), sun with wrap-around diffuse,
-// hemisphere ambient, optional specular and rim; unlit switch; alpha kept for transparency.
-extern const char* const kMeshVertex;
-extern const char* const kMeshFragment;
+// hemisphere ambient; unlit switch; alpha kept for transparency. Matte ones are lit per vertex,
+// shiny ones per pixel with a specular highlight and rim.
+extern const char* const kMatteVertex;
+extern const char* const kMatteFragment;
+extern const char* const kShinyVertex;
+extern const char* const kShinyFragment;
 // Full-screen vertical gradient: bottom colour at the horizon, top colour at the screen's top.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

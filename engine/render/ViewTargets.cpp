@@ -38,25 +38,27 @@ void ViewTargets::Release() {
     if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
     if (resolveTex_) glDeleteTextures(1, &resolveTex_);
+    if (blurDepth_) glDeleteRenderbuffers(1, &blurDepth_);
     if (resolveDepth_) glDeleteRenderbuffers(1, &resolveDepth_);
     for (int i = 0; i < 2; ++i) {
         if (blurFbo_[i]) glDeleteFramebuffers(1, &blurFbo_[i]);
         if (blurTex_[i]) glDeleteTextures(1, &blurTex_[i]);
         blurFbo_[i] = blurTex_[i] = 0;
     }
-    msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveTex_ = resolveDepth_ = 0;
+    msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveTex_ = blurDepth_ = resolveDepth_ = 0;
     width_ = height_ = samples_ = 0;
 }
 
-bool ViewTargets::Ensure(int width, int height, int samples) {
+bool ViewTargets::Ensure(int width, int height, int samples, bool ownView) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (width == width_ && height == height_ && samples == askedSamples_ && resolveFbo_)
+    if (width == width_ && height == height_ && samples == askedSamples_ && ownView == ownView_ && blurFbo_[0])
         return true;
     // A size that failed once fails again; do not rebuild (and log) every frame.
-    if (width == failedW_ && height == failedH_ && samples == askedSamples_) return false;
+    if (width == failedW_ && height == failedH_ && samples == askedSamples_ && ownView == ownView_) return false;
     Release();
     askedSamples_ = samples;
+    ownView_ = ownView;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::min(samples, static_cast<int>(maxSamples));
@@ -79,28 +81,37 @@ bool ViewTargets::Ensure(int width, int height, int samples) {
                                   msaaColor_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                   msaaDepth_);
+        resolveTex_ = MakeColorTexture(width, height);
+        glGenFramebuffers(1, &resolveFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex_, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
         if (!Complete("multisampled view")) {
-            // Fall back to drawing straight into the resolved target.
+            // Fall back to drawing straight onto the window.
             glDeleteFramebuffers(1, &msaaFbo_);
             glDeleteRenderbuffers(1, &msaaColor_);
             glDeleteRenderbuffers(1, &msaaDepth_);
-            msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+            glDeleteFramebuffers(1, &resolveFbo_);
+            glDeleteTextures(1, &resolveTex_);
+            msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveTex_ = 0;
             samples_ = 0;
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+            ok = Complete("resolved view") && ok;
         }
     }
 
-    resolveTex_ = MakeColorTexture(width, height);
-    glGenFramebuffers(1, &resolveFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex_, 0);
-    if (!samples_) {
+    if (!samples_ && ownView) {
+        resolveTex_ = MakeColorTexture(width, height);
         glGenRenderbuffers(1, &resolveDepth_);
         glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  resolveDepth_);
+        glGenFramebuffers(1, &resolveFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex_, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth_);
+        ok = Complete("view") && ok;
     }
-    ok = Complete("view") && ok;
 
     blurW_ = std::max(1, width / 2);
     blurH_ = std::max(1, height / 2);
@@ -110,6 +121,12 @@ bool ViewTargets::Ensure(int width, int height, int samples) {
         glBindFramebuffer(GL_FRAMEBUFFER, blurFbo_[i]);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blurTex_[i],
                                0);
+        if (i == 0) {
+            glGenRenderbuffers(1, &blurDepth_);
+            glBindRenderbuffer(GL_RENDERBUFFER, blurDepth_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, blurW_, blurH_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, blurDepth_);
+        }
         ok = Complete("blur") && ok;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,6 +1,7 @@
-// The offscreen framebuffers the 3D view is drawn into: a multisampled one (4x where the GL
-// allows it), the single-sample texture it is resolved into, and two half-size textures the blur
-// ping-pongs between. Remade only when the window's size changes.
+// The offscreen framebuffers of the 3D view: with multisampling, the multisampled one and the
+// single-sample texture it is resolved into (without, the view is drawn straight onto the window
+// and needs neither); and two half-size textures the blurred view is drawn into (the first with
+// a depth buffer) and blurred between. Remade only when the window's size changes.
 #pragma once
 
 #include "engine/platform/GL.h"
@@ -15,10 +16,12 @@ public:
     ViewTargets& operator=(const ViewTargets&) = delete;
 
     // Makes sure the targets are width x height with up to `samples` samples (0 or 1: none).
+    // `ownView`: a single-sample view is drawn into a target of ours rather than on the window.
     // False, with the reason logged, when a framebuffer is incomplete.
-    bool Ensure(int width, int height, int samples);
+    bool Ensure(int width, int height, int samples, bool ownView = false);
 
-    // Where the 3D view is drawn.
+    // Where the 3D view is drawn when it is not blurred; 0, the window, without multisampling
+    // unless the view is our own.
     GLuint SceneFramebuffer() const { return msaaFbo_ ? msaaFbo_ : resolveFbo_; }
     // Copies the multisampled view into the resolved texture (nothing to do without MSAA).
     void Resolve() const;
@@ -38,9 +41,10 @@ private:
     void Release();
 
     int width_ = 0, height_ = 0, samples_ = 0, askedSamples_ = -1;
+    bool ownView_ = false;
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveTex_ = 0, resolveDepth_ = 0;
-    GLuint blurFbo_[2] = {0, 0}, blurTex_[2] = {0, 0};
+    GLuint blurFbo_[2] = {0, 0}, blurTex_[2] = {0, 0}, blurDepth_ = 0;
     int blurW_ = 0, blurH_ = 0;
     int failedW_ = 0, failedH_ = 0;
 };

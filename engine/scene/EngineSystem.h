@@ -24,6 +24,9 @@ public:
     // Draws into the window's framebuffer of `width` x `height` pixels; systems draw in the order
     // they were added (3D first, widgets on top).
     virtual void Render(Scene& /*scene*/, int /*width*/, int /*height*/) {}
+    // In place of Render on a frame whose pixels nobody reads: whatever Render advances besides
+    // the pixels (the widgets' layout) advances here, so the run goes on exactly as if drawn.
+    virtual void SkipRender(Scene& /*scene*/, int /*width*/, int /*height*/) {}
 };
 
 }  // namespace engine

@@ -50,6 +50,7 @@ public:
     void SceneChanged(Scene* scene) override;
     void WidgetEvents(Scene& scene) override;
     void Render(Scene& scene, int width, int height) override;
+    void SkipRender(Scene& scene, int width, int height) override { LayOut(scene, width, height, false); }
 
     // The parts of a frame, for tests and the benchmark: lay out (and with `build`, make the
     // quads of) every canvas of `scene` for a `width` x `height` pixel screen.

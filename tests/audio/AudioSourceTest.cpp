@@ -227,7 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadClip{"EmptyPath", "", "", "", "empty resource path"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AudioWithoutDevice, LogsOneErrorThenEveryCallIsANoOp) {
+// Without a device nothing is heard, but a sound lasts its length of the engine's clock, so a
+// playlist moves on at the same frame however fast the run goes.
+TEST(AudioWithoutDevice, LogsOneErrorThenSoundsKeepTheGameClock) {
     LogCapture log;
     AudioRig rig("no-such-driver");
     EXPECT_TRUE(rig.audio().IsSilent());
@@ -244,8 +246,17 @@ TEST(AudioWithoutDevice, LogsOneErrorThenEveryCallIsANoOp) {
     rig.music().SetClip(tone);
     rig.music().Play();
     rig.music().SetVolume(0.3f);
-    EXPECT_FALSE(rig.music().isPlaying());
-    rig.Frames(3);
+    EXPECT_TRUE(rig.music().isPlaying());
+    EXPECT_EQ(rig.audio().SoundingVoiceCount(), 2);
+    rig.Frames(11);  // 0.183 s of the 0.2 s tone
+    EXPECT_TRUE(rig.music().isPlaying());
+    rig.Frames(2);
+    EXPECT_FALSE(rig.music().isPlaying()) << "ended after its length of game clock";
+    EXPECT_EQ(rig.audio().SoundingVoiceCount(), 0);
+    rig.music().loop = true;
+    rig.music().Play();
+    rig.Frames(60);
+    EXPECT_TRUE(rig.music().isPlaying()) << "a looping sound goes on";
     rig.music().Stop();
     EXPECT_EQ(rig.audio().SoundingVoiceCount(), 0);
     EXPECT_EQ(log.Count("KS Error"), 2);

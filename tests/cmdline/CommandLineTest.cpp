@@ -124,7 +124,7 @@ TEST(CommandLine, HelpListsEachOptionOnOneLine) {
     const std::string help = HelpText();
     const char* options[] = {"--scene NAME", "--data-dir DIR", "--assets DIR", "--size WxH",
                              "--fullscreen", "--version",      "--help",       "--headless",
-                             "--realtime",   "--frames N",     "--seed N",     "--input FILE",
+                             "--realtime",   "--draw-all",     "--frames N",     "--seed N",     "--input FILE",
                              "--screenshot FILE", "--play MODE", "--level 1|2", "--demo"};
     std::istringstream lines(help);
     std::string line;

@@ -129,6 +129,46 @@ TEST_F(RenderDeviceTest, SurfacesFacingTheSunAreBrighter) {
     EXPECT_GT(brightness[0], brightness[1] + 0.5f);
 }
 
+// However a ball turns (and however a body is stretched), the side lit is the side facing the
+// sun: normals follow the surface, for the matte (per-vertex) and the shiny (per-pixel) program.
+TEST_F(RenderDeviceTest, ASphereIsLitOnItsSunSideAtEveryRotation) {
+    Material matte, shiny;
+    matte.color = shiny.color = {0.9f, 0.9f, 0.9f, 1};
+    shiny.specular = 0.6f;
+    shiny.shininess = 48;
+    struct Case {
+        Vector3 euler, scale;
+    } cases[] = {{{0, 0, 0}, {4, 4, 4}},    {{0, 90, 0}, {4, 4, 4}},  {{0, 180, 0}, {4, 4, 4}},
+                 {{90, 0, 0}, {4, 4, 4}},   {{0, 0, 90}, {4, 4, 4}},  {{30, 60, 45}, {4, 4, 4}},
+                 {{0, -90, 0}, {3, 6, 3}},  {{0, 0, 45}, {3, 6, 3}}};
+    for (const Material* m : {&matte, &shiny}) {
+        for (const Case& c : cases) {
+            list.Clear();
+            list.cameras.push_back(FlatCamera({0, 0, 0, 1}));
+            list.light.towardSun = Vector3{1, 0, -0.3f}.Normalized();  // from the right, a little ahead
+            list.opaque.push_back({device.Shape("sphere"), m, Matrix4::TRS({0, 0, 0}, Quaternion::Euler(c.euler.x, c.euler.y, c.euler.z), c.scale)});
+            Draw();
+            WindowPixels px = Read();
+            float side[2] = {0, 0};
+            int count[2] = {0, 0};
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    Color p = At(px, x, y);
+                    float l = p.r + p.g + p.b;
+                    if (l < 0.02f) continue;  // the black backdrop
+                    int right = x >= kWidth / 2;
+                    side[right] += l;
+                    ++count[right];
+                }
+            ASSERT_GT(count[0], 100);
+            ASSERT_GT(count[1], 100);
+            float left = side[0] / count[0], right = side[1] / count[1];
+            EXPECT_GT(right, left * 1.4f) << (m == &shiny ? "shiny" : "matte") << " turned " << c.euler.x << ", "
+                                          << c.euler.y << ", " << c.euler.z << ": right " << right << ", left " << left;
+        }
+    }
+}
+
 TEST_F(RenderDeviceTest, TransparentSurfacesBlendOverWhatIsBehind) {
     Material blue, red;
     blue.color = {0, 0, 1, 1};

@@ -1,0 +1,105 @@
+// Same seed and input, same run: a headless game drawn on every frame and the same game drawn
+// only for its last picture must play out alike, however differently fast they go. The music is
+// cut short so that tracks end (and the playlist draws its next one from the shared random
+// numbers) many times within the run.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/store/KeyValueStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path TempDir(const std::string& name) {
+    fs::path p = fs::temp_directory_path() / ("plovarn-repeat-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+void WriteLe(std::ofstream& f, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) f.put(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+// A quiet mono 16-bit WAV of `seconds`.
+void WriteTrack(const fs::path& file, double seconds) {
+    const uint32_t rate = 8000, frames = static_cast<uint32_t>(seconds * rate), bytes = frames * 2;
+    std::ofstream f(file, std::ios::binary);
+    f.write("RIFF", 4);
+    WriteLe(f, 36 + bytes, 4);
+    f.write("WAVEfmt ", 8);
+    WriteLe(f, 16, 4);
+    WriteLe(f, 1, 2);  // PCM
+    WriteLe(f, 1, 2);  // mono
+    WriteLe(f, rate, 4);
+    WriteLe(f, rate * 2, 4);
+    WriteLe(f, 2, 2);
+    WriteLe(f, 16, 2);
+    f.write("data", 4);
+    WriteLe(f, bytes, 4);
+    for (uint32_t i = 0; i < frames; ++i) WriteLe(f, (i / 20) % 2 ? 300 : 65236, 2);
+}
+
+// The game's content with its music tracks replaced by short ones.
+fs::path AssetsWithShortMusic(const fs::path& at) {
+    const fs::path real = PLOVARN_TEST_ASSETS;
+    fs::create_directories(at / "Resources" / "Music");
+    for (const auto& e : fs::directory_iterator(real))
+        if (e.path().filename() != "Resources") fs::create_directory_symlink(e.path(), at / e.path().filename());
+    for (const auto& e : fs::directory_iterator(real / "Resources"))
+        if (e.path().filename() != "Music") fs::create_directory_symlink(e.path(), at / "Resources" / e.path().filename());
+    for (const auto& e : fs::directory_iterator(real / "Resources" / "Music"))
+        WriteTrack(at / "Resources" / "Music" / e.path().filename(), 1.5);
+    return at;
+}
+
+int RunGame(const std::string& args) {
+    std::string cmd = std::string(PLOVARN_EXE) + " " + args + " >/dev/null 2>&1";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+std::string StoreDump(const fs::path& dir) {
+    auto store = engine::KeyValueStore::Open(dir.string());
+    std::string out;
+    for (const std::string& key : store->Keys())
+        out += key + "=" + std::to_string(store->GetInt(key)) + "/" + std::to_string(store->GetFloat(key)) + "\n";
+    return out;
+}
+
+TEST(RepeatableRun, DrawnOrNotTheSameSeedPlaysTheSameGame) {
+    fs::path dir = TempDir("run");
+    fs::path assets = AssetsWithShortMusic(dir / "assets");
+    const std::string common = "--headless --demo --seed 21 --frames 600 --size 144x256 --assets " + assets.string();
+    for (const char* kind : {"drawn", "undrawn"}) {
+        fs::create_directories(dir / kind);
+        std::string args = common + " --data-dir " + (dir / kind).string() + " --screenshot " +
+                           (dir / kind / "last.png").string();
+        if (std::string(kind) == "drawn") args += " --draw-all";
+        ASSERT_EQ(RunGame(args), 0) << kind;
+    }
+    std::string drawn = StoreDump(dir / "drawn"), undrawn = StoreDump(dir / "undrawn");
+    EXPECT_NE(drawn.find("totalPutts="), std::string::npos) << "the demo played:\n" << drawn;
+    EXPECT_EQ(drawn, undrawn);
+    std::string a = Bytes(dir / "drawn" / "last.png"), b = Bytes(dir / "undrawn" / "last.png");
+    EXPECT_GT(a.size(), 1000u);
+    EXPECT_TRUE(a == b) << "the last pictures differ";
+    fs::remove_all(dir);
+}
+
+}  // namespace
