@@ -16,9 +16,9 @@ using namespace engine;
 void MainScript::AudioInit() {
     BindScenePaths(LookupStep::Audio);
     thisAudioSource = gameObject().GetComponent<AudioSource>();
-    AudioSystem* audio = AudioSystem::Current();
+    AudioSystem* audio = System<AudioSystem>();
     auto load = [audio](const char* path) -> const AudioClip* {
-        return audio ? audio->LoadClip(path) : nullptr;
+        return audio ? audio->Load(path) : nullptr;
     };
     buttonClickSound = load("Sounds/button");
     strikeSound = load("Sounds/strike");

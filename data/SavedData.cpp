@@ -3,13 +3,15 @@
 // resets of best scores and of the whole store. The keys and their defaults are in SavedKeys.h.
 #include "data/SavedKeys.h"
 #include "engine/app/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/MainScript.h"
 
 using namespace engine;
 
 KeyValueStore* MainScript::SavedStore() const {
-    return Engine::Current() ? Engine::Current()->store() : nullptr;
+    Engine* e = scene() ? scene()->engine() : nullptr;
+    return e ? e->store() : nullptr;
 }
 
 void MainScript::SaveInt(const SavedInt& key, int value) {

@@ -71,7 +71,7 @@ void MainScript::AskResetGame() {
 }
 
 void MainScript::CallbackCloseGame() {
-    if (Engine* e = Engine::Current()) e->RequestQuit();
+    if (Engine* e = scene()->engine()) e->RequestQuit();
 }
 void MainScript::CallbackQuit() { QuitToMainMenu(); }
 void MainScript::CallbackRestart() { startGame(); }

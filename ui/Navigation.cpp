@@ -111,7 +111,7 @@ void MainScript::OpenMoreGames() {
 }
 
 void MainScript::OpenURL(const std::string& url) {
-    if (Platform* p = Engine::Current() ? Engine::Current()->platform() : nullptr)
+    if (Platform* p = scene()->engine() ? scene()->engine()->platform() : nullptr)
         p->OpenURL(url);
     else
         DebugLog("OpenURL: " + url);

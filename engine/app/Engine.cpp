@@ -8,7 +8,6 @@ namespace engine {
 Engine::Engine(Config config)
     : config_(std::move(config)), clock_(config_.clockSource) {
     if (!config_.registry) config_.registry = &ComponentRegistry::Global();
-    current_ = this;
     Time::Bind(&clock_);
     Input::Bind(&input_, Input::BoundPlatform());
 }
@@ -22,7 +21,6 @@ Engine::~Engine() {
     systems_.clear();
     if (Time::Bound() == &clock_) Time::Bind(nullptr);
     if (Input::Bound() == &input_) Input::Bind(nullptr, nullptr);
-    if (current_ == this) current_ = nullptr;
 }
 
 std::string Engine::AssetPath(const std::string& relative) const {
@@ -66,6 +64,7 @@ void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
         for (auto& s : systems_) s->SceneChanged(nullptr);
     }
     scene_ = std::move(scene);
+    scene_->AttachEngine(this, &systems_);
     clock_.SceneLoaded();
     for (auto& s : systems_) s->SceneChanged(scene_.get());
     if (scene_) scene_->Activate();
@@ -91,8 +90,9 @@ void Engine::ApplySceneChange() {
 }
 
 void Engine::Frame() {
-    current_ = this;
+    // The static faces read the engine whose frame runs.
     Time::Bind(&clock_);
+    Input::Bind(&input_, Input::BoundPlatform());
 
     // 1. input
     clock_.BeginFrame();
@@ -144,7 +144,6 @@ void Engine::Frame() {
 void Engine::NotifyApplicationQuit() {
     if (quitNotified_) return;
     quitNotified_ = true;
-    current_ = this;
     Time::Bind(&clock_);
     if (scene_) scene_->ApplicationQuit();
 }

@@ -47,9 +47,6 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The running engine, or nullptr.
-    static Engine* Current() { return current_; }
-
     Clock& clock() { return clock_; }
     InputState& input() { return input_; }
     Scene* scene() const { return scene_.get(); }
@@ -116,8 +113,6 @@ public:
 private:
     void ApplySceneChange();
     void ActivateScene(std::unique_ptr<Scene> scene);
-
-    static inline Engine* current_ = nullptr;
 
     Config config_;
     Clock clock_;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 namespace {
@@ -40,7 +41,8 @@ const AudioClip* AudioSource::ResolvedClip() {
     if (clip.empty()) {
         clip_ = nullptr;
     } else if (!clip_ || clip_->path() != clip) {
-        clip_ = AudioSystem::LoadClip(clip);
+        AudioSystem* sys = System<AudioSystem>();
+        clip_ = sys ? sys->Load(clip) : AudioClip::Silent();
     }
     return clip_;
 }
@@ -58,25 +60,25 @@ bool AudioSource::MayPlay(const char* what) {
 }
 
 void AudioSource::PlayOneShot(const AudioClip* oneShot, float volumeScale) {
-    AudioSystem* sys = AudioSystem::Current();
+    AudioSystem* sys = System<AudioSystem>();
     if (!sys || !oneShot || oneShot->isSilent() || !MayPlay("PlayOneShot")) return;
     sys->StartVoice(oneShot, volume, std::max(0.f, volumeScale), false, id_);
 }
 
 void AudioSource::Play() {
-    AudioSystem* sys = AudioSystem::Current();
+    AudioSystem* sys = System<AudioSystem>();
     if (!sys || !MayPlay("Play")) return;
     sys->StopVoice(voice_);
     voice_ = sys->StartVoice(ResolvedClip(), volume, 1.f, loop, id_);
 }
 
 void AudioSource::Stop() {
-    if (AudioSystem* sys = AudioSystem::Current()) sys->StopVoice(voice_);
+    if (AudioSystem* sys = System<AudioSystem>()) sys->StopVoice(voice_);
     voice_ = {};
 }
 
 bool AudioSource::isPlaying() const {
-    AudioSystem* sys = AudioSystem::Current();
+    AudioSystem* sys = System<AudioSystem>();
     return sys && sys->IsSounding(voice_);
 }
 
@@ -87,7 +89,7 @@ void AudioSource::SetClip(const AudioClip* c) {
 
 void AudioSource::SetVolume(float v) {
     volume = std::clamp(v, 0.f, 1.f);
-    if (AudioSystem* sys = AudioSystem::Current()) sys->SetOwnerVolume(id_, volume);
+    if (AudioSystem* sys = System<AudioSystem>()) sys->SetOwnerVolume(id_, volume);
 }
 
 void AudioSource::Awake() {

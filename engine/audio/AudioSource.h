@@ -3,7 +3,7 @@
 // own that the next Play() restarts and Stop() or hiding the object ends, and whose end
 // isPlaying() reports (a music playlist starts its next track when it has stopped). Game audio
 // is 2D: `spatial` is kept for scene files but changes nothing. Plays through
-// AudioSystem::Current(); without a system every call does nothing.
+// the audio system of the engine that runs its scene; without one every call does nothing.
 #pragma once
 
 #include <cstdint>

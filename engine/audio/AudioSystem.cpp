@@ -37,11 +37,9 @@ AudioSystem::AudioSystem(Config config) : config_(std::move(config)) {
         device_ = MakeSilentDevice();
     }
     voices_.resize(static_cast<size_t>(device_->VoiceCount()));
-    current_ = this;
 }
 
 AudioSystem::~AudioSystem() {
-    if (current_ == this) current_ = nullptr;
     // The device halts every voice before it frees the samples and closes.
     device_.reset();
     clips_.clear();
@@ -90,14 +88,6 @@ const AudioClip* AudioSystem::Load(std::string_view resourcePath) {
     const AudioClip* out = clip.get();
     clips_.emplace(std::move(path), std::move(clip));
     return out;
-}
-
-const AudioClip* AudioSystem::LoadClip(std::string_view resourcePath) {
-    if (current_) return current_->Load(resourcePath);
-    static bool told = false;
-    if (!told) Log::Info("no audio system is running: clips play nothing");
-    told = true;
-    return AudioClip::Silent();
 }
 
 VoiceHandle AudioSystem::StartVoice(const AudioClip* clip, float volume, float scale, bool loop,

@@ -40,9 +40,6 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // The running audio system, or nullptr.
-    static AudioSystem* Current() { return current_; }
-
     // Sounds on the silent device end by the engine's clock.
     void LateUpdate(Scene& scene) override;
 
@@ -57,8 +54,6 @@ public:
     // a missing or broken file logs one error naming the path and gives a silent clip. Never
     // null. Meant for start-up: the first load of a path reads the file.
     const AudioClip* Load(std::string_view resourcePath);
-    // Load on the running system; without one, the silent clip.
-    static const AudioClip* LoadClip(std::string_view resourcePath);
 
     // Voices, for AudioSource. `volume` and `scale` are 0..1; the voice plays at their product
     // and SetOwnerVolume later replaces `volume`. `owner` tags the voice (0: nobody).
@@ -82,7 +77,6 @@ private:
     bool Owns(VoiceHandle h) const;
     std::string ResourceRoot() const;
 
-    static inline AudioSystem* current_ = nullptr;
 
     Config config_;
     std::unique_ptr<AudioDevice> device_;

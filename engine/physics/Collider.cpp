@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ bool Positive(float v) { return v > 0 && std::isfinite(v); }
 Collider::Collider(const Collider& other) = default;
 
 void Collider::OnEnable() {
-    if (PhysicsSystem* sys = PhysicsSystem::Current())
+    if (PhysicsSystem* sys = System<PhysicsSystem>())
         sys->impl_->AddCollider(*this);
     else
         NoPhysicsSystem(*this);

@@ -81,12 +81,10 @@ void PhysicsSystem::Impl::ResetWorld() {
 
 PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
     impl_->owner = this;
-    current_ = this;
 }
 
 PhysicsSystem::~PhysicsSystem() {
     impl_.reset();
-    if (current_ == this) current_ = nullptr;
 }
 
 void PhysicsSystem::SetGravity(Vector3 gravity) {

@@ -31,9 +31,6 @@ public:
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
-    // The living physics system (the last one made), or nullptr.
-    static PhysicsSystem* Current() { return current_; }
-
     // Acceleration of every body that uses gravity, engine units per second squared; usually
     // (0, -9.81, 0).
     void SetGravity(Vector3 gravity);
@@ -70,7 +67,6 @@ private:
     friend class Collider;
     friend class RigidBody;
 
-    static inline PhysicsSystem* current_ = nullptr;
     std::unique_ptr<Impl> impl_;
 };
 

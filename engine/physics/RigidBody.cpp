@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ void RigidBody::Describe(ComponentType<RigidBody>& t) {
 }
 
 void RigidBody::OnEnable() {
-    if (PhysicsSystem* sys = PhysicsSystem::Current())
+    if (PhysicsSystem* sys = System<PhysicsSystem>())
         sys->impl_->AddBody(*this);
     else
         NoPhysicsSystem(*this);

@@ -1,6 +1,7 @@
 #include "engine/render/BlurEffect.h"
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -10,11 +11,11 @@ void BlurEffect::Describe(ComponentType<BlurEffect>& t) {
 
 BlurEffect::~BlurEffect() {
     if (registered_.value)
-        if (Renderer* r = Renderer::Current()) r->Remove(this);
+        if (Renderer* r = System<Renderer>()) r->Remove(this);
 }
 
 void BlurEffect::OnEnable() {
-    if (Renderer* r = Renderer::Current()) {
+    if (Renderer* r = System<Renderer>()) {
         r->Add(this);
         registered_.value = true;
     }
@@ -22,7 +23,7 @@ void BlurEffect::OnEnable() {
 
 void BlurEffect::OnDisable() {
     if (registered_.value)
-        if (Renderer* r = Renderer::Current()) r->Remove(this);
+        if (Renderer* r = System<Renderer>()) r->Remove(this);
     registered_.value = false;
 }
 

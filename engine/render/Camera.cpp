@@ -6,6 +6,7 @@
 #include "engine/render/RenderList.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ void Camera::Describe(ComponentType<Camera>& t) {
 
 Camera::~Camera() {
     if (registered_.value)
-        if (Renderer* r = Renderer::Current()) r->Remove(this);
+        if (Renderer* r = System<Renderer>()) r->Remove(this);
 }
 
 void Camera::Awake() {
@@ -43,7 +44,7 @@ void Camera::Awake() {
 }
 
 void Camera::OnEnable() {
-    if (Renderer* r = Renderer::Current()) {
+    if (Renderer* r = System<Renderer>()) {
         r->Add(this);
         registered_.value = true;
     }
@@ -51,7 +52,7 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() {
     if (registered_.value)
-        if (Renderer* r = Renderer::Current()) r->Remove(this);
+        if (Renderer* r = System<Renderer>()) r->Remove(this);
     registered_.value = false;
 }
 

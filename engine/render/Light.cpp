@@ -3,6 +3,7 @@
 #include "engine/render/RenderList.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -15,11 +16,11 @@ void Light::Describe(ComponentType<Light>& t) {
 
 Light::~Light() {
     if (registered_.value)
-        if (Renderer* r = Renderer::Current()) r->Remove(this);
+        if (Renderer* r = System<Renderer>()) r->Remove(this);
 }
 
 void Light::OnEnable() {
-    if (Renderer* r = Renderer::Current()) {
+    if (Renderer* r = System<Renderer>()) {
         r->Add(this);
         registered_.value = true;
     }
@@ -27,7 +28,7 @@ void Light::OnEnable() {
 
 void Light::OnDisable() {
     if (registered_.value)
-        if (Renderer* r = Renderer::Current()) r->Remove(this);
+        if (Renderer* r = System<Renderer>()) r->Remove(this);
     registered_.value = false;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 namespace {
@@ -51,7 +52,7 @@ void MeshRenderer::Describe(ComponentType<MeshRenderer>& t) {
 
 MeshRenderer::~MeshRenderer() {
     if (registered_.value)
-        if (Renderer* r = Renderer::Current()) r->Remove(this);
+        if (Renderer* r = System<Renderer>()) r->Remove(this);
 }
 
 void MeshRenderer::EnsureMaterial() {
@@ -104,7 +105,7 @@ void MeshRenderer::Prepare() {
 }
 
 void MeshRenderer::OnEnable() {
-    if (Renderer* r = Renderer::Current()) {
+    if (Renderer* r = System<Renderer>()) {
         r->Add(this);
         registered_.value = true;
     }
@@ -112,7 +113,7 @@ void MeshRenderer::OnEnable() {
 
 void MeshRenderer::OnDisable() {
     if (registered_.value)
-        if (Renderer* r = Renderer::Current()) r->Remove(this);
+        if (Renderer* r = System<Renderer>()) r->Remove(this);
     registered_.value = false;
 }
 
@@ -138,7 +139,7 @@ void MeshRenderer::SetTexture(const std::string& name) {
     Material& m = material();
     m.textureName = name;
     m.texture = nullptr;
-    if (Renderer* r = Renderer::Current()) r->ResolveTexture(m);
+    if (Renderer* r = System<Renderer>()) r->ResolveTexture(m);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/render/RenderList.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -37,7 +38,7 @@ void ParticleSystem::Describe(ComponentType<ParticleSystem>& t) {
 
 ParticleSystem::~ParticleSystem() {
     if (registered_.value)
-        if (Renderer* r = Renderer::Current()) r->Remove(this);
+        if (Renderer* r = System<Renderer>()) r->Remove(this);
 }
 
 void ParticleSystem::Awake() {
@@ -62,7 +63,7 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
-    if (Renderer* r = Renderer::Current()) {
+    if (Renderer* r = System<Renderer>()) {
         r->Add(this);
         registered_.value = true;
     }
@@ -71,7 +72,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
     if (registered_.value)
-        if (Renderer* r = Renderer::Current()) r->Remove(this);
+        if (Renderer* r = System<Renderer>()) r->Remove(this);
     registered_.value = false;
     Stop(true);
 }

@@ -68,12 +68,9 @@ bool ShadowFor(const MeshRenderer& mr, Vector3 towardSun, ShadowCommand& out) {
 }  // namespace
 
 Renderer::Renderer() {
-    if (current_) Log::Error("Renderer: a second Renderer was made; the newest one draws");
-    current_ = this;
 }
 
 Renderer::~Renderer() {
-    if (current_ == this) current_ = nullptr;
 }
 
 bool Renderer::Init(int msaaSamples, bool offscreenWindow) {

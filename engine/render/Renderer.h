@@ -1,5 +1,5 @@
-// The 3D drawing system, owned by the main loop (one at a time, Current()). The render components
-// register with it while enabled; LateUpdate moves particles and records trails, Render turns
+// The 3D drawing system, owned by the engine that runs it. The render components of that engine's
+// scene register with it while enabled (found through Component::System); LateUpdate moves particles and records trails, Render turns
 // the components into a RenderList for the RenderDevice. Widgets come after it, sharp over any
 // blur: a later system, or the overlay callback at the end of Render.
 #pragma once
@@ -31,8 +31,6 @@ public:
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
-
-    static Renderer* Current() { return current_; }
 
     // Needs the window's GL context current. msaaSamples: multisampling of the 3D view (4 is
     // usual; 0 off; by default what the GL can afford). offscreenWindow: see RenderDevice::Init.
@@ -77,7 +75,6 @@ private:
     void Resolve(ParticleSystem* c);
     void BuildList(int width, int height);
 
-    static inline Renderer* current_ = nullptr;
 
     RenderDevice device_;
     RenderList list_;

@@ -7,6 +7,7 @@
 #include "engine/render/RenderList.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ void TrailRenderer::Describe(ComponentType<TrailRenderer>& t) {
 
 TrailRenderer::~TrailRenderer() {
     if (registered_.value)
-        if (Renderer* r = Renderer::Current()) r->Remove(this);
+        if (Renderer* r = System<Renderer>()) r->Remove(this);
 }
 
 void TrailRenderer::Awake() {
@@ -38,7 +39,7 @@ void TrailRenderer::Awake() {
 }
 
 void TrailRenderer::OnEnable() {
-    if (Renderer* r = Renderer::Current()) {
+    if (Renderer* r = System<Renderer>()) {
         r->Add(this);
         registered_.value = true;
     }
@@ -46,7 +47,7 @@ void TrailRenderer::OnEnable() {
 
 void TrailRenderer::OnDisable() {
     if (registered_.value)
-        if (Renderer* r = Renderer::Current()) r->Remove(this);
+        if (Renderer* r = System<Renderer>()) r->Remove(this);
     registered_.value = false;
     Clear();
 }

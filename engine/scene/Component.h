@@ -32,6 +32,10 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     Scene* scene() const;
+    // The system of type T of the engine running this component's scene, or nullptr (defined in
+    // Scene.h).
+    template <class T>
+    T* System() const;
     // Registered type name ("MeshRenderer"), or "" for unregistered types.
     const std::string& TypeName() const;
     const ComponentTypeInfo* TypeInfo() const { return type_; }

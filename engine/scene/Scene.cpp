@@ -14,7 +14,6 @@ Scene::~Scene() {
         for (auto& r : roots_) r->RefreshActive(false);
         for (auto& r : roots_) CallDestroy(r.get());
     }
-    if (current_ == this) current_ = nullptr;
     roots_.clear();
 }
 
@@ -72,7 +71,6 @@ GameObject* Scene::FindAny(std::string_view path) const { return FindImpl(path, 
 void Scene::Activate() {
     if (live_) return;
     live_ = true;
-    current_ = this;
     for (size_t i = 0; i < roots_.size(); ++i) {
         GameObject* r = roots_[i].get();
         r->ClearActiveFlags();

@@ -2,7 +2,10 @@
 // delayed calls by name and the step-wise routines. One scene is live (the current one) at a
 // time; another may be built in the background (SceneFile.h) and made live when it is ready.
 // Tree changes that would disturb a running pass are deferred: destroyed objects go at the end
-// of the frame (FlushDestroyed), components enabled during a pass start on the next one.
+// of the frame (FlushDestroyed), components enabled during a pass start on the next one. A live
+// scene knows the engine that runs it and that engine's systems, which is how its components find
+// the renderer, physics, audio and widgets they belong to (Component::System), so two engines can
+// run side by side in one process.
 #pragma once
 
 #include <memory>
@@ -10,11 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/EngineSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Invoker.h"
 #include "engine/scene/Routines.h"
 
 namespace engine {
+
+class Engine;
 
 class Scene {
 public:
@@ -24,9 +30,6 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
-
-    // The live scene (the current one), or nullptr.
-    static Scene* Current() { return current_; }
 
     // Adds a root object (or a whole tree) and returns it.
     GameObject* AddRoot(std::unique_ptr<GameObject> root);
@@ -39,6 +42,23 @@ public:
     GameObject* Find(std::string_view path) const;
     // Same path, whether shown or not (the scene loader checks content with it).
     GameObject* FindAny(std::string_view path) const;
+
+    // The engine that runs this scene and its systems (engine/app calls this before Activate; a
+    // scene run without an engine has neither, and its components then draw, sound and collide
+    // with nothing).
+    void AttachEngine(Engine* engine, const std::vector<std::unique_ptr<EngineSystem>>* systems) {
+        engine_ = engine;
+        systems_ = systems;
+    }
+    Engine* engine() const { return engine_; }
+    // The engine's system of type T, or nullptr.
+    template <class T>
+    T* GetSystem() const {
+        if (systems_)
+            for (const auto& s : *systems_)
+                if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
 
     // Makes this the live scene: Awake/OnEnable for everything shown. Once only.
     void Activate();
@@ -73,8 +93,8 @@ private:
     void CompactLive();
     GameObject* FindImpl(std::string_view path, bool activeOnly) const;
 
-    static inline Scene* current_ = nullptr;
-
+    Engine* engine_ = nullptr;
+    const std::vector<std::unique_ptr<EngineSystem>>* systems_ = nullptr;
     std::string name_;
     bool live_ = false;
     std::vector<std::unique_ptr<GameObject>> roots_;
@@ -86,5 +106,11 @@ private:
     Invoker invoker_;
     Routines routines_;
 };
+
+template <class T>
+T* Component::System() const {
+    Scene* s = scene();
+    return s ? s->GetSystem<T>() : nullptr;
+}
 
 }  // namespace engine

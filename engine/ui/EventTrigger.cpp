@@ -1,4 +1,5 @@
 // EventTrigger entries.
+#include "engine/scene/Scene.h"
 #include "engine/ui/EventTrigger.h"
 
 #include "engine/ui/UiSystem.h"
@@ -23,7 +24,7 @@ void EventTrigger::Fire(const PointerEventData& data) {
 }
 
 void EventTrigger::OnDisable() {
-    if (UiSystem* ui = UiSystem::Current()) ui->Forget(gameObject());
+    if (UiSystem* ui = System<UiSystem>()) ui->Forget(gameObject());
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 // Editing, showing the text and drawing the caret.
+#include "engine/scene/Scene.h"
 #include "engine/ui/InputField.h"
 
 #include <cmath>
@@ -77,7 +78,7 @@ void InputField::ActivateInputField() {
     focusTime_.value = UnscaledNow();
     Input::StartTextInput();
     // Typed text goes to the selected control: a field started from code takes the selection.
-    if (UiSystem* ui = UiSystem::Current(); ui && ui->selectedObject() != &gameObject()) ui->SetSelected(&gameObject());
+    if (UiSystem* ui = System<UiSystem>(); ui && ui->selectedObject() != &gameObject()) ui->SetSelected(&gameObject());
 }
 
 void InputField::DeactivateInputField() {
@@ -119,7 +120,7 @@ void InputField::UpdateSelected() {
     if (returnKey || Input::keyboardDone()) {
         EndEdit(true);
         // Leaving the field lets the next tap select it afresh (and run its select triggers).
-        if (UiSystem* ui = UiSystem::Current()) ui->ReleaseSelection(gameObject());
+        if (UiSystem* ui = System<UiSystem>()) ui->ReleaseSelection(gameObject());
     }
 }
 

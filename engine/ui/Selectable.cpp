@@ -1,4 +1,5 @@
 // Control state, target graphic lookup and the bookkeeping when a control goes away.
+#include "engine/scene/Scene.h"
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/Log.h"
@@ -47,7 +48,7 @@ RectTransform* Selectable::FindPart(const std::string& path, const char* role) {
 }
 
 void Selectable::OnDisable() {
-    if (UiSystem* ui = UiSystem::Current()) ui->Forget(gameObject());
+    if (UiSystem* ui = System<UiSystem>()) ui->Forget(gameObject());
     pointerDown_.value = pointerInside_.value = hovered_.value = selected_.value = false;
 }
 

@@ -36,7 +36,6 @@ RectTransform* RectOf(const GameObject& o) {
 }  // namespace
 
 UiSystem::UiSystem(UiSystemOptions options) : options_(std::move(options)) {
-    current_ = this;
     atlas_ = SpriteAtlas::BuildDefault();
     if (options_.fontPath.empty())
         Log::Error("UiSystem: no font given; texts will not be drawn");
@@ -51,10 +50,10 @@ UiSystem::UiSystem(UiSystemOptions options) : options_(std::move(options)) {
 
 UiSystem::~UiSystem() {
     TouchKeyboard::Reset();
-    if (current_ == this) current_ = nullptr;
 }
 
-void UiSystem::SceneChanged(Scene*) {
+void UiSystem::SceneChanged(Scene* scene) {
+    scene_ = scene;
     pressed_ = hovered_ = selected_ = nullptr;
     hits_.clear();
     canvases_.clear();
@@ -168,8 +167,7 @@ GameObject* UiSystem::Raycast(Vector2 point) const {
 }
 
 std::optional<Vector2> UiSystem::WidgetCenterTopLeft(std::string_view path) const {
-    Scene* scene = Scene::Current();
-    GameObject* o = scene ? scene->Find(path) : nullptr;
+    GameObject* o = scene_ ? scene_->Find(path) : nullptr;
     RectTransform* rt = o ? RectOf(*o) : nullptr;
     if (!rt || rt->layout().pass == 0) return std::nullopt;
     Vector2 c = rt->ScreenCenter();

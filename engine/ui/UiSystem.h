@@ -45,8 +45,6 @@ public:
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
-    static UiSystem* Current() { return current_; }
-
     void SceneChanged(Scene* scene) override;
     void WidgetEvents(Scene& scene) override;
     void Render(Scene& scene, int width, int height) override;
@@ -94,9 +92,9 @@ private:
     void ProcessPointer();
     void WarnNoRect(GameObject& object);
 
-    static inline UiSystem* current_ = nullptr;
 
     UiSystemOptions options_;
+    Scene* scene_ = nullptr;  // the live scene, for lookups by path
     SpriteAtlas atlas_;
     std::unique_ptr<Font> font_;
     UiRenderer renderer_;

@@ -165,7 +165,6 @@ TEST(AudioSource, ClipsLoadOnceByPathAndKnowTheirLength) {
     std::filesystem::remove(rig.Dir() / "Resources" / "Sounds" / "tone.wav");
     LogCapture log;
     EXPECT_EQ(rig.audio().Load("Sounds/tone"), tone);
-    EXPECT_EQ(AudioSystem::LoadClip("Sounds/tone"), tone);
     EXPECT_EQ(log.Count("KS Error"), 0);
     // Another rate and speaker count is converted to the device's; the length stays.
     const AudioClip* mono = rig.Clip("mono", Level(0.5, 1000, 22050, 1));
@@ -268,10 +267,8 @@ TEST(AudioWithoutSystem, ClipsAreSilentAndSourcesDoNothing) {
     auto* source = scene->CreateObject("fx")->AddComponent<AudioSource>();
     source->clip = "Sounds/strike";
     engine.SetScene(std::move(scene));
-    EXPECT_EQ(AudioSystem::Current(), nullptr);
-    const AudioClip* clip = AudioSystem::LoadClip("Sounds/strike");
-    EXPECT_EQ(clip, AudioClip::Silent());
-    source->PlayOneShot(clip);
+    EXPECT_EQ(engine.GetSystem<AudioSystem>(), nullptr);
+    source->PlayOneShot(AudioClip::Silent());
     source->Play();
     source->SetVolume(0.5f);
     EXPECT_FALSE(source->isPlaying());

@@ -95,7 +95,7 @@ void GameRig::Tap(float x, float y) {
 }
 
 bool GameRig::Click(const std::string& path) {
-    UiSystem* ui = UiSystem::Current();
+    UiSystem* ui = engine_->GetSystem<UiSystem>();
     std::optional<Vector2> c = ui ? ui->WidgetCenterTopLeft(path) : std::nullopt;
     if (!c) return false;
     Tap(c->x, c->y);

@@ -80,7 +80,7 @@ TEST_F(NavigationFaults, StatisticsScreenShowsTheZerosAsSoonAsTheResetIsConfirme
 }
 
 TEST_F(NavigationFaults, EveryButtonPressClicksUnlessTheSoundIsOff) {
-    engine::AudioSystem* audio = engine::AudioSystem::Current();
+    engine::AudioSystem* audio = rig_.engine().GetSystem<engine::AudioSystem>();
     ASSERT_NE(audio, nullptr);
     Settle();
     struct Press {

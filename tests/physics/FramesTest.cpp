@@ -232,5 +232,22 @@ TEST(Frames, TheSameSceneAlwaysStepsToTheSamePoses) {
     EXPECT_NE(a, PoseHash(*unstepped.scene_));
 }
 
+// Each engine's components join that engine's world, whichever engine was made last.
+TEST(Frames, TwoEnginesInOneProcessKeepTheirOwnWorlds) {
+    Playground a, b;
+    a.Floor(0);
+    b.Floor(-10);
+    GameObject* ballA = a.Ball("ball", {0, 3, 0});
+    GameObject* ballB = b.Ball("ball", {0, 3, 0});
+    a.Start();
+    b.Start();
+    a.RunSeconds(2);
+    EXPECT_NEAR(ballA->transform().position().y, 0.5f, 0.05f) << "on its own floor";
+    EXPECT_FLOAT_EQ(ballB->transform().position().y, 3.f) << "its engine has not run";
+    b.RunSeconds(3);
+    EXPECT_NEAR(ballB->transform().position().y, -9.5f, 0.05f);
+    EXPECT_NEAR(ballA->transform().position().y, 0.5f, 0.05f);
+}
+
 }  // namespace
 }  // namespace physics_test

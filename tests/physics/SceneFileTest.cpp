@@ -135,7 +135,7 @@ TEST(PhysicsSceneFiles, CollidersWithNoPhysicsSystemSayItOnce) {
         { "name": "a", "components": [ { "type": "BoxCollider" } ] },
         { "name": "b", "components": [ { "type": "SphereCollider" }, { "type": "RigidBody" } ] } ] })");
     ASSERT_TRUE(r.scene) << r.error;
-    ASSERT_EQ(PhysicsSystem::Current(), nullptr);
+    ASSERT_EQ(engine.GetSystem<PhysicsSystem>(), nullptr);
     engine.SetScene(std::move(r.scene));
     for (int i = 0; i < 10; ++i) engine.Frame();
     EXPECT_LE(logs.Count("there is no physics system"), 1);

@@ -68,13 +68,14 @@ protected:
         if (IsSkipped()) return;
         RegisterRenderComponents(registry);
         RegisterCourseMesh(MeshBuilders::Global());
-        renderer = std::make_unique<Renderer>();
+        systems.push_back(std::make_unique<Renderer>());
+        renderer = static_cast<Renderer*>(systems.back().get());
         ASSERT_TRUE(renderer->Init(4));
         Time::Bind(&clock);
     }
     void TearDown() override {
         scene.reset();  // components unregister while the Renderer still lives
-        renderer.reset();
+        systems.clear();
         Time::Bind(nullptr);
     }
     // The course scene with its blur switched off, as during play.
@@ -86,6 +87,7 @@ protected:
         SceneLoadResult r = ParseScene(text, "t", "scenes/t.json", registry);
         ASSERT_TRUE(r.scene) << r.error;
         scene = std::move(r.scene);
+        scene->AttachEngine(nullptr, &systems);  // the renderer without a main loop around it
         scene->Activate();
     }
     // One frame the way the main loop runs it: clock, late updates, drawing.
@@ -109,7 +111,8 @@ protected:
 
     ComponentRegistry registry;
     Clock clock{Clock::Source::Fixed, 1.0 / 60.0};
-    std::unique_ptr<Renderer> renderer;
+    std::vector<std::unique_ptr<EngineSystem>> systems;  // the renderer alone
+    Renderer* renderer = nullptr;
     std::unique_ptr<Scene> scene;
 };
 
@@ -418,7 +421,6 @@ TEST(RenderComponentsWithoutRenderer, DoNothingButStillBuildTheCourse) {
     ComponentRegistry registry;
     RegisterRenderComponents(registry);
     RegisterCourseMesh(MeshBuilders::Global());
-    ASSERT_EQ(Renderer::Current(), nullptr);
     SceneLoadResult r = ParseScene(kCourseScene, "t", "scenes/t.json", registry);
     ASSERT_TRUE(r.scene) << r.error;
     r.scene->Activate();
