@@ -4,6 +4,7 @@
 // control run, pausing, resuming, quitting to the main menu, the links, and the blur behind menus.
 #include "engine/app/Engine.h"
 #include "engine/core/Clock.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/scene/GameObject.h"
@@ -111,7 +112,8 @@ void MainScript::OpenMoreGames() {
 }
 
 void MainScript::OpenURL(const std::string& url) {
-    if (Platform* p = scene()->engine() ? scene()->engine()->platform() : nullptr)
+    // Static, so widgets without a controller can open links: the window is the running engine's.
+    if (Platform* p = Input::BoundPlatform())
         p->OpenURL(url);
     else
         DebugLog("OpenURL: " + url);

@@ -92,7 +92,7 @@ void Engine::ApplySceneChange() {
 void Engine::Frame() {
     // The static faces read the engine whose frame runs.
     Time::Bind(&clock_);
-    Input::Bind(&input_, Input::BoundPlatform());
+    Input::Bind(&input_, platform_);
 
     // 1. input
     clock_.BeginFrame();
