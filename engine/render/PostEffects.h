@@ -5,7 +5,7 @@
 
 #include "engine/platform/GL.h"
 #include "engine/render/RenderList.h"
-#include "engine/render/ShaderProgram.h"
+#include "engine/gpu/ShaderProgram.h"
 #include "engine/render/ShaderSources.h"
 
 namespace engine {

@@ -58,11 +58,9 @@ constexpr const char* kShapeNames[] = {"box", "sphere", "cylinder", "capsule", "
 
 RenderDevice::~RenderDevice() {
     GLuint vaos[3] = {emptyVao_, particleVao_, trailVao_};
-    GLuint vbos[3] = {cornerVbo_, instanceVbo_, trailVbo_};
     for (GLuint v : vaos)
         if (v) glDeleteVertexArrays(1, &v);
-    for (GLuint b : vbos)
-        if (b) glDeleteBuffers(1, &b);
+    if (cornerVbo_) glDeleteBuffers(1, &cornerVbo_);
 }
 
 bool MeshProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource) {
@@ -133,11 +131,7 @@ bool RenderDevice::Init(int msaaSamples, bool offscreenWindow) {
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glGenBuffers(1, &instanceVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    instanceCapacity_ = 256;
-    glBufferData(GL_ARRAY_BUFFER, instanceCapacity_ * sizeof(ParticleInstance), nullptr,
-                 GL_STREAM_DRAW);
+    particleInstances_.Create(256 * sizeof(ParticleInstance));
     glEnableVertexAttribArray(4);
     glVertexAttribDivisor(4, 1);
     glEnableVertexAttribArray(5);
@@ -145,10 +139,8 @@ bool RenderDevice::Init(int msaaSamples, bool offscreenWindow) {
 
     glGenVertexArrays(1, &trailVao_);
     glBindVertexArray(trailVao_);
-    glGenBuffers(1, &trailVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
-    trailCapacity_ = 512;
-    glBufferData(GL_ARRAY_BUFFER, trailCapacity_ * sizeof(TrailVertex), nullptr, GL_STREAM_DRAW);
+    trailVertices_.Create(512 * sizeof(TrailVertex));
+    glBindBuffer(GL_ARRAY_BUFFER, trailVertices_.Id());
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(TrailVertex), nullptr);
     glEnableVertexAttribArray(1);
@@ -174,27 +166,10 @@ const GpuMesh* RenderDevice::Shape(std::string_view name) const {
 }
 
 void RenderDevice::UploadStreams(const RenderList& list) {
-    if (!list.particles.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        if (list.particles.size() > instanceCapacity_) {
-            while (instanceCapacity_ < list.particles.size()) instanceCapacity_ *= 2;
-            glBufferData(GL_ARRAY_BUFFER, instanceCapacity_ * sizeof(ParticleInstance), nullptr,
-                         GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, list.particles.size() * sizeof(ParticleInstance),
-                        list.particles.data());
-    }
-    if (!list.trailVertices.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
-        if (list.trailVertices.size() > trailCapacity_) {
-            while (trailCapacity_ < list.trailVertices.size()) trailCapacity_ *= 2;
-            glBufferData(GL_ARRAY_BUFFER, trailCapacity_ * sizeof(TrailVertex), nullptr,
-                         GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, list.trailVertices.size() * sizeof(TrailVertex),
-                        list.trailVertices.data());
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (!list.particles.empty())
+        particleInstances_.Write(list.particles.data(), list.particles.size() * sizeof(ParticleInstance));
+    if (!list.trailVertices.empty())
+        trailVertices_.Write(list.trailVertices.data(), list.trailVertices.size() * sizeof(TrailVertex));
 }
 
 void RenderDevice::SetMaterial(const Material& m, const MeshProgram& p) {
@@ -343,7 +318,7 @@ void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
         glUniform3f(pUp_, cam.up.x, cam.up.y, cam.up.z);
         glUniform1i(pTexture_, 0);
         glBindVertexArray(particleVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleInstances_.Id());
         for (const ParticleBatch& b : list.particleBatches) {
             if (b.count == 0) continue;
             size_t base = b.first * sizeof(ParticleInstance);

@@ -15,7 +15,8 @@
 #include "engine/render/GpuMesh.h"
 #include "engine/render/PostEffects.h"
 #include "engine/render/RenderList.h"
-#include "engine/render/ShaderProgram.h"
+#include "engine/gpu/ShaderProgram.h"
+#include "engine/gpu/StreamBuffer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/ViewTargets.h"
 
@@ -90,10 +91,10 @@ private:
     GLint tViewProj_ = -1;
 
     GLuint emptyVao_ = 0;
-    GLuint particleVao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0;
-    size_t instanceCapacity_ = 0;
-    GLuint trailVao_ = 0, trailVbo_ = 0;
-    size_t trailCapacity_ = 0;
+    GLuint particleVao_ = 0, cornerVbo_ = 0;
+    StreamBuffer particleInstances_;
+    GLuint trailVao_ = 0;
+    StreamBuffer trailVertices_;
 };
 
 }  // namespace engine

@@ -17,6 +17,13 @@ bool ReadWindowPixels(int width, int height, WindowPixels& out) {
     out.width = width;
     out.height = height;
     out.rgba.resize(static_cast<size_t>(width) * height * 4);
+    // An error left by earlier drawing is not this read's: say so, and clear it, so it can not
+    // fail this screenshot and every one after. (A lost context repeats its error: stop at a few.)
+    for (int i = 0; i < 8; ++i) {
+        GLenum earlier = glGetError();
+        if (earlier == GL_NO_ERROR) break;
+        Log::Error("GL error " + std::to_string(earlier) + " was left by earlier drawing (found before a screenshot)");
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());

@@ -15,64 +15,19 @@
 
 namespace engine {
 
-namespace {
-
-GLuint Compile(GLenum kind, const char* source) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error(std::string("UI shader did not compile: ") + log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-}  // namespace
-
 UiRenderer::~UiRenderer() {
-    if (!program_) return;
-    glDeleteProgram(program_);
-    glDeleteBuffers(1, &vbo_);
-    glDeleteBuffers(1, &ibo_);
+    if (!ready_) return;
     glDeleteVertexArrays(1, &vao_);
     glDeleteTextures(1, &spriteTexture_);
     if (glyphTexture_) glDeleteTextures(1, &glyphTexture_);
 }
 
 bool UiRenderer::Init(const SpriteAtlas& sprites, const Font* font) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, ui_shaders::kVertex);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, ui_shaders::kFragment);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        Log::Error(std::string("UI shader did not link: ") + log);
-        glDeleteProgram(program);
-        return false;
-    }
-    program_ = program;
-    viewportLocation_ = glGetUniformLocation(program_, "uViewport");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uSprites"), 0);
-    glUniform1i(glGetUniformLocation(program_, "uGlyphs"), 1);
+    if (!program_.Build("widgets", ui_shaders::kVertex, ui_shaders::kFragment)) return false;
+    viewportLocation_ = program_.Uniform("uViewport");
+    program_.Use();
+    glUniform1i(program_.Uniform("uSprites"), 0);
+    glUniform1i(program_.Uniform("uGlyphs"), 1);
     glUseProgram(0);
 
     glGenTextures(1, &spriteTexture_);
@@ -103,12 +58,12 @@ bool UiRenderer::Init(const SpriteAtlas& sprites, const Font* font) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glBindTexture(GL_TEXTURE_2D, 0);
 
+    vertices_.Create(1024 * 4 * sizeof(UiVertex));
+    indices_.Create(1024 * 6 * sizeof(uint32_t));
     glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_.Id());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.Id());
     const GLsizei stride = sizeof(UiVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
@@ -121,7 +76,9 @@ bool UiRenderer::Init(const SpriteAtlas& sprites, const Font* font) {
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, params)));
     glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     EnsureIndices(1024);
+    ready_ = true;
     return true;
 }
 
@@ -129,10 +86,10 @@ void UiRenderer::EnsureIndices(size_t quads) {
     if (quads <= indexQuads_) return;
     size_t n = indexQuads_ ? indexQuads_ : 1024;
     while (n < quads) n *= 2;
-    std::vector<uint32_t> indices(n * 6);
+    indexScratch_.resize(n * 6);
     for (uint32_t q = 0; q < n; ++q) {
         uint32_t b = q * 4;
-        uint32_t* o = &indices[q * 6];
+        uint32_t* o = &indexScratch_[q * 6];
         o[0] = b;
         o[1] = b + 1;
         o[2] = b + 2;
@@ -140,17 +97,16 @@ void UiRenderer::EnsureIndices(size_t quads) {
         o[4] = b + 2;
         o[5] = b + 3;
     }
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
-    glBindVertexArray(0);
+    indices_.Write(indexScratch_.data(), indexScratch_.size() * sizeof(uint32_t));
+    indexScratch_.clear();
+    indexScratch_.shrink_to_fit();
     indexQuads_ = n;
 }
 
 void UiRenderer::Draw(const UiMesh& mesh, int viewportWidth, int viewportHeight) {
     lastDrawCalls_ = 0;
     const size_t quads = mesh.QuadCount();
-    if (!program_ || quads == 0 || viewportWidth <= 0 || viewportHeight <= 0) return;
+    if (!ready_ || quads == 0 || viewportWidth <= 0 || viewportHeight <= 0) return;
 
     GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -159,7 +115,7 @@ void UiRenderer::Draw(const UiMesh& mesh, int viewportWidth, int viewportHeight)
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, viewportWidth, viewportHeight);
 
-    glUseProgram(program_);
+    program_.Use();
     glUniform2f(viewportLocation_, float(viewportWidth), float(viewportHeight));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
@@ -167,17 +123,9 @@ void UiRenderer::Draw(const UiMesh& mesh, int viewportWidth, int viewportHeight)
     glBindTexture(GL_TEXTURE_2D, glyphTexture_);
     glActiveTexture(GL_TEXTURE0);
 
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const size_t bytes = mesh.Vertices().size() * sizeof(UiVertex);
-    if (bytes > vboCapacity_) {
-        vboCapacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, vboCapacity_, nullptr, GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, vboCapacity_, nullptr, GL_STREAM_DRAW);  // orphan last frame's
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, mesh.Vertices().data());
+    vertices_.Write(mesh.Vertices().data(), mesh.Vertices().size() * sizeof(UiVertex));
     EnsureIndices(quads);
+    glBindVertexArray(vao_);
     glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
     ++lastDrawCalls_;
     glBindVertexArray(0);

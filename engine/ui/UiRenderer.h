@@ -6,6 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "engine/gpu/ShaderProgram.h"
+#include "engine/gpu/StreamBuffer.h"
 
 namespace engine {
 
@@ -23,7 +27,7 @@ public:
     // Compiles the shader and uploads both atlases. `font` may be null (no text). Logs and
     // returns false when the GL context cannot do it.
     bool Init(const SpriteAtlas& sprites, const Font* font);
-    bool Ready() const { return program_ != 0; }
+    bool Ready() const { return ready_; }
 
     // Draws `mesh` into the current framebuffer's `viewportWidth` x `viewportHeight` pixels,
     // alpha-blended, without depth. Leaves depth test, culling and blending as it found them.
@@ -35,12 +39,15 @@ public:
 private:
     void EnsureIndices(size_t quads);
 
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+    ShaderProgram program_;
+    StreamBuffer vertices_, indices_;
+    std::vector<uint32_t> indexScratch_;  // only while the index buffer grows
+    unsigned vao_ = 0;
     unsigned spriteTexture_ = 0, glyphTexture_ = 0;
     int viewportLocation_ = -1;
-    size_t vboCapacity_ = 0;    // bytes
     size_t indexQuads_ = 0;     // quads the index buffer covers
     int lastDrawCalls_ = 0;
+    bool ready_ = false;
 };
 
 }  // namespace engine

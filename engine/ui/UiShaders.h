@@ -1,12 +1,12 @@
-// The interface shader's source. Written in "#version 330 core" kept to what GL ES 3.0 also
-// accepts (precision qualifiers, explicit locations, no desktop-only built-ins), so a phone build
-// only swaps the version line. Sprites sample the RGBA atlas; glyphs read the distance field
+// The interface shader's source, without its version line (ShaderProgram adds it), kept to what
+// GL ES 3.0 also accepts (precision qualifiers, explicit locations, no desktop-only built-ins),
+// so a phone build only swaps that line. Sprites sample the RGBA atlas; glyphs read the distance field
 // and composite fill over outline, with softness widening the edge for shadows.
 #pragma once
 
 namespace engine::ui_shaders {
 
-inline constexpr const char* kVertex = R"(#version 330 core
+inline constexpr const char* kVertex = R"(
 precision highp float;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -27,7 +27,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kFragment = R"(#version 330 core
+inline constexpr const char* kFragment = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;

@@ -65,5 +65,17 @@ TEST_F(ScreenshotTest, UnwritablePathIsLoggedNotFatal) {
     EXPECT_EQ(log.Count("KS Error: Screenshot: cannot write /nonexistent-dir/x/shot.png"), 1);
 }
 
+// A GL error left behind by earlier drawing is reported and cleared, not blamed on the read:
+// this screenshot and the next both succeed.
+TEST_F(ScreenshotTest, AnEarlierGlErrorNeitherFailsThisReadNorTheNext) {
+    LogCapture log;
+    glEnable(0x1234);  // GL_INVALID_ENUM, left pending
+    WindowPixels px;
+    EXPECT_TRUE(ReadWindowPixels(kWidth, kHeight, px));
+    EXPECT_EQ(log.Count("left by earlier drawing"), 1);
+    EXPECT_TRUE(ReadWindowPixels(kWidth, kHeight, px));
+    EXPECT_EQ(log.Count("KS Error"), 1);
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "engine/platform/GL.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/TextLayout.h"
@@ -191,6 +193,42 @@ TEST_F(DrawPixels, SpritesAndTextShareOneDrawCall) {
     Draw();
     Save("batch");
     EXPECT_EQ(renderer_.LastDrawCalls(), 1);
+}
+
+// A long text in an input field is more quads than the index buffer first holds: the buffer
+// grows, and every glyph of that frame is still drawn, the last as well as the first.
+TEST_F(DrawPixels, MoreQuadsThanTheFirstIndexBufferHoldsAreAllDrawn) {
+    TextLayoutSettings s;
+    s.fontSize = 11;
+    s.alignment = TextAnchor::UpperLeft;
+    s.wrap = true;
+    std::string text;
+    for (int i = 0; i < 1600; ++i) text += "WX"[i % 2];
+    text += "<color=#FF2D2DFF>MMMM</color>";
+    TextLayoutResult layout;
+    LayOutText(*font_, text, s, Rect{0, 0, float(kW), float(kH)}, layout);
+    mesh_.AddText(Affine2::Identity(), layout, *font_, s.fontSize, Color(1, 1, 1, 1), 1, TextEffects{});
+    ASSERT_GT(mesh_.QuadCount(), 1024u);
+    Draw();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    int red = 0, white = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            red += IsRed(gl_->Get(x, y));
+            white += IsWhite(gl_->Get(x, y));
+        }
+    EXPECT_GT(white, 5000) << "the first glyphs are drawn";
+    EXPECT_GT(red, 20) << "so are the last, past the first 1,024 quads";
+    // The next frame, as short as usual, draws too.
+    mesh_.Clear();
+    gl_->Clear(0.1f, 0.1f, 0.1f);
+    LayOutText(*font_, "<color=#FF2D2DFF>MMMM</color>", s, Rect{0, 0, float(kW), float(kH)}, layout);
+    mesh_.AddText(Affine2::Identity(), layout, *font_, s.fontSize, Color(1, 1, 1, 1), 1, TextEffects{});
+    Draw();
+    red = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) red += IsRed(gl_->Get(x, y));
+    EXPECT_GT(red, 20);
 }
 
 }  // namespace

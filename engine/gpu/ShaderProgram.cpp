@@ -1,4 +1,4 @@
-#include "engine/render/ShaderProgram.h"
+#include "engine/gpu/ShaderProgram.h"
 
 #include <vector>
 
@@ -19,7 +19,7 @@ GLuint Compile(const std::string& name, GLenum kind, const char* source) {
         glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1), '\0');
         glGetShaderInfoLog(s, len, nullptr, log.data());
-        Log::Error("Renderer: " + name + (kind == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+        Log::Error("GL program \"" + name + "\": its " + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
                    " shader does not compile: " + log.data());
         glDeleteShader(s);
         return 0;
@@ -55,7 +55,7 @@ bool ShaderProgram::Build(const std::string& name, const char* vertexSource,
         glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1), '\0');
         glGetProgramInfoLog(p, len, nullptr, log.data());
-        Log::Error("Renderer: " + name + " shader does not link: " + log.data());
+        Log::Error("GL program \"" + name + "\" does not link: " + log.data());
         glDeleteProgram(p);
         return false;
     }

@@ -1,6 +1,7 @@
-// One linked GLSL program. Sources are written without a #version line; Build puts the desktop
-// "#version 330 core" in front (the sources keep to what OpenGL ES 3.0 also accepts, so an ES
-// build only swaps that line). Compile and link errors are logged with the program's name.
+// One linked GLSL program, for the 3D drawing and the widgets alike. Sources are written without
+// a #version line; Build puts the desktop "#version 330 core" in front (the sources keep to what
+// OpenGL ES 3.0 also accepts, so an ES build only swaps that line). Compile and link errors are
+// logged with the program's name.
 #pragma once
 
 #include <string>

@@ -1,0 +1,30 @@
+#include "engine/gpu/StreamBuffer.h"
+
+namespace engine {
+
+StreamBuffer::~StreamBuffer() {
+    if (id_) glDeleteBuffers(1, &id_);
+}
+
+void StreamBuffer::Create(size_t bytes) {
+    if (!id_) glGenBuffers(1, &id_);
+    capacity_ = bytes > 0 ? bytes : 1;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, id_);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+}
+
+void StreamBuffer::Write(const void* data, size_t bytes) {
+    if (!id_) Create(bytes);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, id_);
+    if (bytes > capacity_) {
+        while (capacity_ < bytes) capacity_ *= 2;
+    }
+    // A fresh store each write: the GL need not wait for last frame's draws to finish reading
+    // the old one.
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+}
+
+}  // namespace engine
