@@ -1,5 +1,8 @@
 #include "engine/scene/ComponentRegistry.h"
 
+#include <cfloat>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 
@@ -10,17 +13,26 @@
 namespace engine {
 
 namespace {
+// A scene number as a float; numbers beyond the float range are refused rather than converted,
+// which would be undefined.
+bool ToFloat(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= FLT_MAX)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool ReadFloats(const nlohmann::json& j, float* out, size_t n, const char* what, std::string& why) {
     if (!j.is_array() || j.size() != n) {
         why = std::string("expected ") + what;
         return false;
     }
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) {
-            why = std::string("expected ") + what;
+        if (!ToFloat(j[i], out[i])) {
+            why = std::string("expected ") + what + (j[i].is_number() ? " within the float range" : "");
             return false;
         }
-        out[i] = j[i].get<float>();
     }
     return true;
 }
@@ -40,12 +52,15 @@ bool ReadJson(const nlohmann::json& j, bool& out, std::string& why) {
 }
 bool ReadJson(const nlohmann::json& j, int& out, std::string& why) {
     if (!j.is_number_integer()) { why = "expected an integer"; return false; }
+    const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                                             : j.get<int64_t>() >= INT_MIN && j.get<int64_t>() <= INT_MAX;
+    if (!fits) { why = "the integer is out of range"; return false; }
     out = j.get<int>();
     return true;
 }
 bool ReadJson(const nlohmann::json& j, float& out, std::string& why) {
     if (!j.is_number()) { why = "expected a number"; return false; }
-    out = j.get<float>();
+    if (!ToFloat(j, out)) { why = "the number is beyond the float range"; return false; }
     return true;
 }
 bool ReadJson(const nlohmann::json& j, std::string& out, std::string& why) {
@@ -103,8 +118,9 @@ bool ReadJson(const nlohmann::json& j, std::vector<float>& out, std::string& why
     if (!j.is_array()) { why = "expected a list of numbers"; return false; }
     std::vector<float> v;
     for (const auto& e : j) {
-        if (!e.is_number()) { why = "expected a list of numbers"; return false; }
-        v.push_back(e.get<float>());
+        float f = 0;
+        if (!ToFloat(e, f)) { why = "expected a list of numbers within the float range"; return false; }
+        v.push_back(f);
     }
     out = std::move(v);
     return true;

@@ -1,12 +1,12 @@
 #include "engine/scene/SceneFile.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <typeindex>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Excerpt.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -15,13 +15,62 @@ namespace {
 
 using json = nlohmann::json;
 
+// Each object level takes two JSON levels (the object and its "children" list), so this allows
+// scenes about 250 objects deep: far beyond any designer's, and well inside the stack of the
+// recursive builder, even under the sanitizers.
+constexpr int kMaxJsonDepth = 512;
+// The game's own scene is a few hundred KiB.
+constexpr std::size_t kMaxSceneBytes = 64u << 20;
+// Object paths in messages keep their last characters; that is where the problem is.
+constexpr std::size_t kPathChars = 160;
+
+// Where the lists and objects of `text` first nest deeper than `maxDepth`: a byte offset, or
+// npos. Run before parsing, so neither the parser nor the builder ever recurses that deep.
+std::size_t TooDeepAt(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::string PathText(const std::string& path) {
+    if (path.size() <= kPathChars) return Printable(path);
+    return "..." + Printable(std::string_view(path).substr(path.size() - kPathChars));
+}
+
+// The JSON library's own message names the position; the input near it is quoted by us, short
+// and escaped, rather than the library's token, which can be as long as the file.
+std::string JsonError(const json::exception& e, std::string_view text) {
+    if (const auto* pe = dynamic_cast<const json::parse_error*>(&e)) {
+        const std::size_t at = pe->byte > 0 ? std::min<std::size_t>(pe->byte - 1, text.size()) : 0;
+        const std::size_t from = at >= 20 ? at - 20 : 0;
+        return "not valid JSON at byte " + std::to_string(pe->byte) + ", near " + Excerpt(text.substr(from));
+    }
+    // out_of_range: a number the library cannot hold, such as 1e400.
+    std::string what = e.what();
+    if (const std::size_t cut = what.find("] "); cut != std::string::npos) what.erase(0, cut + 2);
+    return "not usable JSON: " + Excerpt(what);
+}
+
 class Builder {
 public:
     Builder(const std::string& file, const ComponentRegistry& registry)
         : file_(file), registry_(registry) {}
 
     bool Fail(const std::string& where, const std::string& what) {
-        if (error_.empty()) error_ = file_ + ": " + (where.empty() ? "" : where + ": ") + what;
+        if (error_.empty()) error_ = file_ + ": " + (where.empty() ? "" : PathText(where) + ": ") + what;
         return false;
     }
 
@@ -77,7 +126,7 @@ public:
             } else if (key == "comment") {
                 // Free text for the designer.
             } else {
-                return Bad(path, "unknown property '" + key + "'");
+                return Bad(path, "unknown property " + Excerpt(key));
             }
         }
         return obj;
@@ -95,7 +144,7 @@ public:
             return Fail(path, "a component without a \"type\"");
         std::string type = typeIt->get<std::string>();
         const ComponentTypeInfo* info = registry_.Find(type);
-        if (!info) return Fail(path, "unknown component type '" + type + "'");
+        if (!info) return Fail(path, "unknown component type " + Excerpt(type));
         std::unique_ptr<Component> c = registry_.Make(type);
         bool enabled = true;
         for (auto it = cj.begin(); it != cj.end(); ++it) {
@@ -114,7 +163,7 @@ public:
                 if (!why.empty()) return Fail(path, type + "." + key + ": " + why);
             }
             if (!f || !f->settable)
-                return Fail(path, "component '" + type + "' has no field '" + key + "'");
+                return Fail(path, "component '" + type + "' has no field " + Excerpt(key));
             if (!f->set(*c, *it, why)) return Fail(path, type + "." + key + ": " + why);
         }
         Component* added = obj.AddComponent(std::move(c));
@@ -139,16 +188,16 @@ bool CheckRequired(const Scene& scene, const RequiredPath& need, const std::stri
     const GameObject* o = scene.Find(path);
     if (!o) {
         if (scene.FindAny(path))
-            error = file + ": " + path + ": must be shown at start-up (" + who + " looks it up)";
+            error = file + ": " + PathText(path) + ": must be shown at start-up (" + who + " looks it up)";
         else
-            error = file + ": " + path + ": missing (" + who + " looks it up)";
+            error = file + ": " + PathText(path) + ": missing (" + who + " looks it up)";
         return false;
     }
     if (!need.component) return true;
     for (size_t i = 0; i < o->ComponentCount(); ++i)
         if (std::type_index(typeid(*o->ComponentAt(i))) == *need.component) return true;
     const ComponentTypeInfo* type = registry.FindByType(*need.component);
-    error = file + ": " + path + ": has no " + (type ? type->name : need.component->name()) +
+    error = file + ": " + PathText(path) + ": has no " + (type ? type->name : need.component->name()) +
             " (" + who + " looks it up)";
     return false;
 }
@@ -158,11 +207,16 @@ bool CheckRequired(const Scene& scene, const RequiredPath& need, const std::stri
 SceneLoadResult ParseScene(const std::string& text, const std::string& sceneName,
                            const std::string& fileLabel, const ComponentRegistry& registry) {
     SceneLoadResult out;
+    if (const std::size_t at = TooDeepAt(text, kMaxJsonDepth); at != std::string::npos) {
+        out.error = fileLabel + ": lists and objects nest more than " + std::to_string(kMaxJsonDepth) +
+                    " deep (at byte " + std::to_string(at + 1) + ")";
+        return out;
+    }
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        out.error = fileLabel + ": not valid JSON: " + e.what();
+    } catch (const json::exception& e) {
+        out.error = fileLabel + ": " + JsonError(e, text);
         return out;
     }
     if (!doc.is_object()) {
@@ -171,7 +225,7 @@ SceneLoadResult ParseScene(const std::string& text, const std::string& sceneName
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key() != "objects" && it.key() != "requires" && it.key() != "comment") {
-            out.error = fileLabel + ": unknown top-level property '" + it.key() + "'";
+            out.error = fileLabel + ": unknown top-level property " + Excerpt(it.key());
             return out;
         }
     }
@@ -220,15 +274,13 @@ SceneLoadResult ParseScene(const std::string& text, const std::string& sceneName
 
 SceneLoadResult LoadSceneFile(const std::string& path, const std::string& sceneName,
                               const ComponentRegistry& registry) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    if (!ReadFileBytes(path, kMaxSceneBytes, text, why)) {
         SceneLoadResult out;
-        out.error = path + ": cannot be read";
+        out.error = path + ": " + why;
         return out;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseScene(ss.str(), sceneName, path, registry);
+    return ParseScene(text, sceneName, path, registry);
 }
 
 AsyncSceneLoad::AsyncSceneLoad(std::string path, std::string sceneName,

@@ -2,6 +2,8 @@
 // with one message naming the file, the object path and the problem.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/scene/SceneFile.h"
 #include "tests/scene/Probe.h"
 
@@ -84,6 +86,54 @@ TEST_F(SceneFiles, RefusesBadFilesWithAClearMessage) {
         EXPECT_FALSE(r.scene);
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
     }
+}
+
+// Damaged files as a careless editor, a broken disk or a hostile download make them: each is
+// refused with a short message, never a crash, an abort or a runaway recursion.
+TEST_F(SceneFiles, RefusesDamagedFilesWithShortEscapedMessages) {
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    std::string deepObjects = R"({"objects": [)";
+    for (int i = 0; i < 10000; ++i) deepObjects += R"({"name": "n", "children": [)";
+    deepObjects += std::string(10000 * 2, ' ') + "]}";
+    const std::string hugeKey = R"({"objects": [{"name": "A", ")" + std::string(1 << 20, 'k') + R"(": 1}]})";
+    const std::string binaryKey = R"({"objects": [{"name": "A", "\u0007\u001b[2Jx": 1}]})";
+    struct {
+        const char* what;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"number beyond a double, in a comment", R"({"comment": 1e400, "objects": []})",
+         "scenes/t.json: not usable JSON: 'number overflow parsing '1e400''"},
+        {"number beyond a float", R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})",
+         "scenes/t.json: A: position: expected [x, y, z] within the float range"},
+        {"float field beyond a float", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": -1e39}]}]})",
+         "scenes/t.json: A: Probe.speed: the number is beyond the float range"},
+        {"integer beyond an int", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 4294967296}]}]})",
+         "scenes/t.json: A: Probe.count: the integer is out of range"},
+        {"lists nested 20,000 deep", deep, "scenes/t.json: lists and objects nest more than 512 deep (at byte 513)"},
+        {"objects nested 10,000 deep", deepObjects, "scenes/t.json: lists and objects nest more than 512 deep"},
+        {"control bytes in a key", binaryKey, "scenes/t.json: A: unknown property '\\x07\\x1b[2Jx'"},
+        {"1 MB key", hugeKey, "scenes/t.json: A: unknown property '" + std::string(80, 'k') + "'..."},
+        {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "scenes/t.json: not valid JSON at byte 1, near '\\x89PNG\\r\\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = Parse(c.text);
+        EXPECT_FALSE(r.scene);
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error.substr(0, 300);
+        EXPECT_LT(r.error.size(), 300u);
+        EXPECT_EQ(r.error.find_first_of("\n\r\x1b\x07"), std::string::npos);
+    }
+}
+
+TEST_F(SceneFiles, AFolderOrAMissingFileIsNotAScene) {
+    const std::string dir = testing::TempDir() + "/scene-folder.json";
+    std::filesystem::create_directories(dir);
+    auto folder = LoadSceneFile(dir, "f", registry_);
+    EXPECT_FALSE(folder.scene);
+    EXPECT_EQ(folder.error, dir + ": is a folder, not a file");
+    auto missing = LoadSceneFile(dir + "/nope.json", "f", registry_);
+    EXPECT_EQ(missing.error, dir + "/nope.json: cannot be read: No such file or directory");
 }
 
 class BallMark : public ComponentBase<BallMark> {
