@@ -1,12 +1,18 @@
 // Font loading and the distance-field glyph atlas, on stb_truetype (the one file of the program
 // that compiles its implementation, kept static so no other part can clash with it). Glyph cells
 // are packed in shelves with a zero gutter, so linear filtering never picks up a neighbour.
+// stb_truetype trusts the file: FontTables checks it first, looks up the glyphs and the kerning
+// itself, and stb is asked to draw only the glyphs FontTables proved whole.
 #include "engine/ui/Font.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
+#include <span>
 
+#include "engine/core/Excerpt.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
+#include "engine/ui/FontTables.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -15,7 +21,8 @@
 namespace engine {
 
 struct Font::Face {
-    std::vector<unsigned char> data;
+    std::string data;
+    FontTables tables;
     stbtt_fontinfo info{};
     float unitToEm = 0;  // font units to em
 };
@@ -23,16 +30,11 @@ struct Font::Face {
 namespace {
 
 constexpr int kGutter = 2;
-
-bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    unsigned char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
-    std::fclose(f);
-    return true;
-}
+// Large enough for any font with the game's character set (DejaVu Sans Bold is 700 KiB).
+constexpr size_t kMaxFontBytes = 32u << 20;
+// Distance-field work, in pixel-by-point steps, that one font may cost at load: a hundred times
+// what the game's font needs, so a hostile file cannot stall start-up for minutes.
+constexpr double kMaxRasterWork = 2.0e9;
 
 // The characters the game can show: printable ASCII, Latin-1 and a few signs menus use.
 std::vector<char32_t> CharacterSet() {
@@ -50,17 +52,27 @@ std::vector<char32_t> CharacterSet() {
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& path, const FontSettings& settings) {
+    std::string bytes, why;
+    if (!ReadFileBytes(path, kMaxFontBytes, bytes, why)) {
+        Log::Error("Font file \"" + Printable(path) + "\" could not be read (it " + why + "); text will not be drawn");
+        return nullptr;
+    }
+    return FromBytes(std::move(bytes), path, settings);
+}
+
+std::unique_ptr<Font> Font::FromBytes(std::string bytes, const std::string& label, const FontSettings& settings) {
+    const std::string name = "Font file \"" + Printable(label) + "\"";
     std::unique_ptr<Font> font(new Font());
     font->settings_ = settings;
     font->face_ = std::make_unique<Face>();
     Face& face = *font->face_;
-    if (!ReadFile(path, face.data) || face.data.empty()) {
-        Log::Error("Font file \"" + path + "\" could not be read; text will not be drawn");
-        return nullptr;
-    }
-    int offset = stbtt_GetFontOffsetForIndex(face.data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&face.info, face.data.data(), offset)) {
-        Log::Error("Font file \"" + path + "\" is not a TrueType font; text will not be drawn");
+    face.data = std::move(bytes);
+    auto* data = reinterpret_cast<unsigned char*>(face.data.data());
+    std::string why;
+    if (!face.tables.Open(std::span<const uint8_t>(data, face.data.size()), why) ||
+        !stbtt_InitFont(&face.info, data, 0)) {
+        if (why.empty()) why = "is not a TrueType font";
+        Log::Error(name + " " + why + "; text will not be drawn");
         return nullptr;
     }
     face.unitToEm = stbtt_ScaleForMappingEmToPixels(&face.info, 1.f);
@@ -83,9 +95,30 @@ std::unique_ptr<Font> Font::Load(const std::string& path, const FontSettings& se
 
     int shelfX = 0, shelfY = 0, shelfH = 0;
     bool full = false;
+    int damaged = 0, tooComplex = 0;
+    double rasterWork = 0;
     for (char32_t cp : CharacterSet()) {
-        int index = stbtt_FindGlyphIndex(&face.info, static_cast<int>(cp));
+        int index = face.tables.GlyphIndex(cp);
+        if (index < 0) {
+            Log::Error(name + " has a damaged character map; text will not be drawn");
+            return nullptr;
+        }
+        if (index >= face.tables.GlyphCount()) index = 0;  // names a glyph the font does not have
         if (index == 0 && cp != 0xFFFD) continue;  // the font has no such glyph
+        const int points = face.tables.GlyphPoints(index);
+        if (points < 0) {
+            ++damaged;
+            continue;
+        }
+        int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+        if (points > 0 && face.tables.GlyphBox(index, bx0, by0, bx1, by1)) {
+            const double side = 2.0 * spread + 2;
+            rasterWork += ((bx1 - bx0) * rasterScale + side) * ((by1 - by0) * rasterScale + side) * points;
+            if (rasterWork > kMaxRasterWork) {
+                ++tooComplex;
+                continue;
+            }
+        }
         Glyph g;
         g.index = index;
         int advance = 0, lsb = 0;
@@ -95,12 +128,13 @@ std::unique_ptr<Font> Font::Load(const std::string& path, const FontSettings& se
         unsigned char* bitmap = stbtt_GetGlyphSDF(&face.info, rasterScale, index, spread, 128,
                                                   128.f / spread, &w, &h, &xoff, &yoff);
         if (bitmap && w > 0 && h > 0) {
-            if (shelfX + w + kGutter > W) {
+            const bool fitsAtAll = w + 2 * kGutter <= W && h + 2 * kGutter <= H;
+            if (fitsAtAll && shelfX + w + kGutter > W) {
                 shelfX = 0;
                 shelfY += shelfH;
                 shelfH = 0;
             }
-            if (shelfY + h + kGutter > H) {
+            if (!fitsAtAll || shelfY + h + kGutter > H) {
                 full = true;
             } else {
                 int x = shelfX + kGutter, y = shelfY + kGutter;
@@ -128,7 +162,12 @@ std::unique_ptr<Font> Font::Load(const std::string& path, const FontSettings& se
             font->others_[cp] = g;
         }
     }
-    if (full) Log::Error("Font \"" + path + "\": glyph atlas is full; some characters show as '?'");
+    if (full) Log::Error(name + ": glyph atlas is full; some characters show as '?'");
+    if (damaged > 0)
+        Log::Error(name + ": " + std::to_string(damaged) + " damaged glyphs are left out; they show as '?'");
+    if (tooComplex > 0)
+        Log::Error(name + ": " + std::to_string(tooComplex) +
+                   " glyphs are left out, too complex to draw at start-up; they show as '?'");
     font->fallback_ = font->latinPresent_['?'] ? font->latin_['?'] : Glyph{};
     return font;
 }
@@ -145,7 +184,7 @@ const Glyph& Font::Find(char32_t cp) const {
 }
 
 float Font::Kerning(const Glyph& left, const Glyph& right) const {
-    return stbtt_GetGlyphKernAdvance(&face_->info, left.index, right.index) * face_->unitToEm;
+    return face_->tables.Kerning(left.index, right.index) * face_->unitToEm;
 }
 
 }  // namespace engine

@@ -33,8 +33,12 @@ struct FontSettings {
 class Font {
 public:
     // Loads and rasterises the font at `path`: ASCII, Latin-1 and a few typographic signs.
-    // A missing or broken file is logged and gives nullptr.
+    // A missing, truncated or damaged file is logged and gives nullptr; damaged glyphs of an
+    // otherwise sound file are left out (shown as the fallback) and logged.
     static std::unique_ptr<Font> Load(const std::string& path, const FontSettings& settings = {});
+    // The same from the bytes of a font file; `label` names it in messages.
+    static std::unique_ptr<Font> FromBytes(std::string bytes, const std::string& label,
+                                           const FontSettings& settings = {});
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
