@@ -3,6 +3,7 @@
 // voice. Voices are picked by us rather than by Mix_PlayChannel(-1) so the volume can be set on
 // the channel before its first sample is mixed.
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/SoundFile.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -61,7 +62,11 @@ public:
     }
 
     int LoadSound(const std::string& file, std::string& why) override {
-        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        std::string bytes;
+        SoundKind kind = SoundKind::Wav;
+        WavFormat wav;
+        if (!ReadSoundFile(file, bytes, kind, wav, why)) return -1;
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (!chunk) {
             why = Mix_GetError();
             return -1;

@@ -5,11 +5,11 @@
 // a device. WAV lengths are read from the file; Ogg files are only recognised (length 0, so
 // they end at once), since decoding them here would serve nobody.
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/SoundFile.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -23,40 +23,23 @@ public:
     std::string DriverName() const override { return "none"; }
 
     int LoadSound(const std::string& file, std::string& why) override {
-        SDL_RWops* io = SDL_RWFromFile(file.c_str(), "rb");
-        if (!io) {
-            why = SDL_GetError();
-            return -1;
-        }
-        char magic[4] = {};
-        if (SDL_RWread(io, magic, 1, 4) != 4) {
-            SDL_RWclose(io);
-            why = "the file is too short to hold a sound";
-            return -1;
-        }
-        SDL_RWseek(io, 0, RW_SEEK_SET);
+        std::string bytes;
+        SoundKind kind = SoundKind::Wav;
+        WavFormat wav;
+        if (!ReadSoundFile(file, bytes, kind, wav, why)) return -1;
         float length = 0;
-        if (std::memcmp(magic, "RIFF", 4) == 0) {
+        if (kind == SoundKind::Wav) {
+            // Decoded as the mixer would, so a file SDL refuses is refused here too.
             SDL_AudioSpec fileFormat;
             Uint8* samples = nullptr;
-            Uint32 bytes = 0;
-            if (!SDL_LoadWAV_RW(io, 1, &fileFormat, &samples, &bytes)) {
+            Uint32 sampleBytes = 0;
+            SDL_RWops* io = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+            if (!SDL_LoadWAV_RW(io, 1, &fileFormat, &samples, &sampleBytes)) {
                 why = SDL_GetError();
                 return -1;
             }
-            int frameBytes = (SDL_AUDIO_BITSIZE(fileFormat.format) / 8) * fileFormat.channels;
             SDL_FreeWAV(samples);
-            if (frameBytes <= 0 || bytes < static_cast<Uint32>(frameBytes)) {
-                why = "it holds no samples";
-                return -1;
-            }
-            length = static_cast<float>(static_cast<double>(bytes) / frameBytes / fileFormat.freq);
-        } else {
-            SDL_RWclose(io);
-            if (std::memcmp(magic, "OggS", 4) != 0) {
-                why = "it is neither a WAV nor an Ogg file";
-                return -1;
-            }
+            length = wav.Seconds();
         }
         lengths_.push_back(length);
         return static_cast<int>(lengths_.size()) - 1;

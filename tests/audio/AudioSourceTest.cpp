@@ -210,6 +210,14 @@ TEST_P(AudioBadClip, LogsOneErrorNamingThePathAndPlaysNothing) {
 
 std::string TruncatedWav() { return WavBytes(Level(0.1, 1000)).substr(0, 20); }
 
+// A good file with the little-endian value `v` written over `bytes` bytes at `at` (the header:
+// 16 format size, 20 format tag, 22 channels, 24 rate, 32 frame size, 34 bits, 40 data size).
+std::string PatchedWav(size_t at, uint32_t v, int bytes) {
+    std::string b = WavBytes(Level(0.1, 1000));
+    for (int i = 0; i < bytes; ++i) b[at + i] = char((v >> (8 * i)) & 0xff);
+    return b;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, AudioBadClip,
     testing::Values(
@@ -221,6 +229,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "could not be read from"},
         BadClip{"NoSamples", "Sounds/hollow.wav", WavBytes(Samples{}), "Sounds/hollow",
                 "could not be read from"},
+        BadClip{"CompressedSamples", "Sounds/adpcm.wav", PatchedWav(20, 2, 2), "Sounds/adpcm",
+                "its samples are in a compressed format (2); use plain PCM"},
+        BadClip{"ThousandsOfChannels", "Sounds/wide.wav", PatchedWav(22, 0xffff, 2), "Sounds/wide",
+                "it claims 65535 channels"},
+        BadClip{"NoRate", "Sounds/still.wav", PatchedWav(24, 0, 4), "Sounds/still", "it claims 0 samples per second"},
+        BadClip{"SevenBitSamples", "Sounds/odd.wav", PatchedWav(34, 7, 2), "Sounds/odd", "it claims 7-bit samples"},
+        BadClip{"FrameSizeMismatch", "Sounds/skew.wav", PatchedWav(32, 3, 2), "Sounds/skew",
+                "its frame size does not match"},
+        BadClip{"SamplesPastTheEnd", "Sounds/long.wav", PatchedWav(40, 0x7fffffff, 4), "Sounds/long",
+                "its samples run past the end of the file"},
+        BadClip{"FormatPastTheEnd", "Sounds/fmt.wav", PatchedWav(16, 0xffffffff, 4), "Sounds/fmt",
+                "its chunks run past the end of the file"},
         BadClip{"BrokenOggFoundAfterTheWav", "Music/track9.ogg", "OggS and then nothing useful",
                 "Music/track9", "track9.ogg"},
         BadClip{"EmptyPath", "", "", "", "empty resource path"}),

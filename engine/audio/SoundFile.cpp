@@ -1,0 +1,122 @@
+// A WAV file is a RIFF list of chunks; only "fmt " and "data" matter here, and every chunk's size
+// is checked against what is left of the file before the next one is looked at.
+#include "engine/audio/SoundFile.h"
+
+#include "engine/core/FileBytes.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kMaxSoundBytes = 64u << 20;
+
+uint32_t Le16(std::string_view b, std::size_t at) { return uint8_t(b[at]) | uint32_t(uint8_t(b[at + 1])) << 8; }
+uint32_t Le32(std::string_view b, std::size_t at) { return Le16(b, at) | Le16(b, at + 2) << 16; }
+
+constexpr uint32_t kPcm = 1, kFloat = 3, kExtensible = 0xfffe;
+
+bool CheckFormatChunk(std::string_view fmt, WavFormat& f, std::string& why) {
+    if (fmt.size() < 16) {
+        why = "its format chunk is too short";
+        return false;
+    }
+    uint32_t tag = Le16(fmt, 0);
+    if (tag == kExtensible) {
+        if (fmt.size() < 40) {
+            why = "its extensible format chunk is too short";
+            return false;
+        }
+        tag = Le16(fmt, 24);  // the first two bytes of the sub-format's GUID
+    }
+    if (tag != kPcm && tag != kFloat) {
+        why = "its samples are in a compressed format (" + std::to_string(tag) + "); use plain PCM";
+        return false;
+    }
+    f.isFloat = tag == kFloat;
+    f.channels = static_cast<int>(Le16(fmt, 2));
+    f.sampleRate = static_cast<int>(Le32(fmt, 4) & 0x7fffffff);
+    f.bitsPerSample = static_cast<int>(Le16(fmt, 14));
+    const uint32_t blockAlign = Le16(fmt, 12);
+    const bool bitsOk = f.isFloat ? f.bitsPerSample == 32
+                                  : f.bitsPerSample == 8 || f.bitsPerSample == 16 || f.bitsPerSample == 24 ||
+                                        f.bitsPerSample == 32;
+    if (f.channels < 1 || f.channels > 8) {
+        why = "it claims " + std::to_string(f.channels) + " channels (1 to 8 can be played)";
+        return false;
+    }
+    if (f.sampleRate < 1000 || f.sampleRate > 384000) {
+        why = "it claims " + std::to_string(f.sampleRate) + " samples per second";
+        return false;
+    }
+    if (!bitsOk) {
+        why = "it claims " + std::to_string(f.bitsPerSample) + "-bit samples";
+        return false;
+    }
+    if (blockAlign != static_cast<uint32_t>(f.FrameBytes())) {
+        why = "its frame size does not match its channels and sample size";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CheckWav(std::string_view b, WavFormat& f, std::string& why) {
+    f = {};
+    if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") {
+        why = "it is not a WAV file";
+        return false;
+    }
+    bool haveFormat = false;
+    std::size_t at = 12;
+    while (at + 8 <= b.size()) {
+        const std::string_view id = b.substr(at, 4);
+        const uint64_t size = Le32(b, at + 4);
+        at += 8;
+        if (size > b.size() - at) {
+            why = "its " + std::string(id == "data" ? "samples run" : "chunks run") + " past the end of the file";
+            return false;
+        }
+        const std::string_view body = b.substr(at, size);
+        if (id == "fmt ") {
+            if (!CheckFormatChunk(body, f, why)) return false;
+            haveFormat = true;
+        } else if (id == "data") {
+            if (!haveFormat) {
+                why = "its samples come before their format";
+                return false;
+            }
+            if (size < static_cast<uint64_t>(f.FrameBytes())) {
+                why = "it holds no samples";
+                return false;
+            }
+            f.dataBytes = static_cast<uint32_t>(size - size % f.FrameBytes());
+            return true;
+        }
+        at += size + (size & 1);  // chunks are padded to an even length
+    }
+    why = haveFormat ? "it holds no samples" : "it has no format chunk";
+    return false;
+}
+
+bool ReadSoundFile(const std::string& path, std::string& bytes, SoundKind& kind, WavFormat& wav, std::string& why) {
+    if (!ReadFileBytes(path, kMaxSoundBytes, bytes, why)) {
+        why = "the file " + why;
+        return false;
+    }
+    if (bytes.size() < 4) {
+        why = "the file is too short to hold a sound";
+        return false;
+    }
+    if (bytes.compare(0, 4, "OggS") == 0) {
+        kind = SoundKind::Ogg;
+        return true;
+    }
+    if (bytes.compare(0, 4, "RIFF") != 0) {
+        why = "it is neither a WAV nor an Ogg file";
+        return false;
+    }
+    kind = SoundKind::Wav;
+    return CheckWav(bytes, wav, why);
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// Reading a sound file before a decoder sees it. SDL's WAV reader follows the sizes and formats a
+// file claims, and its compressed-format decoders are where damaged files do harm; so a WAV is
+// accepted here only as plain PCM or float samples in chunks that lie inside the file, and an
+// Ogg file only by its signature (the Vorbis decoder checks its own input). Both audio backends
+// load through here, so a bad file is refused the same way with or without a device.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct WavFormat {
+    int channels = 0;
+    int sampleRate = 0;      // frames per second
+    int bitsPerSample = 0;
+    bool isFloat = false;
+    uint32_t dataBytes = 0;  // bytes of samples in the data chunk
+    int FrameBytes() const { return channels * bitsPerSample / 8; }
+    float Seconds() const { return static_cast<float>(double(dataBytes) / FrameBytes() / sampleRate); }
+};
+
+// Checks that `bytes` is a WAV file SDL can read safely; false with `why` when it is not.
+bool CheckWav(std::string_view bytes, WavFormat& format, std::string& why);
+
+enum class SoundKind { Wav, Ogg };
+
+// Reads the file at `path` (at most 64 MiB), tells its kind by its first bytes and checks a WAV.
+// False with `why` when it is no sound this game can play.
+bool ReadSoundFile(const std::string& path, std::string& bytes, SoundKind& kind, WavFormat& wav, std::string& why);
+
+}  // namespace engine
