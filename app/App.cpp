@@ -7,6 +7,7 @@
 
 #include "app/Modules.h"
 #include "engine/app/Engine.h"
+#include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/InputScript.h"
@@ -57,7 +58,7 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     if (assets.empty()) {
         Log::Error(options.assetsDir.empty()
                        ? "no game content found next to the program (use --assets DIR)"
-                       : "--assets " + options.assetsDir + ": no scenes/ folder there");
+                       : "--assets " + Printable(options.assetsDir) + ": no scenes/ folder there");
         return 1;
     }
 
@@ -122,9 +123,12 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     });
     // Nobody sees a headless frame: only those whose pixels are read are drawn.
     if (options.headless && !options.drawAll) engine.SetDrawFilter([&](uint64_t) { return !modules.pendingScreenshots.empty(); });
+    // A screenshot asked for and not written fails the run: a caller waiting for the file
+    // must not be told all went well.
+    bool screenshotFailed = false;
     engine.SetPresenter([&](uint64_t) {
         for (const auto& file : modules.pendingScreenshots)
-            if (modules.screenshot) modules.screenshot(file);
+            if (!modules.screenshot || !modules.screenshot(file)) screenshotFailed = true;
         modules.pendingScreenshots.clear();
         if (hasWindow && engine.FrameDrawn()) platform.SwapBuffers();
     });
@@ -150,7 +154,7 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     }
     engine.NotifyApplicationQuit();
     FinishGameHooks(modules);
-    if (!firstFailure.empty()) return 3;
+    if (!firstFailure.empty() || screenshotFailed) return 3;
     return 0;
 }
 

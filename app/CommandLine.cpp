@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/core/Excerpt.h"
+
 #ifndef PLOVARN_VERSION
 #define PLOVARN_VERSION "1.8"
 #endif
@@ -13,12 +15,8 @@ namespace {
 
 constexpr int kMaxWindowSide = 16384;
 
-std::string Quoted(std::string_view s) {
-    std::string q = "'";
-    q += s;
-    q += "'";
-    return q;
-}
+// Arguments are quoted short and escaped: a shell passes on whatever bytes it was given.
+std::string Quoted(std::string_view s) { return engine::Excerpt(s); }
 
 template <typename T>
 std::optional<T> ParseWhole(std::string_view s) {

@@ -94,11 +94,12 @@ void AddSystems(ModuleContext& m) {
     if (draws)
         m.screenshot = [&engine](const std::string& file) {
             // Logs the file written, or why it could not be.
-            engine::SaveWindowScreenshot(file, engine.input().screenWidth, engine.input().screenHeight);
+            return engine::SaveWindowScreenshot(file, engine.input().screenWidth, engine.input().screenHeight);
         };
     else
         m.screenshot = [](const std::string& file) {
             engine::Log::Error("screenshot " + file + " not written: nothing is drawn in this run");
+            return false;
         };
 }
 

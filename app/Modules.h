@@ -30,9 +30,10 @@ struct ModuleContext {
     engine::KeyValueStore* store = nullptr;
     const CommandLineOptions* options = nullptr;
     // Filled by the systems that can: the centre of a widget by path (window pixels from the
-    // top-left), and writing a screenshot of the frame just drawn.
+    // top-left), and writing a screenshot of the frame just drawn (false, logged, when it could
+    // not be written).
     std::function<std::optional<engine::Vector2>(std::string_view)> clickResolver;
-    std::function<void(const std::string&)> screenshot;
+    std::function<bool(const std::string&)> screenshot;
     std::vector<std::string> pendingScreenshots;
     // Run each frame after the real and scripted input: players from outside (--play, --demo).
     std::vector<std::function<void(engine::InputState&)>> inputHooks;

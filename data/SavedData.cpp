@@ -3,6 +3,7 @@
 // resets of best scores and of the whole store. The keys and their defaults are in SavedKeys.h.
 #include "data/SavedKeys.h"
 #include "engine/app/Engine.h"
+#include "engine/core/Mathf.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/MainScript.h"
@@ -38,7 +39,7 @@ void MainScript::LoadSavedData() {
         return;
     }
     auto read = [store](const SavedInt& k) { return store->GetInt(k.key, k.absent); };
-    startupCounter = read(saved::kStartupCounter) + 1;
+    startupCounter = Mathf::AddClamped(read(saved::kStartupCounter), 1);
     SaveInt(saved::kStartupCounter, startupCounter);
     selectedLevel = read(saved::kSelectedLevel);
     TL_best = read(saved::kThreeLivesBest);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -43,7 +44,7 @@ void MainScript::StatsInit() {
 
 void MainScript::CalculateCommonStats() {
     float t = Time::time();
-    totalTimePlayed += static_cast<int>(std::floor(t - static_cast<float>(timeAlreadySaved)));
+    totalTimePlayed = Mathf::AddClamped(totalTimePlayed, static_cast<int>(std::floor(t - static_cast<float>(timeAlreadySaved))));
     timeAlreadySaved = static_cast<int>(t);
     SaveInt(saved::kTotalTimePlayed, totalTimePlayed);
 }

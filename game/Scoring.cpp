@@ -1,5 +1,6 @@
 // MainScript's hole detection and scoring: the ball-contact handler, the three modes' rules for a
 // holed putt and a miss, the end of a game and the game-over screen, and the life markers.
+#include "engine/core/Mathf.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/render/ParticleSystem.h"
@@ -55,7 +56,7 @@ void MainScript::OnBallContact(GameObject& volume) {
     if (name == "outCol") {
         RespawnBall();
         HandleShotMissed();
-        ++totalMissed;
+        totalMissed = Mathf::AddClamped(totalMissed, 1);
         SaveInt(saved::kTotalMissed, totalMissed);
         PlaySoundFX(missSound);
     }
@@ -106,11 +107,11 @@ void MainScript::UpdateScore(int hole) {
     returningPuttParticle->Stop(true);
     returningPuttParticle->Play();
     if (ballMissed) {
-        ++totalReturningPutts;
+        totalReturningPutts = Mathf::AddClamped(totalReturningPutts, 1);
         SaveInt(saved::kTotalReturningPutts, totalReturningPutts);
         StartRoutine(ShakeCamera());
     } else {
-        ++totalPutts;
+        totalPutts = Mathf::AddClamped(totalPutts, 1);
         SaveInt(saved::kTotalPutts, totalPutts);
     }
 }

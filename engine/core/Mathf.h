@@ -15,6 +15,13 @@ constexpr float Infinity = std::numeric_limits<float>::infinity();
 
 constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 constexpr int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// a + b held at the ends of int's range: counters read from saved data may already be there.
+constexpr int AddClamped(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > std::numeric_limits<int>::max()   ? std::numeric_limits<int>::max()
+           : sum < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()
+                                                   : static_cast<int>(sum);
+}
 constexpr float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
 // a + (b - a) * t with t clamped to [0, 1].
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }

@@ -1,19 +1,22 @@
 // Parsing input scripts line by line with exact messages, and playing them into InputState.
 #include "engine/platform/InputScript.h"
 
+#include "engine/core/Excerpt.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
 
 constexpr std::string_view kSpace = " \t";
 constexpr std::string_view kKeyNames = "escape, back, return, kp_enter";
+// A script of a long soak run is a few hundred KiB; this leaves room without letting a device
+// or a runaway file fill memory.
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
 std::string_view TrimLeft(std::string_view s) {
     const size_t i = s.find_first_not_of(kSpace);
@@ -68,12 +71,8 @@ constexpr Keyword kKeywords[] = {
     {"quit", ScriptEventKind::Quit},
 };
 
-std::string Quoted(std::string_view s) {
-    std::string q = "'";
-    q += s;
-    q += "'";
-    return q;
-}
+// Script words are quoted short and escaped: a line may hold anything.
+std::string Quoted(std::string_view s) { return Excerpt(s); }
 
 // Parses everything after the frame number into `e`; returns the reason on failure.
 std::string ParseEvent(std::string_view name, std::string_view rest, ScriptEvent& e) {
@@ -191,20 +190,13 @@ ScriptParseResult ParseInputScript(std::string_view text, std::string_view sourc
 }
 
 ScriptParseResult LoadInputScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    if (!ReadFileBytes(path, kMaxScriptBytes, text, why)) {
         ScriptParseResult r;
-        r.error = path + ": cannot open the input script";
+        r.error = Printable(path) + ": the input script " + why;
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        ScriptParseResult r;
-        r.error = path + ": cannot read the input script";
-        return r;
-    }
-    return ParseInputScript(text.str(), path);
+    return ParseInputScript(text, Printable(path));
 }
 
 ScriptedInput::ScriptedInput(std::vector<ScriptEvent> events, std::string sourceName)

@@ -46,7 +46,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataDir) {
     storefile::OpenResult opened = storefile::OpenFile(file);
     if (opened.health == Health::Good) {
         Log::Info("Saved data: " + std::to_string(opened.values.size()) + " values read from " + name +
-                  (opened.readOnly ? " (read-only)" : ""));
+                  (opened.readOnly ? " (read-only: " + opened.cause + ")" : ""));
         return std::unique_ptr<KeyValueStore>(new KeyValueStore(name, std::move(opened), true));
     }
     if (opened.health == Health::Unavailable) {
@@ -83,9 +83,16 @@ std::unique_ptr<KeyValueStore> KeyValueStore::MemoryOnly(std::string path) {
 }
 
 KeyValueStore::KeyValueStore(std::string path, storefile::OpenResult opened, bool persistent)
-    : path_(std::move(path)), persistent_(persistent), connection_(std::move(opened.connection)),
-      values_(std::move(opened.values)) {
+    : path_(std::move(path)), persistent_(persistent), readOnly_(persistent && opened.readOnly),
+      readOnlyCause_(readOnly_ ? opened.cause : std::string()), connection_(std::move(opened.connection)), values_(std::move(opened.values)) {
+    PrepareStatements();
+}
+
+KeyValueStore::~KeyValueStore() { FinalizeStatements(); }
+
+void KeyValueStore::PrepareStatements() {
     sqlite3* db = connection_.Get();
+    prepareError_ = 0;
     if (!db) {
         prepareError_ = SQLITE_CANTOPEN;
         return;
@@ -96,10 +103,34 @@ KeyValueStore::KeyValueStore(std::string path, storefile::OpenResult opened, boo
     }
 }
 
-KeyValueStore::~KeyValueStore() {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(delete_);
-    sqlite3_finalize(deleteAll_);
+void KeyValueStore::FinalizeStatements() {
+    for (sqlite3_stmt** stmt : {&upsert_, &delete_, &deleteAll_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+}
+
+// A store opened read-only may only have met a full disk or a folder that was briefly not
+// writable: before each write it tries the file again for writing. Once that works, every key
+// whose value in memory differs from the file is written, so the file catches up with the run.
+void KeyValueStore::TryWritable() {
+    storefile::OpenResult reopened = storefile::OpenFile(path_);
+    if (reopened.health != Health::Good || reopened.readOnly) return;
+    FinalizeStatements();
+    connection_ = std::move(reopened.connection);
+    PrepareStatements();
+    readOnly_ = false;
+    deleteAllHeldBack_ = false;
+    auto same = [](const StoredValue& a, const StoredValue& b) {
+        return a.kind == b.kind && a.i == b.i && (a.f == b.f || (std::isnan(a.f) && std::isnan(b.f)));
+    };
+    for (const auto& [key, value] : values_) {
+        if (value.kind == StoredValue::Kind::Float && std::isnan(value.f)) continue;  // never saved
+        auto it = reopened.values.find(key);
+        if (it == reopened.values.end() || !same(it->second, value)) heldBack_.insert(key);
+    }
+    for (const auto& entry : reopened.values)
+        if (values_.find(entry.first) == values_.end()) heldBack_.insert(entry.first);
 }
 
 int KeyValueStore::GetInt(std::string_view key, int def) const {
@@ -142,6 +173,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 void KeyValueStore::DeleteAll() {
     values_.clear();
     heldBack_.clear();
+    if (readOnly_) TryWritable();
     if (!deleteAll_) {
         if (persistent_) ReportFailure(prepareError_, "the deletion of all keys");
         return;
@@ -197,6 +229,7 @@ int KeyValueStore::WriteRow(std::string_view key) {
 }
 
 void KeyValueStore::Write(std::string_view key) {
+    if (readOnly_) TryWritable();
     if (!upsert_ || !delete_) {
         if (persistent_) ReportFailure(prepareError_, Quoted(key));
         return;
@@ -239,8 +272,12 @@ void KeyValueStore::WriteHeldBack() {
 
 void KeyValueStore::ReportFailure(int rc, std::string_view what) {
     if (!reportedFailures_.insert(rc & 0xff).second) return;
-    Log::Error("Saved data file " + path_ + ": could not save " + std::string(what) + " (" + sqlite3_errstr(rc) +
-               ", SQLite code " + std::to_string(rc) + "); the game keeps its values for this run");
+    // A read-only connection says only "readonly"; the reason it is read-only is what helps.
+    const std::string reason = readOnly_ && !readOnlyCause_.empty() ? readOnlyCause_
+                                                                     : sqlite3_errstr(rc) + std::string(", SQLite code ") +
+                                                                           std::to_string(rc);
+    Log::Error("Saved data file " + path_ + ": could not save " + std::string(what) + " (" + reason +
+               "); the game keeps its values for this run and tries again at each change");
 }
 
 }  // namespace engine

@@ -46,7 +46,8 @@ public:
 
     // Stores `value` under `key`, replacing a value of either type, and commits it to the file
     // before returning. A failed write is logged (once per kind of failure) and retried after
-    // the next write that succeeds; the value reads back from memory meanwhile.
+    // the next write that succeeds; the value reads back from memory meanwhile. A file that
+    // could only be opened for reading is tried again for writing before each write.
     void SetInt(std::string_view key, int value);
     // As SetInt. A NaN cannot be kept in the file: it lives in memory for this run, the file
     // keeps the key's previous value, and the first such write is logged.
@@ -69,6 +70,9 @@ private:
     KeyValueStore(std::string path, storefile::OpenResult opened, bool persistent);
     static std::unique_ptr<KeyValueStore> MemoryOnly(std::string path);
 
+    void PrepareStatements();
+    void FinalizeStatements();
+    void TryWritable();
     void Put(std::string_view key, storefile::StoredValue value);
     // Brings the file's row for `key` in line with memory, then any held-back changes.
     void Write(std::string_view key);
@@ -78,6 +82,8 @@ private:
 
     std::string path_;
     bool persistent_ = false;
+    bool readOnly_ = false;  // opened only for reading; writing is tried again before each write
+    std::string readOnlyCause_;
     storefile::Connection connection_;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;

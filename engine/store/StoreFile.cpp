@@ -287,9 +287,33 @@ OpenResult Finish(Attempt&& a) {
     return r;
 }
 
+// SQLite would open a FIFO and wait for ever for a writer, and a device or socket is no store
+// either: anything but a plain file (or a folder, which SQLite itself refuses) in the place of
+// the store or its companions is reported before SQLite sees it.
+std::string NotAPlainFile(const fs::path& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path p = path.string() + suffix;
+        std::error_code ec;
+        const fs::file_type type = fs::status(p, ec).type();
+        const char* what = type == fs::file_type::fifo        ? "a FIFO"
+                           : type == fs::file_type::socket    ? "a socket"
+                           : type == fs::file_type::character ? "a character device"
+                           : type == fs::file_type::block     ? "a block device"
+                                                               : nullptr;
+        if (what) return p.filename().string() + " is " + what + ", not a file";
+    }
+    return {};
+}
+
 }  // namespace
 
 OpenResult OpenFile(const fs::path& path) {
+    if (std::string odd = NotAPlainFile(path); !odd.empty()) {
+        OpenResult r;
+        r.health = Health::Broken;
+        r.cause = std::move(odd);
+        return r;
+    }
     bool existed = Exists(path);
     Attempt first = Try(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true);
     if (first.verdict != Verdict::Inaccessible) return Finish(std::move(first));
@@ -303,6 +327,8 @@ OpenResult OpenFile(const fs::path& path) {
     if (second.verdict == Verdict::Inaccessible) {
         second.verdict = Verdict::Broken;
         second.cause = "cannot be read: " + first.cause;
+    } else if (second.verdict == Verdict::Good) {
+        second.cause = "it could not be opened for writing: " + first.cause;
     }
     return Finish(std::move(second));
 }

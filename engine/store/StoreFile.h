@@ -59,7 +59,7 @@ enum class Health {
 
 struct OpenResult {
     Health health = Health::Unavailable;
-    std::string cause;      // why it is not Good, for the log
+    std::string cause;      // why it is not Good, or why a Good one is only readable, for the log
     Connection connection;  // set when Good
     ValueMap values;        // the rows, when Good
     bool readOnly = false;  // Good, but only readable (read-only file or folder)

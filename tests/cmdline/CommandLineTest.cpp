@@ -110,7 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--play", "golf"}, "--play: 'golf' is not one of three-lives, in-a-row, ten-shots"},
         BadArgs{{"--level", "3"}, "--level: '3' is not 1 or 2"},
         BadArgs{{"--level"}, "--level needs a value 1|2"},
-        BadArgs{{"--headless", "--frames", "x", "--bogus"}, "--frames: 'x' is not a whole number"}));
+        BadArgs{{"--headless", "--frames", "x", "--bogus"}, "--frames: 'x' is not a whole number"},
+        BadArgs{{"--play", "\x1b]0;owned\x07\n"}, "--play: '\\x1b]0;owned\\x07\\n' is not one of three-lives, in-a-row, ten-shots"},
+        BadArgs{{"--\xff\xfe"}, "unknown option '--\\xff\\xfe' (see --help)"}));
+
+TEST(CommandLine, AHugeArgumentIsQuotedShort) {
+    const std::string value(1 << 20, '7');
+    const CommandLineResult r = Parse({"--level", value});
+    EXPECT_EQ(r.error, "--level: '" + std::string(80, '7') + "'... is not 1 or 2");
+}
 
 TEST(CommandLine, ArgvSkipsTheProgramName) {
     const char* argv[] = {"plovarn", "--headless", "--frames", "3"};

@@ -17,18 +17,17 @@
 #include <stb/stb_image.h>
 
 #include "app/App.h"
+#include "tests/game/ProcessRun.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempDir(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("plovarn-run-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
+using processrun::RunGame;
+using processrun::ProcessResult;
+using processrun::TempDir;
+
 
 struct Pixels {
     int w = 0, h = 0;
@@ -60,23 +59,6 @@ bool Greenish(const unsigned char* c) { return c[1] > 110 && c[1] > c[0] + 25 &&
 bool NearWhite(const unsigned char* c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }
 bool DarkPanel(const unsigned char* c) { return c[0] < 90 && c[1] < 100 && c[2] < 120; }
 
-struct ProcessResult {
-    int code = -1;
-    std::string output;
-};
-
-ProcessResult RunGame(const std::string& args) {
-    ProcessResult r;
-    std::string cmd = std::string(PLOVARN_EXE) + " " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 TEST(HeadlessRun, ScriptedTapsPlayAGameThatTheStoreRemembers) {
     fs::path dir = TempDir("play");

@@ -2,7 +2,11 @@
 // and the end of a game, on the real scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
+
 #include "engine/scene/GameObject.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "fx/termScript.h"
@@ -171,6 +175,45 @@ TEST_F(Scoring, MissLineMarksTheShotOnce) {
     EXPECT_EQ(g.TS_score, 0);
     EXPECT_EQ(g.totalMissed, 1);
     EXPECT_FALSE(g.ballMissed);
+}
+
+}  // namespace
+
+namespace {
+
+// Counters a long life (or another tool) left at the top of int's range stay there: the next
+// start, putt or miss must neither wrap to negative nor overflow.
+TEST(CountersAtTheirLimit, StayAtTheTopOfTheRange) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    const std::string dir = testing::TempDir() + "/counters-at-limit";
+    std::filesystem::remove_all(dir);
+    {
+        auto store = engine::KeyValueStore::Open(dir);
+        for (const char* key : {"startupCounter", "totalPutts", "totalReturningPutts", "totalMissed", "totalTimePlayed"})
+            store->SetInt(key, kTop);
+        store->SetInt("tutorialShown", 1);
+    }
+    GameRig::Options o;
+    o.dataDir = dir;
+    o.widgets = false;
+    GameRig rig(o);
+    MainScript& g = rig.game();
+    EXPECT_EQ(MainScript::startupCounter, kTop);
+    rig.StartGame(GAME_MODES::THREE_LIVES, 2);
+    for (const char* volume : {"holeTrigger1", "outCol"}) {
+        GameObject v(volume);
+        g.OnBallContact(v);
+    }
+    g.ballMissed = true;
+    GameObject hole("holeTrigger2");
+    g.OnBallContact(hole);
+    g.timeAlreadySaved = -100;  // a hundred seconds of play to add
+    g.CalculateCommonStats();
+    for (const char* key : {"startupCounter", "totalPutts", "totalReturningPutts", "totalMissed", "totalTimePlayed"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(rig.store().GetInt(key), kTop);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

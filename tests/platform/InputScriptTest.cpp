@@ -57,7 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"7 click   ", "click needs a PATH"},
         BadLine{"7 screenshot", "screenshot needs a FILE"},
         BadLine{"7 text", "text needs a STRING"},
-        BadLine{"7 quit now", "quit takes no arguments"}));
+        BadLine{"7 quit now", "quit takes no arguments"},
+        BadLine{"7 jump\x01\x1b[31m\xff", "unknown event 'jump\\x01\\x1b[31m\\xff'"},
+        BadLine{"7 tilt \xc3\xa9\xc2\x85", "tilt: G '\xc3\xa9\\xc2\\x85' is not a number"}));
+
+TEST(InputScriptParse, AHugeTokenIsQuotedShort) {
+    const std::string token(10 << 20, 'x');
+    const ScriptParseResult r = ParseInputScript("0 quit\n1 tap 5 " + token + "\n", "s.txt");
+    EXPECT_EQ(r.error, "s.txt:2: tap: Y '" + std::string(80, 'x') + "'... is not a number");
+}
 
 TEST(InputScriptParse, FirstBadLineWinsAndGoodLinesBeforeItAreDropped) {
     const ScriptParseResult r =
@@ -66,9 +74,32 @@ TEST(InputScriptParse, FirstBadLineWinsAndGoodLinesBeforeItAreDropped) {
     EXPECT_TRUE(r.events.empty());
 }
 
-TEST(InputScriptParse, MissingFileIsAnError) {
-    const ScriptParseResult r = LoadInputScript("/nonexistent/dir/input.txt");
-    EXPECT_EQ(r.error, "/nonexistent/dir/input.txt: cannot open the input script");
+TEST(InputScriptParse, FilesThatCannotBeAScriptAreErrors) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "script-files";
+    std::filesystem::create_directories(dir / "folder");
+    const std::string huge = (dir / "huge.txt").string();
+    {
+        std::ofstream out(huge, std::ios::binary);
+        const std::string line = "0 tilt 0.25\n";
+        for (size_t written = 0; written <= (16u << 20); written += line.size()) out << line;
+    }
+    const std::string folder = (dir / "folder").string();
+    struct {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {"/nonexistent/dir/input.txt",
+         "/nonexistent/dir/input.txt: the input script cannot be read: No such file or directory"},
+        {folder, folder + ": the input script is a folder, not a file"},
+        {"/dev/zero", "/dev/zero: the input script is larger than 16 MiB"},
+        {huge, huge + ": the input script is larger than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ScriptParseResult r = LoadInputScript(c.path);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_TRUE(r.events.empty());
+    }
 }
 
 TEST(InputScriptParse, GoodLinesOfEveryKind) {

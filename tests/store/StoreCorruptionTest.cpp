@@ -3,6 +3,8 @@
 // starts with an empty store that saves normally.
 #include "engine/store/KeyValueStore.h"
 
+#include <sys/stat.h>
+
 #include "engine/core/Log.h"
 #include "tests/store/StoreTestSupport.h"
 
@@ -131,6 +133,25 @@ TEST(BadStoreFile, AFolderInPlaceOfTheFileIsMovedAsideWhole) {
     EXPECT_EQ(ReadBytes(dir.Path() / moved[0] / "keep.txt"), "player data");
     store->SetInt("k", 1);
     EXPECT_TRUE(store->ChangesAreSaved());
+}
+
+// A FIFO would keep SQLite's open waiting for a writer for ever: it is moved aside at once, in
+// the place of the file or of its write-ahead log, and a fresh store takes its place.
+TEST(BadStoreFile, AFifoInPlaceOfTheFileOrItsLogIsMovedAsideWithoutWaiting) {
+    for (const char* suffix : {"", "-wal"}) {
+        SCOPED_TRACE(std::string("prefs.sqlite") + suffix);
+        TempDir dir;
+        if (*suffix) KeyValueStore::Open(dir.Dir())->SetInt("TL_best", 3);
+        ASSERT_EQ(mkfifo((dir.File().string() + suffix).c_str(), 0600), 0);
+        LogCapture log;
+        auto store = KeyValueStore::Open(dir.Dir());
+        ASSERT_EQ(log.Count("KS Error"), 1);
+        EXPECT_EQ(log.Count(std::string("prefs.sqlite") + suffix + " is a FIFO, not a file"), 1) << log.Lines()[0];
+        EXPECT_EQ(MovedAside(dir.Path()).size(), 1u);
+        store->SetInt("k", 1);
+        EXPECT_TRUE(store->ChangesAreSaved());
+        EXPECT_EQ(KeyValueStore::Open(dir.Dir())->GetInt("k"), 1);
+    }
 }
 
 TEST(BadStoreFile, EarlierMovedAsideFilesAreNeverOverwritten) {

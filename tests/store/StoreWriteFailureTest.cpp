@@ -192,4 +192,47 @@ TEST(StoreWriteFailure, ADeleteAllTheDiskRefusedIsReplayedBeforeLaterWrites) {
     EXPECT_EQ(store->GetInt("totalPutts"), 3);
 }
 
+// A disk already full when the game starts: the store can only be read then. Once space
+// returns, the next write opens it for writing again and saves everything the run changed.
+TEST(StoreWriteFailure, ADiskFullAtStartIsTriedAgainAtTheNextWrite) {
+    TempDir dir;
+    {
+        auto store = KeyValueStore::Open(dir.Dir());
+        store->SetInt("TL_best", 10);
+        store->SetInt("selectedLevel", 2);
+        store->SetInt("totalMissed", 5);
+    }
+    const int rc = RunInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit normal{};
+        getrlimit(RLIMIT_FSIZE, &normal);
+        rlimit full = normal;
+        full.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &full);
+        LogCapture log;
+        auto store = KeyValueStore::Open(dir.Dir());
+        CHILD_CHECK(store->GetInt("TL_best") == 10);
+        store->SetInt("TL_best", 11);
+        store->DeleteKey("selectedLevel");
+        CHILD_CHECK(store->GetInt("TL_best") == 11);
+        CHILD_CHECK(!store->ChangesAreSaved());
+        CHILD_CHECK(log.Count("KS Error") == 1);
+        CHILD_CHECK(log.Count("it could not be opened for writing: ") == 2);  // the open and the first write
+        setrlimit(RLIMIT_FSIZE, &normal);
+        store->SetInt("totalPutts", 1);
+        CHILD_CHECK(store->ChangesAreSaved());
+        CHILD_CHECK(log.Count("works again") == 1);
+        return 0;
+    });
+    ASSERT_EQ(rc, 0);
+    LogCapture log;
+    auto store = KeyValueStore::Open(dir.Dir());
+    EXPECT_EQ(log.Count("KS Error"), 0);
+    EXPECT_EQ(store->GetInt("TL_best"), 11);
+    EXPECT_FALSE(store->HasKey("selectedLevel"));
+    EXPECT_EQ(store->GetInt("totalMissed"), 5);
+    EXPECT_EQ(store->GetInt("totalPutts"), 1);
+    EXPECT_TRUE(MovedAside(dir.Path()).empty());
+}
+
 }  // namespace

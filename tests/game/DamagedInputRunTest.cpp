@@ -1,0 +1,127 @@
+// The real program given damaged content and hostile input: a broken font or sound leaves the
+// game running and says so; a broken scene, an input that is no script and a screenshot that
+// cannot be written end the run with a clear message and a failing exit code; a FIFO where the
+// saved data should be does not hold up the start.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/store/KeyValueStore.h"
+#include "tests/game/ProcessRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using processrun::ProcessResult;
+using processrun::RunGame;
+using processrun::TempDir;
+
+void Write(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A copy of the game's content that links to the real files, so single ones can be replaced.
+fs::path LinkedAssets(const fs::path& dir) {
+    const fs::path assets = dir / "assets";
+    for (const auto& e : fs::recursive_directory_iterator(PLOVARN_TEST_ASSETS)) {
+        const fs::path to = assets / fs::relative(e.path(), PLOVARN_TEST_ASSETS);
+        if (e.is_directory()) fs::create_directories(to);
+        else fs::create_symlink(e.path(), to);
+    }
+    return assets;
+}
+
+void Replace(const fs::path& file, const std::string& bytes) {
+    fs::remove(file);
+    Write(file, bytes);
+}
+
+const std::string kSmall = " --headless --size 180x320 ";
+
+TEST(DamagedInput, ABrokenFontAndSoundLeaveTheGameRunningAndAreNamed) {
+    const fs::path dir = TempDir("broken-assets");
+    const fs::path assets = LinkedAssets(dir);
+    const fs::path font = assets / "Fonts" / "DejaVuSans-Bold.ttf";
+    std::string head(4096, '\0');
+    std::ifstream(fs::read_symlink(font), std::ios::binary).read(head.data(), head.size());
+    Replace(font, head);  // the first 4 KiB of the real font
+    Replace(assets / "Resources" / "Sounds" / "strike.wav", std::string("RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\xff", 20));
+    const ProcessResult r = RunGame(kSmall + "--frames 240 --play ten-shots --assets " + assets.string() +
+                                    " --data-dir " + (dir / "data").string() + " --screenshot " +
+                                    (dir / "shot.png").string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("KS Error: Font file \"" + font.string() + "\" is cut short or damaged"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("text will not be drawn"), std::string::npos);
+    EXPECT_NE(r.output.find("audio clip \"Sounds/strike\" could not be read"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("past the end of the file; it plays nothing"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::exists(dir / "shot.png"));
+    EXPECT_EQ(engine::KeyValueStore::Open((dir / "data").string())->GetInt("startupCounter"), 1);
+    fs::remove_all(dir);
+}
+
+TEST(DamagedInput, ABrokenSceneEndsTheRunNamingTheFileAndTheFault) {
+    const fs::path dir = TempDir("broken-scene");
+    const fs::path assets = LinkedAssets(dir);
+    struct {
+        const char* what;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"a number beyond a double", R"({"comment": 1e400, "objects": []})", "not usable JSON: 'number overflow"},
+        {"nesting 20,000 deep", std::string(20000, '[') + std::string(20000, ']'), "nest more than 512 deep"},
+        {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "not valid JSON at byte 1, near '\\x7fELF\\x02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(assets / "scenes" / "broken.json", c.text);
+        const ProcessResult r = RunGame(kSmall + "--frames 5 --scene broken --assets " + assets.string() +
+                                        " --data-dir " + (dir / "data").string());
+        EXPECT_EQ(r.code, 1) << r.output;
+        EXPECT_NE(r.output.find("broken.json: "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_LT(r.output.size(), 4000u);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(DamagedInput, InputThatIsNoScriptOrAnUnwritableScreenshotFailsTheRun) {
+    const fs::path dir = TempDir("bad-files");
+    fs::create_directories(dir / "folder.input");
+    const std::string data = " --data-dir " + (dir / "data").string();
+    struct {
+        const char* what;
+        std::string args;
+        int code;
+        std::string says;
+    } cases[] = {
+        {"a device without end", "--frames 5 --input /dev/zero", 2, "/dev/zero: the input script is larger than 16 MiB"},
+        {"a folder", "--frames 5 --input " + (dir / "folder.input").string(), 2,
+         (dir / "folder.input").string() + ": the input script is a folder, not a file"},
+        {"a screenshot into a missing folder", "--frames 5 --screenshot /nonexistent/folder/shot.png", 3,
+         "/nonexistent/folder/shot.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessResult r = RunGame(kSmall + c.args + data);
+        EXPECT_EQ(r.code, c.code) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(DamagedInput, AFifoWhereTheSavedDataShouldBeDoesNotHoldUpTheStart) {
+    const fs::path dir = TempDir("fifo");
+    ASSERT_EQ(mkfifo((dir / "prefs.sqlite").c_str(), 0600), 0);
+    const ProcessResult r = RunGame(kSmall + "--frames 5 --data-dir " + dir.string(), 60);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("prefs.sqlite is a FIFO, not a file"), std::string::npos) << r.output;
+    EXPECT_EQ(engine::KeyValueStore::Open(dir.string())->GetInt("startupCounter"), 1);
+    fs::remove_all(dir);
+}
+
+}  // namespace
