@@ -75,6 +75,7 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     if (options.seed) Random::Seed(static_cast<uint32_t>(*options.seed));
 
     std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(FindDataDir(options.dataDir));
+    store->SetLogWrites(options.logSaves);
 
     Platform platform;
     PlatformOptions po;

@@ -108,6 +108,8 @@ const Option kOptions[] = {
     {"--level", "1|2", "level of --play: 1 one hole, 2 three holes", SetLevel},
     {"--demo", "", "let the game play by itself",
      [](std::string_view, CommandLineOptions& o) { o.demo = true; return std::string(); }},
+    {"--log-saves", "", "log every saved value once it is safely in the file",
+     [](std::string_view, CommandLineOptions& o) { o.logSaves = true; return std::string(); }},
 };
 
 const Option* FindOption(std::string_view name) {

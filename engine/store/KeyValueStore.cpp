@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -181,6 +182,7 @@ void KeyValueStore::DeleteAll() {
     int rc = sqlite3_step(deleteAll_);
     sqlite3_reset(deleteAll_);
     deleteAllHeldBack_ = rc != SQLITE_DONE;
+    if (logWrites_ && !deleteAllHeldBack_) Log::Info("Saved data: committed the deletion of all keys");
     if (deleteAllHeldBack_) ReportFailure(rc, "the deletion of all keys");
 }
 
@@ -225,7 +227,26 @@ int KeyValueStore::WriteRow(std::string_view key) {
     }
     int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    if (rc != SQLITE_DONE) return rc;
+    if (logWrites_) LogWrite(key, it == values_.end() ? nullptr : &it->second);
+    return SQLITE_OK;
+}
+
+// One line per committed change, written after the commit: a line in the log is a promise that
+// the value is in the file, which the crash tests hold the store to.
+void KeyValueStore::LogWrite(std::string_view key, const StoredValue* value) const {
+    std::string line = "Saved data: committed ";
+    line += key;
+    if (!value) {
+        line += " deleted";
+    } else if (value->kind == StoredValue::Kind::Int) {
+        line += " = " + std::to_string(value->i);
+    } else {
+        char text[32];
+        std::snprintf(text, sizeof text, " = %.9g", static_cast<double>(value->f));
+        line += text;
+    }
+    Log::Info(line);
 }
 
 void KeyValueStore::Write(std::string_view key) {

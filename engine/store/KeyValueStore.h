@@ -57,6 +57,10 @@ public:
     // Removes every key, at once.
     void DeleteAll();
 
+    // When on, every change logs one line "Saved data: committed KEY = VALUE" (or "KEY deleted")
+    // once it is in the file; for crash tests that check nothing acknowledged is ever lost.
+    void SetLogWrites(bool on) { logWrites_ = on; }
+
     // Every key, sorted; for the developer console and tests.
     std::vector<std::string> Keys() const;
     // Number of keys.
@@ -79,6 +83,7 @@ private:
     int WriteRow(std::string_view key);
     void WriteHeldBack();
     void ReportFailure(int rc, std::string_view what);
+    void LogWrite(std::string_view key, const storefile::StoredValue* value) const;
 
     std::string path_;
     bool persistent_ = false;
@@ -95,6 +100,7 @@ private:
     bool deleteAllHeldBack_ = false;
     std::set<int> reportedFailures_;               // SQLite primary codes already logged
     bool nanReported_ = false;
+    bool logWrites_ = false;
 };
 
 }  // namespace engine

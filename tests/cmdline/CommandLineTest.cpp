@@ -17,7 +17,7 @@ TEST(CommandLine, DefaultsWithNoArguments) {
     const CommandLineOptions& o = r.options;
     EXPECT_EQ(o.width, 540);
     EXPECT_EQ(o.height, 960);
-    EXPECT_FALSE(o.fullscreen || o.headless || o.realtime || o.demo || o.help || o.version);
+    EXPECT_FALSE(o.fullscreen || o.headless || o.realtime || o.demo || o.logSaves || o.help || o.version);
     EXPECT_FALSE(o.frames || o.seed || o.play || o.level);
     EXPECT_TRUE(o.scene.empty() && o.dataDir.empty() && o.assetsDir.empty());
     EXPECT_TRUE(o.inputFile.empty() && o.screenshotFile.empty());
@@ -28,7 +28,7 @@ TEST(CommandLine, EveryOptionReachesItsField) {
         Parse({"--scene", "main", "--data-dir", "/tmp/d", "--assets=/opt/a", "--size", "720x1280",
                "--fullscreen", "--headless", "--realtime", "--frames", "300", "--seed=42",
                "--input", "in put.txt", "--screenshot", "out.png", "--play", "ten-shots",
-               "--level", "2", "--demo", "--version", "--help"});
+               "--level", "2", "--demo", "--log-saves", "--version", "--help"});
     ASSERT_TRUE(r.ok()) << r.error;
     const CommandLineOptions& o = r.options;
     EXPECT_EQ(o.scene, "main");
@@ -36,7 +36,7 @@ TEST(CommandLine, EveryOptionReachesItsField) {
     EXPECT_EQ(o.assetsDir, "/opt/a");
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(o.height, 1280);
-    EXPECT_TRUE(o.fullscreen && o.headless && o.realtime && o.demo && o.version && o.help);
+    EXPECT_TRUE(o.fullscreen && o.headless && o.realtime && o.demo && o.logSaves && o.version && o.help);
     EXPECT_EQ(o.frames, 300);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.inputFile, "in put.txt");
@@ -133,7 +133,7 @@ TEST(CommandLine, HelpListsEachOptionOnOneLine) {
     const char* options[] = {"--scene NAME", "--data-dir DIR", "--assets DIR", "--size WxH",
                              "--fullscreen", "--version",      "--help",       "--headless",
                              "--realtime",   "--draw-all",     "--frames N",     "--seed N",     "--input FILE",
-                             "--screenshot FILE", "--play MODE", "--level 1|2", "--demo"};
+                             "--screenshot FILE", "--play MODE", "--level 1|2", "--demo", "--log-saves"};
     std::istringstream lines(help);
     std::string line;
     std::vector<std::string> all;
