@@ -35,7 +35,11 @@ void MainScript::ConsoleOnInputEvent() {
 
 void MainScript::OnClickConsoleBtn() {
     ++consoleTapCount;
-    if (consoleTapCount <= CONSOLE_TAP_THRESHOLD && !HasSaved(saved::kConsoleActivated)) return;
+    // Once open in this run it stays open to one tap, even after "pprefsdeleteall" took its key.
+    bool unlocked = consoleTapCount > CONSOLE_TAP_THRESHOLD || consoleOpenedThisRun ||
+                    HasSaved(saved::kConsoleActivated);
+    if (!unlocked) return;
+    consoleOpenedThisRun = true;
     GameNameShow(false);
     SwitchScreen(SCREENS::Console);
     SaveFlag(saved::kConsoleActivated);

@@ -1,6 +1,7 @@
 // The one controller of the game scene, on "MainScriptObj". It owns every piece of state: the
 // shot and scores (game/), the screens and their transitions (ui/), the saved data, statistics
-// and audio settings (data/), the first loading (boot/) and the award text it drives (fx/).
+// and audio settings (data/), the first loading (boot/), the award text it drives (fx/), the rate
+// prompt (engage/) and the developer console (console/).
 // Declared once here with its fields grouped by the subsystem that owns them; each subsystem's
 // operations are defined in that subsystem's folder. Other components only call into it
 // (BallScript) or read its class-level values (UIAnimator, the binding widgets).
@@ -311,6 +312,7 @@ public:
     // The output keeps at most this many bytes, dropping its oldest lines.
     static constexpr size_t CONSOLE_OUTPUT_MAX_BYTES = 64 * 1024;
     int consoleTapCount = 0;
+    bool consoleOpenedThisRun = false;
     engine::InputField* consoleInputCmdField = nullptr;
     engine::InputField* consoleDebugDataField = nullptr;
     std::shared_ptr<engine::TouchKeyboard> consoleMobileKeyboard;

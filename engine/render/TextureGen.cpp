@@ -148,6 +148,19 @@ PixelImage Leaves(int size) {
     return img;
 }
 
+PixelImage Clouds(int size) {
+    PixelImage img(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float u = static_cast<float>(x) / size, v = static_cast<float>(y) / size;
+            // Puffs where the wrapped noise is high, soft at their edges; clear sky between.
+            float n = Fractal(u, v, 3, 4, 71);
+            float a = Mathf::Clamp01((n - 0.52f) * 4.f);
+            img.Set(x, y, {1, 1, 1, a * a * (3.f - 2.f * a)});
+        }
+    return img;
+}
+
 PixelImage Checker(int size) {
     PixelImage img(size, size);
     const int squares = 8;
@@ -167,11 +180,12 @@ bool ByName(std::string_view name, PixelImage& out) {
     else if (name == "bark") out = Bark();
     else if (name == "leaves") out = Leaves();
     else if (name == "checker") out = Checker();
+    else if (name == "clouds") out = Clouds();
     else return false;
     return true;
 }
 
-const char* KnownNames() { return "grass, white, blob, wood, bark, leaves, checker"; }
+const char* KnownNames() { return "grass, white, blob, wood, bark, leaves, checker, clouds"; }
 
 }  // namespace texgen
 }  // namespace engine

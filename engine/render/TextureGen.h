@@ -38,6 +38,8 @@ PixelImage Bark(int size = 128);
 PixelImage Leaves(int size = 128);
 // Two-tone checker, 8 x 8 squares; for testing orientation and tiling.
 PixelImage Checker(int size = 64);
+// Soft white puffs on a clear (transparent) ground, tiling in both directions: a cloud layer.
+PixelImage Clouds(int size = 256);
 
 // The image with the given name; false when the name is unknown.
 bool ByName(std::string_view name, PixelImage& out);

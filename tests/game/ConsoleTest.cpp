@@ -152,11 +152,12 @@ TEST_F(ConsoleScreen, OpensAfterTheEighthTapThenAtOnceAndRunsTypedCommands) {
 TEST_F(ConsoleScreen, LongOutputKeepsItsNewestLinesWithinTheLimit) {
     MainScript& g = rig_.game();
     g.ConsoleDebugText("first", false);
-    for (int i = 0; i < 5000; ++i) g.ConsoleDebugText("a line of twenty-six bytes", false);
+    const std::string line(99, '#');  // 100 bytes with its line break
+    for (int i = 0; i < 700; ++i) g.ConsoleDebugText(line, false);
     EXPECT_LE(g.consoleOutputStr.size(), MainScript::CONSOLE_OUTPUT_MAX_BYTES);
-    EXPECT_GT(g.consoleOutputStr.size(), MainScript::CONSOLE_OUTPUT_MAX_BYTES - 27);
+    EXPECT_GT(g.consoleOutputStr.size(), MainScript::CONSOLE_OUTPUT_MAX_BYTES - 100);
     EXPECT_EQ(g.consoleOutputStr.find("first"), std::string::npos);
-    EXPECT_EQ(g.consoleOutputStr.substr(0, 27), "a line of twenty-six bytes\n");
+    EXPECT_EQ(g.consoleOutputStr.size() % 100, 0u) << "only whole lines";
     EXPECT_EQ(g.consoleDebugDataField->text(), g.consoleOutputStr);
 }
 
@@ -196,6 +197,19 @@ TEST(ConsoleDeleteAll, TheNextStartBehavesAsAFirstInstall) {
     EXPECT_FALSE(rig.store().HasKey("userRated"));
     g.OnClickConsoleBtn();
     EXPECT_EQ(g.screenToGoAfterMenuAnim, SCREENS::Null) << "the tap lock is back";
+    // Unlocked again by taps, the console stays one tap away for the run, delete-all or not.
+    for (int tap = 1; tap <= MainScript::CONSOLE_TAP_THRESHOLD; ++tap) g.OnClickConsoleBtn();
+    rig.FramesUntil([&g] { return g.curScreen == SCREENS::Console; }, 600);
+    ASSERT_EQ(g.curScreen, SCREENS::Console);
+    g.consoleInputCmdField->SetText("pprefsdeleteall");
+    g.OnClickConsoleEnter();
+    EXPECT_FALSE(rig.store().HasKey("consoleActivated"));
+    g.consoleTapCount = 0;  // not the count: the opening itself keeps it unlocked
+    g.BackButtonFunctions();
+    rig.FramesUntil([&g] { return g.curScreen == SCREENS::MainMenu && g.screenToGoAfterMenuAnim == SCREENS::Null; }, 600);
+    g.OnClickConsoleBtn();
+    EXPECT_EQ(g.screenToGoAfterMenuAnim, SCREENS::Console);
+    EXPECT_TRUE(rig.store().HasKey("consoleActivated")) << "every opening writes it again";
     EXPECT_EQ(rig.engine().scene()->Find("Canvas/AllParent/MainMenu/ButtonsParent/GMGBtn"), nullptr)
         << "more games hidden again on a first start";
 }

@@ -241,8 +241,8 @@ def scenery():
 
 def drifting_clouds():
     """Soft clouds on a sheet far behind the course, scrolled slowly across the sky."""
-    return obj("Clouds", position=[0, 70, 330], rotation=[-90, 0, 0], scale=[900, 1, 160], components=[
-        mesh("plane", "#FFFFFFCC", texture="blob", tiling=[7, 1.3], transparent=True, unlit=True),
+    return obj("Clouds", position=[0, 62, 330], scale=[900, 150, 0.1], components=[
+        mesh("box", "#FFFFFFE6", texture="clouds", tiling=[3, 0.5], transparent=True, unlit=True),
         component("scrollTexture", scrollDir=[0.012, 0.0], moveSharedMaterial=False)])
 
 

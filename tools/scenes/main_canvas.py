@@ -157,10 +157,20 @@ def about():
     ])
 
 
-def sound_binding():
-    # Shown, the switch takes the game's own value, whatever the scene says.
-    return component("toggleOnEnabled", target="MainScriptObj", targetScript="MainScript",
-                     targetVariable="soundEnabled")
+def sound_toggle():
+    """The sound switch: a white box with a green tick while on and a red cross while off. The
+    cross is the "Background" picture its binding shows only while the switch is off; shown, the
+    switch takes the game's own value, whatever the scene says."""
+    off = image("Close", RED, preserveAspect=True)
+    off["enabled"] = False  # the switch starts on
+    return ui("SoundEnabled", rect(CENTER, (190, 60), (100, 100)), [
+        image("RoundedRect", WHITE, "Sliced", raycastTarget=True),
+        component("Toggle", isOn=True, graphic="Checkmark"),
+        component("toggleOnEnabled", target="MainScriptObj", targetScript="MainScript",
+                  targetVariable="soundEnabled")], [
+        ui("Background", rect(CENTER, (0, 0), (56, 56)), [off]),
+        ui("Checkmark", rect(CENTER, (0, 0), (70, 70)), [image("Check", GREEN, preserveAspect=True)]),
+    ])
 
 
 def bound_text(widget, variable):
@@ -170,12 +180,7 @@ def bound_text(widget, variable):
 
 
 def settings():
-    toggle = ui("SoundEnabled", rect(CENTER, (190, 60), (100, 100)),
-                [component("Toggle", isOn=True), sound_binding()], [
-                    ui("Background", rect(CENTER, (0, 0), (100, 100)),
-                       [image("RoundedRect", WHITE, "Sliced", raycastTarget=True)], [
-                           ui("Checkmark", rect(CENTER, (0, 0), (70, 70)),
-                              [image("Check", GREEN, preserveAspect=True, raycastTarget=False)])])])
+    toggle = sound_toggle()
     slider = ui("MusicSlider", rect(CENTER, (0, -130), (520, 60)),
                 [component("Slider", minValue=0.0, maxValue=1.0, value=0.6)], [
                     ui("Background", rect([0, 0.25], (0, 0), (0, 0), anchor_max=[1, 0.75]),
@@ -405,8 +410,9 @@ def console():
 
 # ---- Small touches: the more-games button and the decorations -------------------------------
 def more_games_button():
-    b = round_button("GMGBtn", "Gamepad", rect(CENTER, (0, -112), (88, 88)), primary=True)
-    b["children"].append(text("Label", "MORE GAMES", rect(CENTER, (0, -72), (260, 44)), size=26))
+    b = round_button("GMGBtn", "Gamepad", rect(CENTER, (-95, -112), (88, 88)), primary=True)
+    b["children"].append(text("Label", "MORE GAMES", rect([1, 0.5], (14, 0), (240, 44), pivot=(0, 0.5)),
+                              size=28, align="MiddleLeft"))
     return b
 
 
