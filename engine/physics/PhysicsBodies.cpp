@@ -11,6 +11,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -24,9 +25,7 @@ std::string NumberText(float v) {
 }
 
 void NoPhysicsSystem(const Component& c) {
-    static bool logged = false;
-    if (logged) return;
-    logged = true;
+    if (Scene* s = c.scene(); s && !s->FirstTime("no physics system")) return;
     Log::Error(c.TypeName() + " on '" + c.gameObject().Path() +
                "' is enabled but there is no physics system; physics components do nothing");
 }
@@ -43,6 +42,7 @@ std::string Who(const Component& c) {
 // --- joining and leaving ----------------------------------------------------------------------
 
 void PhysicsSystem::Impl::AddBody(RigidBody& rb) {
+    if (stepping) return DeferToStepEnd([this, &rb] { AddBody(rb); });
     auto st = std::make_unique<BodyState>();
     st->component = &rb;
     st->serial = nextSerial++;
@@ -71,6 +71,7 @@ void PhysicsSystem::Impl::AddBody(RigidBody& rb) {
 }
 
 void PhysicsSystem::Impl::RemoveBody(RigidBody& rb) {
+    if (stepping) return DeferToStepEnd([this, &rb] { RemoveBody(rb); });
     BodyState* b = rb.state_.state;
     if (!b) return;
     ForgetTriggers(b, nullptr);
@@ -91,6 +92,7 @@ void PhysicsSystem::Impl::RemoveBody(RigidBody& rb) {
 }
 
 void PhysicsSystem::Impl::AddCollider(Collider& col) {
+    if (stepping) return DeferToStepEnd([this, &col] { AddCollider(col); });
     auto st = std::make_unique<ColliderState>();
     st->collider = &col;
     st->serial = nextSerial++;
@@ -101,6 +103,7 @@ void PhysicsSystem::Impl::AddCollider(Collider& col) {
 }
 
 void PhysicsSystem::Impl::RemoveCollider(Collider& col) {
+    if (stepping) return DeferToStepEnd([this, &col] { RemoveCollider(col); });
     ColliderState* c = col.link_.state;
     if (!c) return;
     ForgetTriggers(nullptr, c);
@@ -115,6 +118,7 @@ void PhysicsSystem::Impl::RemoveCollider(Collider& col) {
 }
 
 void PhysicsSystem::Impl::ColliderChanged(Collider& col) {
+    if (stepping) return DeferToStepEnd([this, &col] { ColliderChanged(col); });
     ColliderState* c = col.link_.state;
     if (!c) return;
     c->shapeDirty = true;
@@ -319,6 +323,10 @@ void PhysicsSystem::Impl::BuildBody(BodyState& b) {
 }
 
 void PhysicsSystem::Impl::ConfigureBody(BodyState& b) {
+    if (stepping)
+        return DeferToStepEnd([this, rb = b.component] {
+            if (rb->state_.state && rb->state_.state->inWorld) ConfigureBody(*rb->state_.state);
+        });
     RigidBody& rb = *b.component;
     btRigidBody& body = *b.body;
     GameObject& obj = rb.gameObject();
@@ -379,6 +387,10 @@ void PhysicsSystem::Impl::ConfigureBody(BodyState& b) {
 }
 
 void PhysicsSystem::Impl::ApplyMotionSettings(BodyState& b) {
+    if (stepping)
+        return DeferToStepEnd([this, rb = b.component] {
+            if (rb->state_.state) ApplyMotionSettings(*rb->state_.state);
+        });
     const RigidBody& rb = *b.component;
     btRigidBody& body = *b.body;
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -392,6 +404,10 @@ void PhysicsSystem::Impl::ApplyMotionSettings(BodyState& b) {
 }
 
 void PhysicsSystem::Impl::Teleport(BodyState& b, const btTransform& t) {
+    if (stepping)
+        return DeferToStepEnd([this, rb = b.component, t] {
+            if (rb->state_.state) Teleport(*rb->state_.state, t);
+        });
     btRigidBody& body = *b.body;
     if (b.kinematic) {
         body.setWorldTransform(t);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,7 +212,15 @@ struct PhysicsSystem::Impl {
     std::vector<std::unique_ptr<ColliderState>> colliders;  // in enabling order
     uint32_t nextSerial = 1;
     bool structureDirty = false;  // something joined or left: owners are worked out again
+    // Bullet's world must not change while it steps. Nothing in the engine calls component code
+    // inside the step (trigger contacts are delivered after it), so a change asked for then comes
+    // from a new call path: it waits in `afterStep` until the step ends, and the system says so
+    // once.
     bool stepping = false;
+    std::vector<std::function<void()>> afterStep;
+    bool stepChangeLogged = false;
+    // Keeps `change` for the end of the step (callers check `stepping` first).
+    void DeferToStepEnd(std::function<void()> change);
     uint64_t steps = 0;
     std::vector<physics_detail::TriggerPair> touching;        // this step
     std::vector<physics_detail::TriggerPair> touchingBefore;  // the step before

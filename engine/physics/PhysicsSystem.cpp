@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -70,6 +71,14 @@ PhysicsSystem::Impl::~Impl() {
     bodies.clear();
 }
 
+void PhysicsSystem::Impl::DeferToStepEnd(std::function<void()> change) {
+    if (!stepChangeLogged)
+        Log::Error("physics: a body or collider changed while the world was stepping; the change "
+                   "is applied when the step ends");
+    stepChangeLogged = true;
+    afterStep.push_back(std::move(change));
+}
+
 void PhysicsSystem::Impl::ResetWorld() {
     world = std::make_unique<World>();
     world->world.setGravity(ToBt(gravity));
@@ -133,6 +142,8 @@ void PhysicsSystem::PhysicsStep(Scene& /*scene*/, float dt) {
     // One Bullet step per engine step: the engine's fixed step is the physics step.
     m.dynamics().stepSimulation(dt, 0);
     m.stepping = false;
+    for (auto& change : m.afterStep) change();
+    m.afterStep.clear();
     ++m.steps;
     for (auto& b : m.bodies)
         if (b->inWorld && !b->kinematic) m.WriteBack(*b);

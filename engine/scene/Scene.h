@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,10 @@ public:
         return nullptr;
     }
 
+    // True the first time it is asked with `key` in this scene, so a message that would repeat
+    // for every object (a missing system, say) is said once per scene.
+    bool FirstTime(std::string_view key) { return saidOnce_.emplace(key).second; }
+
     // Makes this the live scene: Awake/OnEnable for everything shown. Once only.
     void Activate();
     bool IsLive() const { return live_; }
@@ -96,6 +101,7 @@ private:
     Engine* engine_ = nullptr;
     const std::vector<std::unique_ptr<EngineSystem>>* systems_ = nullptr;
     std::string name_;
+    std::set<std::string, std::less<>> saidOnce_;
     bool live_ = false;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> liveList_;

@@ -127,19 +127,23 @@ TEST(PhysicsSceneFiles, UnusableValuesAreLoggedOnceAndTheRestPlays) {
     }
 }
 
-TEST(PhysicsSceneFiles, CollidersWithNoPhysicsSystemSayItOnce) {
+// Said once for each scene that lacks the system, not once for the whole process.
+TEST(PhysicsSceneFiles, CollidersWithNoPhysicsSystemSayItOncePerScene) {
     LogCapture logs;
-    Engine engine(Engine::Config{});  // no physics system added
     RegisterPhysicsComponents(ComponentRegistry::Global());
-    auto r = Parse(R"({ "objects": [
-        { "name": "a", "components": [ { "type": "BoxCollider" } ] },
-        { "name": "b", "components": [ { "type": "SphereCollider" }, { "type": "RigidBody" } ] } ] })");
-    ASSERT_TRUE(r.scene) << r.error;
-    ASSERT_EQ(engine.GetSystem<PhysicsSystem>(), nullptr);
-    engine.SetScene(std::move(r.scene));
-    for (int i = 0; i < 10; ++i) engine.Frame();
-    EXPECT_LE(logs.Count("there is no physics system"), 1);
-    EXPECT_FALSE(engine.scene()->Find("a")->GetComponent<BoxCollider>()->inWorld());
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        Engine engine(Engine::Config{});  // no physics system added
+        auto r = Parse(R"({ "objects": [
+            { "name": "a", "components": [ { "type": "BoxCollider" } ] },
+            { "name": "b", "components": [ { "type": "SphereCollider" }, { "type": "RigidBody" } ] } ] })");
+        ASSERT_TRUE(r.scene) << r.error;
+        ASSERT_EQ(engine.GetSystem<PhysicsSystem>(), nullptr);
+        engine.SetScene(std::move(r.scene));
+        for (int i = 0; i < 10; ++i) engine.Frame();
+        EXPECT_EQ(logs.Count("there is no physics system"), run);
+        EXPECT_FALSE(engine.scene()->Find("a")->GetComponent<BoxCollider>()->inWorld());
+    }
 }
 
 }  // namespace
