@@ -181,12 +181,13 @@ pid_t SpawnGame(const std::vector<std::string>& args, const fs::path& log) {
 }
 
 // A running game ended by a signal saves its play time; the settings screen ended so saves the
-// change shown on it. The signal is sent once the run has written a marker file (a scripted
-// screenshot) after the scripted clicks, and the store is read back after the process exits.
+// change shown on it, and so does a quit asked for like a closed window. The signal is sent once
+// the run has written a marker file (a scripted screenshot) after the scripted clicks, and the
+// store is read back after the process exits.
 TEST(HeadlessRun, TerminationSignalsRunTheCloseTimeSavesBeforeTheStoreCloses) {
     struct Case {
         const char* name;
-        int signal;
+        int signal;  // 0: the script itself quits, as a closed window does
         const char* clicks;
         const char* key;
         int expected;
@@ -198,6 +199,11 @@ TEST(HeadlessRun, TerminationSignalsRunTheCloseTimeSavesBeforeTheStoreCloses) {
                    Case{"sigint", SIGINT,
                         "60 click Canvas/AllParent/MainMenu/ButtonsParent/SettingsBtn\n"
                         "150 click Canvas/AllParent/Settings/BG/SoundEnabled\n",
+                        "soundEnabled", 0},
+                   Case{"quit", 0,
+                        "60 click Canvas/AllParent/MainMenu/ButtonsParent/SettingsBtn\n"
+                        "150 click Canvas/AllParent/Settings/BG/SoundEnabled\n"
+                        "420 quit\n",
                         "soundEnabled", 0}}) {
         fs::path dir = TempDir(c.name);
         {
@@ -217,7 +223,7 @@ TEST(HeadlessRun, TerminationSignalsRunTheCloseTimeSavesBeforeTheStoreCloses) {
         while (!fs::exists(marker) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(fs::exists(marker)) << c.name;
-        ::kill(pid, c.signal);
+        if (c.signal) ::kill(pid, c.signal);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << ": a clean exit";
