@@ -149,6 +149,26 @@ TEST_F(ConsoleScreen, OpensAfterTheEighthTapThenAtOnceAndRunsTypedCommands) {
     EXPECT_EQ(g.curScreen, SCREENS::Console) << "opened once, one tap opens it";
 }
 
+TEST_F(ConsoleScreen, EachTypedLineWritesItsOutputAndSetsTheCheatFlag) {
+    MainScript& g = rig_.game();
+    for (const TypedLine& line : kLines) {
+        g.ConsoleDebugText("earlier", true);
+        g.CHEAT_ENABLED = !line.flag;
+        g.consoleInputCmdField->SetText(line.typed);
+        g.OnClickConsoleEnter();
+        std::string expected;
+        if (line.kind == Kind::Clear) expected = "";
+        else if (line.output[0] == '=') expected = std::string(line.output + 1) + "\n";
+        else if (line.output[0] == '\0') expected = "earlier\n";
+        else expected = "earlier\n" + std::string(line.output) + "\n";
+        EXPECT_EQ(g.consoleOutputStr, expected) << '"' << line.typed << '"';
+        EXPECT_EQ(g.consoleDebugDataField->text(), expected) << '"' << line.typed << '"';
+        if (line.kind == Kind::Cheat) EXPECT_EQ(g.CHEAT_ENABLED, line.flag) << '"' << line.typed << '"';
+        else EXPECT_EQ(g.CHEAT_ENABLED, !line.flag) << "untouched by \"" << line.typed << '"';
+        EXPECT_EQ(g.consoleInputCmdField->text(), line.typed) << "the command line keeps its text";
+    }
+}
+
 TEST_F(ConsoleScreen, LongOutputKeepsItsNewestLinesWithinTheLimit) {
     MainScript& g = rig_.game();
     g.ConsoleDebugText("first", false);

@@ -133,4 +133,23 @@ TEST(LifecycleRegistry, ClassLevelAndObjectFieldsReadByName) {
     EXPECT_EQ(t->FindField("missing"), nullptr);
 }
 
+TEST_F(Lifecycle, TheEndOfTheProgramReachesLiveComponentsOnceBeforeTheSceneGoes) {
+    engine_.Frame();
+    child_->SetActive(false);
+    j_.lines.clear();
+    engine_.NotifyApplicationQuit();
+    engine_.NotifyApplicationQuit();
+    EXPECT_EQ(j_.Joined(), "a.Quit") << "live components only, and once";
+    {
+        Engine other(Engine::Config{});
+        auto scene = std::make_unique<Scene>("other");
+        Probe* p = scene->CreateObject("Solo")->AddComponent<Probe>();
+        p->journal = &j_;
+        p->tag = "c";
+        other.SetScene(std::move(scene));
+        j_.lines.clear();
+    }
+    EXPECT_EQ(j_.lines.front(), "c.Quit") << "an engine that was not told says so as it closes";
+}
+
 }  // namespace

@@ -41,6 +41,7 @@ public:
     void FixedUpdate() override { Note("Fixed"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationQuit() override { Note("Quit"); }
 };
 
 inline void RegisterProbe() { engine::ComponentRegistry::Global().Add<Probe>("Probe"); }
