@@ -164,6 +164,33 @@ TEST(HeadlessRun, BadCommandLinesAndScriptsStopBeforeTheFirstFrame) {
     fs::remove_all(dir);
 }
 
+// The tour of tools/tour reaches every screen by clicks and the back key on a third start: every
+// scripted click finds its widget (a miss fails the run), every screenshot is written, and the
+// rate prompt's RateNow is remembered.
+TEST(HeadlessRun, TheMenuTourReachesEveryScreen) {
+    fs::path dir = TempDir("tour");
+    {
+        auto store = engine::KeyValueStore::Open(dir.string());
+        store->SetInt("startupCounter", 2);
+        store->SetInt("tutorialShown", 1);
+    }
+    // The screenshots are written where the game runs: in the run's own folder.
+    fs::path here = fs::current_path();
+    fs::current_path(dir);
+    ProcessResult r = RunGame("--headless --size 540x960 --seed 3 --data-dir " + dir.string() + " --input " +
+                              PLOVARN_TOUR_SCRIPT + " --assets " + PLOVARN_TEST_ASSETS);
+    fs::current_path(here);
+    int shots = 0;
+    for (const auto& e : fs::directory_iterator(dir)) shots += e.path().extension() == ".png";
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(shots, 13);
+    EXPECT_NE(r.output.find("OpenURL: market://details?id=com.plovarn.game"), std::string::npos);
+    auto store = engine::KeyValueStore::Open(dir.string());
+    EXPECT_EQ(store->GetInt("userRated"), 1);
+    EXPECT_EQ(store->GetInt("startupCounter"), 3);
+    fs::remove_all(dir);
+}
+
 // Starts the program with `args` (output to `log`) and returns its process id.
 pid_t SpawnGame(const std::vector<std::string>& args, const fs::path& log) {
     pid_t pid = ::fork();
