@@ -165,3 +165,27 @@ TEST_F(DamagedFont, FilesThatAreNoFontFileAreNamed) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The fuzzer's seed font, made by fuzz/make_seeds.py: a simple glyph, a composite one and a GPOS
+// pair adjustment, each read through the checked tables.
+TEST(SeedFont, ReadsItsOutlinesCompositeAndPairKerning) {
+    std::string bytes, why;
+    ASSERT_TRUE(ReadFileBytes(std::string(PLOVARN_SOURCE_DIR) + "/fuzz/corpus/font/two-glyphs-kerned.ttf", 1 << 20,
+                              bytes, why))
+        << why;
+    LogCapture log;
+    auto font = Font::FromBytes(bytes, "two-glyphs-kerned.ttf");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(log.Count("KS Error"), 0);
+    EXPECT_TRUE(font->Has('A'));
+    EXPECT_TRUE(font->Has('B'));
+    EXPECT_TRUE(font->Find('B').visible);
+    EXPECT_FLOAT_EQ(font->Kerning(font->Find('A'), font->Find('B')), -0.06f);
+    EXPECT_FLOAT_EQ(font->Kerning(font->Find('B'), font->Find('A')), 0.f);
+}
+
+}  // namespace
+}  // namespace engine
