@@ -121,3 +121,8 @@ write("input_script", "everything.input", "1 click Canvas/AllParent/MainMenu/But
 write("command_line", "play", "--headless\0--play\0three-lives\0--level=2\0--frames\0" "600\0--seed\0" "7")
 write("command_line", "window", "--size\0" "540x960\0--fullscreen\0--data-dir\0/tmp/d\0--input\0in put.txt")
 write("command_line", "help", "--help")
+
+write("console_command", "clear", "clr")
+write("console_command", "debug-off", "DEBUG false")
+write("console_command", "delete", " pprefsdeleteall + ")
+write("console_command", "accents", "cheat \u00e9t\u00e9 -")
