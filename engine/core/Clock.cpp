@@ -1,7 +1,10 @@
 #include "engine/core/Clock.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -59,7 +62,24 @@ void Clock::PaceFrame() {
     auto frameLength = std::chrono::duration<double>(1.0 / targetFrameRate_);
     auto due = lastFrame_ + std::chrono::duration_cast<SteadyClock::duration>(frameLength);
     auto now = SteadyClock::now();
-    if (due > now) std::this_thread::sleep_for(due - now);
+    if (due > now) {
+        // Sleeping, not spinning: the time left is the CPU's (a software GL's threads use it).
+        std::this_thread::sleep_for(due - now);
+        return;
+    }
+    // A missed frame (a quarter over, so vsync's jitter is not one): its cost goes in the log,
+    // at most once a second with the misses between, so a slow machine does not flood the log.
+    double cost = std::chrono::duration<double>(now - lastFrame_).count();
+    if (cost < 1.25 * frameLength.count()) return;
+    ++missedFrames_;
+    if (unscaledTime_ - lastMissLogged_ < 1.0) return;
+    lastMissLogged_ = unscaledTime_;
+    char line[160];
+    std::snprintf(line, sizeof line, "frame %llu took %.1f ms, over its %.1f ms (%d missed since the last report)",
+                  static_cast<unsigned long long>(frameCount_), cost * 1000.0, 1000.0 / targetFrameRate_,
+                  missedFrames_);
+    Log::Info(line);
+    missedFrames_ = 0;
 }
 
 double Clock::RealtimeSinceStartup() const {

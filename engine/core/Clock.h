@@ -27,7 +27,9 @@ public:
     bool NextFixedStep();
     // Ends a fixed step (frame time reads as the frame's again).
     void EndFixedStep() { inFixedStep_ = false; }
-    // Sleeps the rest of the frame to keep to the target frame rate (realtime only).
+    // Sleeps the rest of the frame to keep to the target frame rate (realtime only); a frame
+    // that took longer than its share is reported in the log with its cost (at most once a
+    // second, with the count of misses since the last report).
     void PaceFrame();
     // Time since the current scene was loaded restarts at 0.
     void SceneLoaded() { sceneTime_ = 0; }
@@ -75,6 +77,8 @@ private:
     int stepsThisFrame_ = 0;
     bool inFixedStep_ = false;
     uint64_t frameCount_ = 0;
+    int missedFrames_ = 0;
+    double lastMissLogged_ = -1e9;
 };
 
 // Read-only access to the clock of the running engine.
