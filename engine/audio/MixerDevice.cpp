@@ -45,9 +45,8 @@ public:
             return false;
         }
         mixerOpen_ = true;
-        Uint16 format = 0;
-        Mix_QuerySpec(&frequency_, &format, &speakers_);
-        bytesPerFrame_ = (SDL_AUDIO_BITSIZE(format) / 8) * speakers_;
+        Mix_QuerySpec(&frequency_, &format_, &speakers_);
+        bytesPerFrame_ = (SDL_AUDIO_BITSIZE(format_) / 8) * speakers_;
         maxVoices_ = std::max(1, config.maxVoices);
         voices_ = Mix_AllocateChannels(std::clamp(config.voices, 1, maxVoices_));
         return true;
@@ -66,9 +65,10 @@ public:
         SoundKind kind = SoundKind::Wav;
         WavFormat wav;
         if (!ReadSoundFile(file, bytes, kind, wav, why)) return -1;
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        Mix_Chunk* chunk = kind == SoundKind::Wav ? DecodeWav(bytes, why)
+                                                  : Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (!chunk) {
-            why = Mix_GetError();
+            if (why.empty()) why = Mix_GetError();
             return -1;
         }
         if (chunk->alen < static_cast<Uint32>(bytesPerFrame_)) {
@@ -114,6 +114,54 @@ public:
     int VoiceCount() const override { return voices_; }
 
 private:
+    // A WAV converted to the device's format, kept in a buffer of exactly its size. (Mix_LoadWAV
+    // keeps the converter's working buffer, several times the sound: the three music tracks held
+    // 150 MB that way.) The file's bytes are let go before converting.
+    Mix_Chunk* DecodeWav(std::string& bytes, std::string& why) {
+        SDL_AudioSpec spec;
+        Uint8* samples = nullptr;
+        Uint32 sampleBytes = 0;
+        if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &samples,
+                            &sampleBytes)) {
+            why = SDL_GetError();
+            return nullptr;
+        }
+        std::string().swap(bytes);
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format_, static_cast<Uint8>(speakers_),
+                              frequency_) < 0) {
+            why = SDL_GetError();
+            SDL_FreeWAV(samples);
+            return nullptr;
+        }
+        cvt.len = static_cast<int>(sampleBytes);
+        cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult)));
+        if (!cvt.buf) {
+            why = "out of memory converting it";
+            SDL_FreeWAV(samples);
+            return nullptr;
+        }
+        SDL_memcpy(cvt.buf, samples, sampleBytes);
+        SDL_FreeWAV(samples);
+        if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+            why = SDL_GetError();
+            SDL_free(cvt.buf);
+            return nullptr;
+        }
+        const Uint32 size = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len);
+        // Shrinking a block this large hands the rest back to the system.
+        Uint8* exact = static_cast<Uint8*>(SDL_realloc(cvt.buf, size > 0 ? size : 1));
+        if (!exact) exact = cvt.buf;
+        Mix_Chunk* chunk = Mix_QuickLoad_RAW(exact, size);
+        if (!chunk) {
+            why = Mix_GetError();
+            SDL_free(exact);
+            return nullptr;
+        }
+        chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
+        return chunk;
+    }
+
     void Close() {
         if (mixerOpen_) {
             // Channels stop before the samples they read are freed.
@@ -137,6 +185,7 @@ private:
     bool mixInit_ = false;
     bool mixerOpen_ = false;
     int frequency_ = 0;
+    Uint16 format_ = 0;
     int speakers_ = 0;
     int bytesPerFrame_ = 0;
     int voices_ = 0;
