@@ -78,10 +78,12 @@ void AddSystems(ModuleContext& m) {
         if (!renderer->Init(engine::RenderDevice::kSamplesForThisGL, m.options->headless)) draws = false;
         engine.AddSystem(std::move(renderer));
     }
-    engine::UiSystemOptions ui;
-    ui.fontPath = engine.AssetPath(engine::UiSystemOptions::kFontFile);
-    ui.draw = draws;
-    engine.AddSystem(std::make_unique<engine::UiSystem>(ui));
+    if (m.widgets) {
+        engine::UiSystemOptions ui;
+        ui.fontPath = engine.AssetPath(engine::UiSystemOptions::kFontFile);
+        ui.draw = draws;
+        engine.AddSystem(std::make_unique<engine::UiSystem>(ui));
+    }
 
     m.clickResolver = [&engine](std::string_view path) -> std::optional<engine::Vector2> {
         engine::Scene* scene = engine.scene();

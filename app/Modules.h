@@ -29,6 +29,8 @@ struct ModuleContext {
     engine::Platform* platform = nullptr;  // null when there is no window or GL context
     engine::KeyValueStore* store = nullptr;
     const CommandLineOptions* options = nullptr;
+    // Without widgets no canvas is laid out (tests of shots alone run faster without).
+    bool widgets = true;
     // Filled by the systems that can: the centre of a widget by path (window pixels from the
     // top-left), and writing a screenshot of the frame just drawn (false, logged, when it could
     // not be written).

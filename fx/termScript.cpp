@@ -3,17 +3,9 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
-#include "engine/render/BlurEffect.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventTrigger.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
 #include "ui/ExtensionMethods.h"
 
 using namespace engine;

@@ -1,18 +1,10 @@
 // MainScript's hole detection and scoring: the ball-contact handler, the three modes' rules for a
 // holed putt and a miss, the end of a game and the game-over screen, and the life markers.
 #include "engine/core/Mathf.h"
-#include "engine/physics/RigidBody.h"
-#include "engine/render/BlurEffect.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventTrigger.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
 #include "fx/termScript.h"
 #include "data/SavedKeys.h"
 #include "game/FloatText.h"

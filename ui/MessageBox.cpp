@@ -1,14 +1,7 @@
 // MainScript's confirmation box: one message and two buttons, each naming the controller operation
 // its press runs (by name, after the press has returned), and the asks that open it.
 #include "engine/app/Engine.h"
-#include "engine/scene/GameObject.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventTrigger.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
 #include "game/MainScript.h"
 
 using namespace engine;

@@ -1,13 +1,8 @@
 #include "ui/UIAnimator.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
 #include "game/MainScript.h"
 #include "ui/ExtensionMethods.h"
 

@@ -39,19 +39,15 @@ GameRig::GameRig(Options options) : options_(options) {
     Engine::Config config;
     config.assetsDir = PLOVARN_TEST_ASSETS;
     engine_ = std::make_unique<Engine>(config);
-    engine_->SetServices(nullptr, store_.get());
     engine_->SetScreenSize(options_.width, options_.height);
-    engine_->AddSystem(app::MakePhysicsSystem());
-    AudioSystem::Config audio;
-    audio.resourceRoot = engine_->AssetPath("Resources");
-    audio.device.driver = "dummy";
-    engine_->AddSystem(std::make_unique<AudioSystem>(audio));
-    if (options_.widgets) {
-        UiSystemOptions ui;
-        ui.fontPath = engine_->AssetPath(UiSystemOptions::kFontFile);
-        ui.draw = false;
-        engine_->AddSystem(std::make_unique<UiSystem>(ui));
-    }
+    // The program's own systems, as a headless run without a window has them.
+    commandLine_.headless = true;
+    app::ModuleContext modules;
+    modules.engine = engine_.get();
+    modules.store = store_.get();
+    modules.options = &commandLine_;
+    modules.widgets = options_.widgets;
+    app::AddSystems(modules);
     engine_->SetInputSource([this](InputState& s, uint64_t) {
         if (pendingRelease_) {
             s.ReleasePointer(pendingPoint_, static_cast<float>(s.screenHeight));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "engine/app/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/MainScript.h"
@@ -65,6 +66,7 @@ public:
 
 private:
     Options options_;
+    app::CommandLineOptions commandLine_;
     std::string dataDir_;
     bool ownDataDir_ = false;
     std::unique_ptr<engine::KeyValueStore> store_;

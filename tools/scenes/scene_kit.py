@@ -12,7 +12,10 @@ def write_scene(name, objects, generator, requires=None):
            "objects": objects}
     if requires:
         doc["requires"] = requires
-    out = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes", name + ".json")
+    # PLOVARN_SCENE_OUT writes elsewhere (the test that compares the committed files with these).
+    folder = os.environ.get("PLOVARN_SCENE_OUT") or os.path.join(
+        os.path.dirname(__file__), "..", "..", "assets", "scenes")
+    out = os.path.join(folder, name + ".json")
     with open(out, "w") as f:
         json.dump(doc, f, indent=1, sort_keys=True)
         f.write("\n")
