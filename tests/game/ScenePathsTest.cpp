@@ -9,8 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Modules.h"
+#include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
+#include "tests/game/GameRig.h"
 
 using nlohmann::json;
 
@@ -51,6 +53,15 @@ protected:
 TEST_F(ScenePathCheck, TheRealSceneHoldsEveryPathWithItsComponent) {
     auto r = Load(RealScene());
     EXPECT_TRUE(r.scene) << r.error;
+}
+
+// Each start-up step finds its rows shown: no row is looked up after an earlier step hid it.
+TEST(ScenePathLookup, EveryRowIsFoundAtItsStepOfTheStartUp) {
+    engine::LogCapture log;
+    GameRig rig;
+    ASSERT_TRUE(rig.loaded());
+    EXPECT_EQ(log.Count("no shown object at"), 0);
+    EXPECT_EQ(log.Count("KS Error"), 0);
 }
 
 TEST_F(ScenePathCheck, ASceneMissingWhatTheControllerKeepsIsRefusedByName) {
