@@ -33,6 +33,8 @@ public:
     virtual int SpeakerChannels() const = 0;
     // The driver in use ("pulseaudio", "dummy"; "none" when silent).
     virtual std::string DriverName() const = 0;
+    // The samples the mixer hands to the driver ("32-bit float"); "none" when silent.
+    virtual std::string SampleFormat() const { return "none"; }
 
     // Decodes a WAV or Ogg file into memory. Returns a sound id (>= 0), or -1 with `why` set.
     virtual int LoadSound(const std::string& file, std::string& why) = 0;

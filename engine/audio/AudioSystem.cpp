@@ -31,7 +31,8 @@ AudioSystem::AudioSystem(Config config) : config_(std::move(config)) {
     } else if ((device_ = OpenMixerDevice(config_.device, why))) {
         Log::Info("audio: " + device_->DriverName() + " driver, " +
                   std::to_string(device_->Frequency()) + " Hz, " +
-                  std::to_string(device_->SpeakerChannels()) + " channels");
+                  std::to_string(device_->SpeakerChannels()) + " channels, " +
+                  device_->SampleFormat() + " samples");
     } else {
         Log::Error("audio: " + why + "; the game runs without sound");
         device_ = MakeSilentDevice();

@@ -1,8 +1,11 @@
 // The SDL2_mixer backend: one output device, every sound decoded into a Mix_Chunk in the
 // device's format when it is loaded (so mixing costs no conversion), and one mixer channel per
 // voice. Voices are picked by us rather than by Mix_PlayChannel(-1) so the volume can be set on
-// the channel before its first sample is mixed.
+// the channel before its first sample is mixed. The mixer works in 32-bit float, which SDL adds
+// up without clamping, so the finished mix passes one soft limiter (MixLimiter.h) on its way to
+// the device instead of hard-clipping when several loud sounds meet.
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/MixLimiter.h"
 #include "engine/audio/SoundFile.h"
 
 #include <SDL.h>
@@ -14,6 +17,11 @@
 
 namespace engine {
 namespace {
+
+// Runs on SDL's audio thread after every channel has been mixed into `stream`.
+void LimitMix(void*, Uint8* stream, int bytes) {
+    SoftLimit(reinterpret_cast<float*>(stream), static_cast<size_t>(bytes) / sizeof(float));
+}
 
 int MixerVolume(float volume) {
     float v = std::clamp(volume, 0.f, 1.f);
@@ -36,7 +44,7 @@ public:
         // Ogg support is optional: WAV needs no decoder library.
         Mix_Init(MIX_INIT_OGG);
         mixInit_ = true;
-        if (Mix_OpenAudioDevice(config.frequency, AUDIO_S16SYS, 2, config.bufferFrames, nullptr,
+        if (Mix_OpenAudioDevice(config.frequency, AUDIO_F32SYS, 2, config.bufferFrames, nullptr,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
             why = std::string("the audio device did not open (driver ") +
                   (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none") + "): " +
@@ -45,6 +53,7 @@ public:
             return false;
         }
         mixerOpen_ = true;
+        Mix_SetPostMix(LimitMix, nullptr);
         Mix_QuerySpec(&frequency_, &format_, &speakers_);
         bytesPerFrame_ = (SDL_AUDIO_BITSIZE(format_) / 8) * speakers_;
         maxVoices_ = std::max(1, config.maxVoices);
@@ -59,6 +68,8 @@ public:
         const char* name = SDL_GetCurrentAudioDriver();
         return name ? name : "unknown";
     }
+
+    std::string SampleFormat() const override { return "32-bit float, soft-limited"; }
 
     int LoadSound(const std::string& file, std::string& why) override {
         std::string bytes;
@@ -166,6 +177,7 @@ private:
         if (mixerOpen_) {
             // Channels stop before the samples they read are freed.
             Mix_HaltChannel(-1);
+            Mix_SetPostMix(nullptr, nullptr);
             for (Mix_Chunk* c : sounds_) Mix_FreeChunk(c);
             sounds_.clear();
             Mix_CloseAudio();

@@ -96,14 +96,14 @@ TEST(AudioMix, VolumeChangeReachesTheSoundingTrackAtOnceAndItPlaysOn) {
     ASSERT_TRUE(rig.WaitForOutput(0.5));
     EXPECT_TRUE(rig.music().isPlaying());
     auto out = rig.FinishAndReadOutput();
-    ASSERT_GT(out.size(), loudUntil / 2);
-    std::vector<int16_t> before(out.begin(), out.begin() + static_cast<long>(loudUntil / 2));
+    ASSERT_GT(out.size(), loudUntil / kBytesPerSample);
+    std::vector<int16_t> before(out.begin(), out.begin() + static_cast<long>(loudUntil / kBytesPerSample));
     EXPECT_EQ(Peak(before), 6000);
     // Past the buffer being mixed when the volume changed and the one still held in the file's
     // write buffer, all is silence.
     size_t settle = 4 * 1024 * kSpeakers;
-    ASSERT_GT(out.size(), quietAfter / 2 + settle);
-    EXPECT_EQ(Peak(out, quietAfter / 2 + settle), 0);
+    ASSERT_GT(out.size(), quietAfter / kBytesPerSample + settle);
+    EXPECT_EQ(Peak(out, quietAfter / kBytesPerSample + settle), 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A small audio test bench: a temporary asset folder with generated WAV files, an engine with an
 // AudioSystem on the SDL driver a test names, a scene with two sources ("fx" for one-shots,
-// "music" for Play()), and, for the "disk" driver, the mixed output read back as 16-bit stereo
-// samples. The disk driver is told to write each buffer after 1 ms instead of in real time, so
+// "music" for Play()), and, for the "disk" driver, the mixed output (the mixer's 32-bit float
+// stereo) read back on the 16-bit scale of the clips, so levels compare with the samples written. The disk driver is told to write each buffer after 1 ms instead of in real time, so
 // a second of sound is mixed in about 50 ms; waiting for it is the one bounded wait on a device.
 #pragma once
 
@@ -35,7 +35,8 @@ namespace fs = std::filesystem;
 
 constexpr int kRate = 44100;
 constexpr int kSpeakers = 2;
-constexpr int kBytesPerFrame = 2 * kSpeakers;
+constexpr int kBytesPerSample = 4;  // the mixer writes 32-bit floats
+constexpr int kBytesPerFrame = kBytesPerSample * kSpeakers;
 
 // Interleaved 16-bit samples of a sound, all speakers alike.
 struct Samples {
@@ -183,14 +184,18 @@ public:
         }
         return true;
     }
-    // Tears the engine down (closing the device flushes the file) and reads what was mixed.
+    // Tears the engine down (closing the device flushes the file) and reads what was mixed, each
+    // float sample times 32768 (full scale is +-32768).
     std::vector<int16_t> FinishAndReadOutput() {
         engine_.reset();
         audio_ = nullptr;
         std::ifstream in(output_, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<int16_t> out(bytes.size() / 2);
-        std::memcpy(out.data(), bytes.data(), out.size() * 2);
+        std::vector<float> mixed(bytes.size() / kBytesPerSample);
+        std::memcpy(mixed.data(), bytes.data(), mixed.size() * kBytesPerSample);
+        std::vector<int16_t> out(mixed.size());
+        for (size_t i = 0; i < mixed.size(); ++i)
+            out[i] = static_cast<int16_t>(std::clamp(std::lround(mixed[i] * 32768.0), -32768L, 32767L));
         return out;
     }
 

@@ -13,6 +13,7 @@
 
 #include "tests/soundgen/SignalMeasures.h"
 #include "tools/soundgen/Catalogue.h"
+#include "tools/soundgen/Mastering.h"
 #include "tools/soundgen/Wav.h"
 
 namespace soundgen {
@@ -22,19 +23,19 @@ struct ClipPromise {
     const char* path;
     int sampleRate;
     double minSec, maxSec;
-    double minPeakDb, maxPeakDb;  // effects near -3 dBFS, music near -9 dBFS
+    double minPeakDb, maxPeakDb;  // effects under the loudness ceiling, music near -9 dBFS
     double minRmsDb;              // clearly not silent
 };
 
 const ClipPromise kPromises[] = {
-    {"Sounds/strike.wav", 44100, 0.06, 0.12, -4.0, -2.0, -35.0},
-    {"Sounds/throw.wav", 44100, 0.2, 0.32, -4.0, -2.0, -35.0},
-    {"Sounds/ballPot1.wav", 44100, 0.4, 0.6, -4.0, -2.0, -35.0},
-    {"Sounds/ballPot2.wav", 44100, 0.4, 0.6, -4.0, -2.0, -35.0},
-    {"Sounds/ballPot3.wav", 44100, 0.4, 0.6, -4.0, -2.0, -35.0},
-    {"Sounds/bonus.wav", 44100, 0.6, 0.85, -4.0, -2.0, -35.0},
-    {"Sounds/miss.wav", 44100, 0.4, 0.6, -4.0, -2.0, -35.0},
-    {"Sounds/button.wav", 44100, 0.025, 0.06, -4.0, -2.0, -35.0},
+    {"Sounds/strike.wav", 44100, 0.06, 0.12, -20.0, -0.99, -35.0},
+    {"Sounds/throw.wav", 44100, 0.2, 0.32, -20.0, -0.99, -35.0},
+    {"Sounds/ballPot1.wav", 44100, 0.4, 0.6, -20.0, -0.99, -35.0},
+    {"Sounds/ballPot2.wav", 44100, 0.4, 0.6, -20.0, -0.99, -35.0},
+    {"Sounds/ballPot3.wav", 44100, 0.4, 0.6, -20.0, -0.99, -35.0},
+    {"Sounds/bonus.wav", 44100, 0.6, 0.85, -20.0, -0.99, -35.0},
+    {"Sounds/miss.wav", 44100, 0.4, 0.6, -20.0, -0.99, -35.0},
+    {"Sounds/button.wav", 44100, 0.025, 0.06, -20.0, -0.99, -35.0},
     {"Music/track1.wav", 32000, 60.0, 120.0, -10.0, -8.0, -40.0},
     {"Music/track2.wav", 32000, 60.0, 120.0, -10.0, -8.0, -40.0},
     {"Music/track3.wav", 32000, 60.0, 120.0, -10.0, -8.0, -40.0},
@@ -111,6 +112,28 @@ TEST_F(GeneratedClips, EachIsAValidCleanClipOfThePromisedLengthAndLevel) {
         EXPECT_LE(test::EdgeLevel(x, 4, false), 0.05);
         EXPECT_LE(test::EdgeLevel(x, 4, true), 0.05);
     }
+}
+
+double Loudness(const std::filesystem::path& file) {
+    const WavDecodeResult r = ReadWavFile(file);
+    EXPECT_TRUE(r.ok) << r.error;
+    return ShortTermLoudness(test::ToMono(r.pcm), r.pcm.sampleRate);
+}
+
+TEST_F(GeneratedClips, EffectsAreBalancedByLoudness) {
+    std::map<std::string, double> lufs;
+    for (const char* name : {"strike", "throw", "ballPot1", "ballPot2", "ballPot3", "bonus", "miss"})
+        lufs[name] = Loudness(First() / "Sounds" / (std::string(name) + ".wav"));
+    double loudest = -1e9, quietest = 1e9;
+    for (const auto& [name, l] : lufs) {
+        if (name == "throw") continue;  // it plays under the strike, never on its own
+        loudest = std::max(loudest, l);
+        quietest = std::min(quietest, l);
+    }
+    EXPECT_LE(loudest - quietest, 3.5) << "the game's own effects are heard at about one loudness";
+    for (const char* success : {"ballPot1", "ballPot2", "ballPot3", "bonus"})
+        EXPECT_GE(lufs[success], lufs["miss"]) << success << " is quieter than the miss";
+    EXPECT_LT(lufs["throw"], lufs["strike"]) << "the throw covers the strike it follows";
 }
 
 TEST_F(GeneratedClips, MusicEndsInAFadeAfterTheFinalChord) {

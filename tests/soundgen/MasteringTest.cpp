@@ -1,4 +1,5 @@
-// The last step of every clip: fades to exact zero, the target peak, and rounding to 16 bits.
+// The last step of every clip: fades to exact zero, the target peak or loudness, and rounding to
+// 16 bits.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,6 +42,38 @@ TEST(Mastering, SilenceStaysSilentAndFinite) {
     std::vector<float> x(100, 0.0f);
     NormalisePeak(x, -3.0f);
     for (float v : x) EXPECT_EQ(v, 0.0f);
+}
+
+std::vector<float> Tone(double hz, double amplitude, double seconds, int rate) {
+    std::vector<float> x(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = static_cast<float>(amplitude * std::sin(2 * M_PI * hz * static_cast<double>(i) / rate));
+    return x;
+}
+
+TEST(Mastering, LoudnessOfAReferenceToneAtEitherRate) {
+    // A 997 Hz sine at -20 dBFS reads about -23 LUFS on a BS.1770 meter, at either rate.
+    for (int rate : {32000, 44100}) {
+        SCOPED_TRACE(rate);
+        const double reference = ShortTermLoudness(Tone(997, 0.1, 2.0, rate), rate);
+        EXPECT_NEAR(reference, -23.0, 0.3);
+        // Below 38 Hz the ear hears little and the meter agrees.
+        EXPECT_LT(ShortTermLoudness(Tone(20, 0.1, 2.0, rate), rate), -30.0);
+        // A tenth of the window counts as padded with silence: 10 dB less.
+        EXPECT_NEAR(ShortTermLoudness(Tone(997, 0.1, 0.04, rate), rate), reference - 10.0, 0.1);
+    }
+    EXPECT_TRUE(std::isinf(ShortTermLoudness(std::vector<float>(4000, 0.0f), 44100)));
+}
+
+TEST(Mastering, LoudnessMatchingReachesTheTargetUnderThePeakCeiling) {
+    std::vector<float> tone = Tone(997, 0.5, 1.0, 44100);
+    NormaliseLoudness(tone, 44100, -30.0f, -1.0f);
+    EXPECT_NEAR(ShortTermLoudness(tone, 44100), -30.0, 0.05);
+    // A short tick cannot be made that loud: it stops with its peak at the ceiling.
+    std::vector<float> tick = Tone(997, 0.1, 0.01, 44100);
+    NormaliseLoudness(tick, 44100, -10.0f, -1.0f);
+    EXPECT_NEAR(20.0 * std::log10(Peak(tick)), -1.0, 1e-3);
+    EXPECT_LT(ShortTermLoudness(tick, 44100), -10.0);
 }
 
 TEST(Mastering, RoundsToSixteenBitsAndHoldsAtFullScale) {

@@ -17,6 +17,17 @@ namespace {
 
 constexpr float kRate = static_cast<float>(kEffectSampleRate);
 
+// Short-term loudness of each effect, LUFS. Success sounds sit at the top and are never quieter
+// than the miss; the throw stays under the strike it follows in the same frame. The strike is a
+// short tick: it reaches what it can with its peak at the mastering ceiling (about -23.6 LUFS),
+// which keeps the spread of the effects near 3 dB.
+constexpr float kBonusLoudness = -20.5f;
+constexpr float kCupLoudness = -21.0f;
+constexpr float kMissLoudness = -22.0f;
+constexpr float kStrikeLoudness = -22.0f;
+constexpr float kThrowLoudness = -25.0f;
+constexpr float kButtonLoudness = -24.0f;
+
 std::vector<float> Silence(float seconds) { return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f); }
 
 // Adds a sine at `hz` that starts at `startSec` with `level` and falls with `timeConstant`.
@@ -58,7 +69,7 @@ PcmBuffer MakeStrike() {
     AddDampedSine(out, 0.0f, 1260.0f, 0.32f, 0.014f);
     AddDampedSine(out, 0.0f, 640.0f, 0.22f, 0.02f);
     AddDampedSine(out, 0.0f, 190.0f, 0.18f, 0.009f);
-    return Master(std::move(out), kEffectSampleRate, {-3.0f, 0.0005f, 0.02f});
+    return Master(std::move(out), kEffectSampleRate, {-3.0f, 0.0005f, 0.02f, kStrikeLoudness});
 }
 
 // --- throw --------------------------------------------------------------------------------------
@@ -83,7 +94,7 @@ PcmBuffer MakeThrow() {
             out[i] = loudness * (band.Process(noise).band + 0.35f * air.Lowpass(noise));
         }
     }
-    return Master(std::move(out), kEffectSampleRate, {-3.0f, 0.002f, 0.02f});
+    return Master(std::move(out), kEffectSampleRate, {-3.0f, 0.002f, 0.02f, kThrowLoudness});
 }
 
 // --- cup drops ----------------------------------------------------------------------------------
@@ -154,7 +165,7 @@ PcmBuffer RenderCupDrop(const CupDrop& drop) {
         for (size_t m = 0; m < modes.size(); ++m) y += gains[m] * modes[m].Process(x);
         out[i] = y;
     }
-    return Master(std::move(out), kEffectSampleRate, {-3.0f, 0.001f, 0.06f});
+    return Master(std::move(out), kEffectSampleRate, {-3.0f, 0.001f, 0.06f, kCupLoudness});
 }
 
 }  // namespace
@@ -195,7 +206,7 @@ PcmBuffer MakeBonus() {
     OnePoleLowpass soften;
     soften.SetCutoff(7000.0f, kRate);
     for (float& s : out) s = soften.Process(s);
-    return Master(std::move(out), kEffectSampleRate, {-3.0f, 0.003f, 0.15f});
+    return Master(std::move(out), kEffectSampleRate, {-3.0f, 0.003f, 0.15f, kBonusLoudness});
 }
 
 // --- miss ---------------------------------------------------------------------------------------
@@ -222,7 +233,7 @@ PcmBuffer MakeMiss() {
         const float voice = 0.7f * Sine(p) + 0.3f * TriangleWave(p);
         out[i] = envelope.Next() * soft.Process(voice);
     }
-    return Master(std::move(out), kEffectSampleRate, {-3.0f, 0.003f, 0.04f});
+    return Master(std::move(out), kEffectSampleRate, {-3.0f, 0.003f, 0.04f, kMissLoudness});
 }
 
 // --- button -------------------------------------------------------------------------------------
@@ -236,7 +247,7 @@ PcmBuffer MakeButton() {
     OnePoleLowpass soft;  // a soft click, not a sharp one
     soft.SetCutoff(4000.0f, kRate);
     for (float& s : out) s = soft.Process(s);
-    return Master(std::move(out), kEffectSampleRate, {-3.0f, 0.0005f, 0.012f});
+    return Master(std::move(out), kEffectSampleRate, {-3.0f, 0.0005f, 0.012f, kButtonLoudness});
 }
 
 }  // namespace soundgen
