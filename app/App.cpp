@@ -81,6 +81,7 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     PlatformOptions po;
     po.width = options.width;
     po.height = options.height;
+    po.fitToDisplay = !options.sizeGiven;
     po.fullscreen = options.fullscreen;
     po.headless = options.headless;
     po.msaaSamples = 0;  // the renderer multisamples its own off-screen view

@@ -45,6 +45,7 @@ std::string SetSize(std::string_view v, CommandLineOptions& o) {
                " pixels, not " + Quoted(v);
     o.width = *w;
     o.height = *h;
+    o.sizeGiven = true;
     return {};
 }
 
@@ -85,7 +86,7 @@ const Option kOptions[] = {
      [](std::string_view v, CommandLineOptions& o) { o.dataDir = v; return std::string(); }},
     {"--assets", "DIR", "read scenes, sounds and textures from DIR",
      [](std::string_view v, CommandLineOptions& o) { o.assetsDir = v; return std::string(); }},
-    {"--size", "WxH", "window size in pixels (default 540x960)", SetSize},
+    {"--size", "WxH", "window size in pixels (default 540x960, shrunk to fit the screen)", SetSize},
     {"--fullscreen", "", "start in full screen (F11 switches)",
      [](std::string_view, CommandLineOptions& o) { o.fullscreen = true; return std::string(); }},
     {"--version", "", "print the version and exit",

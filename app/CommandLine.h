@@ -20,6 +20,7 @@ struct CommandLineOptions {
     std::string assetsDir;   // --assets DIR; empty: the built-in asset folder
     int width = 540;         // --size WxH, window pixels
     int height = 960;
+    bool sizeGiven = false;  // --size was given: the window is exactly that size
     bool fullscreen = false;  // --fullscreen
     bool headless = false;    // --headless: offscreen GL, no audio device, links only logged
     bool realtime = false;    // --realtime: frames follow the wall clock even headless

@@ -6,7 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/GL.h"
 #include "engine/platform/PlatformInternal.h"
+#include "engine/platform/WindowSystemSize.h"
 
+#include <algorithm>
 #include <string>
 
 namespace engine {
@@ -49,6 +51,25 @@ void SetContextAttributes(int msaaSamples) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaaSamples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaaSamples > 0 ? msaaSamples : 0);
+}
+
+// Frames after a full-screen switch during which the window system may still be resizing.
+constexpr int kSizeCheckFrames = 30;
+
+// The asked-for size, shrunk (same shape) to fit the first display's usable area with room left
+// for the window's title bar, so a portrait window fits a 768-pixel laptop screen.
+void FitToDisplay(int& width, int& height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w < 1 || usable.h < 1) return;
+    const float room = 0.92f;
+    float scale = std::min({1.f, room * float(usable.w) / float(width), room * float(usable.h) / float(height)});
+    if (scale >= 1.f) return;
+    const int fittedWidth = std::max(1, static_cast<int>(float(width) * scale));
+    const int fittedHeight = std::max(1, static_cast<int>(float(height) * scale));
+    Log::Info("window " + std::to_string(fittedWidth) + "x" + std::to_string(fittedHeight) +
+              " to fit the screen's usable " + std::to_string(usable.w) + "x" + std::to_string(usable.h));
+    width = fittedWidth;
+    height = fittedHeight;
 }
 
 const char* GLString(GLenum name) {
@@ -96,12 +117,15 @@ bool Platform::Init(const PlatformOptions& options) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen && !m.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
+    int width = options.width, height = options.height;
+    if (options.fitToDisplay && !m.headless) FitToDisplay(width, height);
+
     // Multisampling first; drivers that refuse it fail at the window (GLX visual) or the context.
     int samples = options.msaaSamples > 0 ? options.msaaSamples : 0;
     for (;;) {
         SetContextAttributes(samples);
         m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (m.window) m.context = SDL_GL_CreateContext(m.window);
         if (m.window && m.context) break;
         const std::string why = SdlError(m.window ? "no OpenGL 3.3 core context" : "no window");
@@ -155,8 +179,11 @@ bool Platform::Init(const PlatformOptions& options) {
     // Gamepads already plugged in arrive as device-added events on the first PumpEvents.
 
     m.fullscreen = options.fullscreen;
+    m.windowedWidth = width;
+    m.windowedHeight = height;
     m.quitRequested = false;
     m.fingerDown = false;
+    if (m.fullscreen) m.sizeChecks = kSizeCheckFrames;
     m.ReadSizes();
     m.initialized = true;
     Log::Info("OpenGL " + m.glVersion + " on " + m.glRenderer + ", " +
@@ -184,6 +211,22 @@ bool Platform::Headless() const { return impl_->headless; }
 void Platform::Impl::ReadSizes() {
     SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
     SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    if (sizeChecks > 0 && QueryWindowSystemSize(window, systemWidth, systemHeight))
+        sizeOverride = systemWidth != windowWidth || systemHeight != windowHeight;
+    if (sizeOverride) {
+        // SDL reports the size it asked for; the window system's is the one being drawn.
+        drawableWidth = windowWidth = systemWidth;
+        drawableHeight = windowHeight = systemHeight;
+    }
+}
+
+void Platform::Impl::LeaveRefusedFullscreen() {
+    Log::Error("full screen: the window system kept the window at " + std::to_string(systemWidth) +
+               "x" + std::to_string(systemHeight) + "; staying in a window");
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+    fullscreen = false;
+    sizeChecks = 2;
 }
 
 void Platform::SwapBuffers() {
@@ -196,6 +239,7 @@ int Platform::ScreenHeight() const { return impl_->drawableHeight; }
 void Platform::ResizeWindow(int width, int height) {
     if (!impl_->window || width < 1 || height < 1) return;
     SDL_SetWindowSize(impl_->window, width, height);
+    impl_->sizeChecks = std::max(impl_->sizeChecks, 2);
 }
 
 bool Platform::Fullscreen() const { return impl_->fullscreen; }
@@ -204,12 +248,23 @@ void Platform::SetFullscreen(bool on) {
     Impl& m = *impl_;
     if (!m.window || on == m.fullscreen) return;
     // Offscreen there is no screen to fill; the switch is only remembered.
-    if (!m.headless &&
-        SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (m.headless) {
+        m.fullscreen = on;
+        return;
+    }
+    if (on) {
+        m.windowedWidth = m.windowWidth;
+        m.windowedHeight = m.windowHeight;
+    }
+    if (SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Error(SdlError(on ? "full screen refused" : "leaving full screen refused"));
         return;
     }
+    // SDL keeps the desktop's size after leaving when the window system never resized the
+    // window; asking for the old size puts its figure and the window back in step.
+    if (!on) SDL_SetWindowSize(m.window, m.windowedWidth, m.windowedHeight);
     m.fullscreen = on;
+    m.sizeChecks = kSizeCheckFrames;
 }
 
 void Platform::OpenURL(std::string_view url) {

@@ -16,6 +16,8 @@ struct PlatformOptions {
     int width = 540;    // window size in pixels (points on high-DPI screens)
     int height = 960;
     bool fullscreen = false;
+    // Shrinks the window (same shape) to fit the display's usable area when it is larger.
+    bool fitToDisplay = false;
     bool headless = false;
     std::string title = "Plovarn";
     int msaaSamples = 4;  // multisampling asked for; falls back to none when refused; 0 = off
@@ -45,7 +47,8 @@ public:
     void PumpEvents(InputState& state);
     void SwapBuffers();
 
-    // Drawable size in pixels; equals the window size except on high-DPI screens.
+    // Drawable size in pixels, as the window system has it (not the size asked for); equals the
+    // window size except on high-DPI screens.
     int ScreenWidth() const;
     int ScreenHeight() const;
     // Resizes the window (pixels); the new drawable size shows in the next PumpEvents.

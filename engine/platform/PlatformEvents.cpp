@@ -4,6 +4,8 @@
 #include "engine/core/Mathf.h"
 #include "engine/platform/PlatformInternal.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <optional>
 
@@ -35,6 +37,8 @@ void Platform::PumpEvents(InputState& state) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) m.HandleEvent(e, state, *this);
     m.ReadSizes();
+    if (m.sizeChecks > 0 && --m.sizeChecks == 0 && m.sizeOverride && m.fullscreen)
+        m.LeaveRefusedFullscreen();
     state.tilt.hasSensor = m.accelerometer != nullptr;
     if (m.drawableWidth != state.screenWidth || m.drawableHeight != state.screenHeight) {
         state.resized = true;
@@ -62,7 +66,10 @@ void Platform::Impl::HandleEvent(const SDL_Event& e, InputState& state, Platform
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested = true;
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReadSizes();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                sizeChecks = std::max(sizeChecks, 2);
+                ReadSizes();
+            }
             break;
 
         case SDL_MOUSEBUTTONDOWN:

@@ -30,6 +30,17 @@ struct Platform::Impl {
     int windowWidth = 0;
     int windowHeight = 0;
 
+    // The window's size before full screen, put back on leaving it.
+    int windowedWidth = 0;
+    int windowedHeight = 0;
+    // While above zero (frames left), every size reading is checked against the window system
+    // (WindowSystemSize.h); set by full-screen switches and size events.
+    int sizeChecks = 0;
+    // The window system's size disagreed with SDL's at the last check: its size is used.
+    bool sizeOverride = false;
+    int systemWidth = 0;
+    int systemHeight = 0;
+
     SDL_Sensor* accelerometer = nullptr;
     SDL_SensorID accelerometerId = -1;
     SDL_GameController* gamepad = nullptr;
@@ -40,6 +51,8 @@ struct Platform::Impl {
     SDL_FingerID primaryFinger = 0;
 
     void ReadSizes();
+    // At the end of the checks after a switch into full screen that the window system ignored.
+    void LeaveRefusedFullscreen();
     void HandleEvent(const SDL_Event& e, InputState& state, Platform& platform);
 };
 

@@ -1,0 +1,154 @@
+// The real platform in a real window, on a private Xvfb server with no window manager: the case
+// where a full-screen switch is refused and SDL alone would report the desktop's size for a
+// window that kept its own. The drawing size must stay the window's, full screen must be given
+// up, and the default window must fit the screen. Skipped where Xvfb is not installed.
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One Xvfb server for the life of the object, its screen `width` x `height`; DISPLAY points at
+// it meanwhile.
+class XvfbServer {
+public:
+    XvfbServer(int width, int height) {
+        if (!fs::exists("/usr/bin/Xvfb")) return;
+        // A display number unlikely to be taken; the lock file tells.
+        for (int n = 90 + static_cast<int>(getpid() % 50); n < 200 && display_.empty(); ++n) {
+            if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            std::string name = ":" + std::to_string(n);
+            std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+            pid_ = fork();
+            if (pid_ == 0) {
+                execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(),
+                      "-nolisten", "tcp", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            // The server is ready when its socket appears (a bounded wait: 5 s at most).
+            fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!fs::exists(socket) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!fs::exists(socket)) {
+                Stop();
+                continue;
+            }
+            display_ = name;
+        }
+        if (display_.empty()) return;
+        const char* old = getenv("DISPLAY");
+        if (old) oldDisplay_ = old;
+        setenv("DISPLAY", display_.c_str(), 1);
+    }
+    ~XvfbServer() {
+        if (oldDisplay_) setenv("DISPLAY", oldDisplay_->c_str(), 1);
+        else unsetenv("DISPLAY");
+        Stop();
+    }
+    bool Running() const { return !display_.empty(); }
+
+private:
+    void Stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    pid_t pid_ = -1;
+    std::string display_;
+    std::optional<std::string> oldDisplay_;
+};
+
+class WindowSystem : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!server_.Running()) GTEST_SKIP() << "no Xvfb server could be started here";
+    }
+    bool Open(PlatformOptions o) {
+        o.vsync = false;
+        o.msaaSamples = 0;
+        LogCapture log;
+        bool ok = platform_.Init(o);
+        for (const auto& l : log.Lines()) lines_ += l + "\n";
+        return ok;
+    }
+    void Pump(int frames) {
+        for (int i = 0; i < frames; ++i) platform_.PumpEvents(state_);
+    }
+
+    XvfbServer server_{1366, 768};
+    Platform platform_;
+    InputState state_;
+    std::string lines_;
+};
+
+TEST_F(WindowSystem, ARefusedFullScreenKeepsDrawingAtTheWindowsSizeAndIsGivenUp) {
+    PlatformOptions o;
+    o.width = 540;
+    o.height = 700;
+    ASSERT_TRUE(Open(o)) << lines_;
+    Pump(2);
+    ASSERT_EQ(platform_.ScreenWidth(), 540);
+    ASSERT_EQ(platform_.ScreenHeight(), 700);
+
+    LogCapture log;
+    platform_.SetFullscreen(true);
+    // Nothing resizes the window: the drawable stays what it is, whatever SDL believes.
+    for (int i = 0; i < 60; ++i) {
+        platform_.PumpEvents(state_);
+        ASSERT_EQ(platform_.ScreenWidth(), 540) << "frame " << i;
+        ASSERT_EQ(platform_.ScreenHeight(), 700) << "frame " << i;
+        ASSERT_EQ(state_.screenWidth, 540);
+    }
+    EXPECT_FALSE(platform_.Fullscreen()) << "a refused switch is given up";
+    bool said = false;
+    for (const auto& l : log.Lines()) said |= l.find("kept the window at 540x700") != std::string::npos;
+    EXPECT_TRUE(said) << "the refusal is logged";
+
+    // Asked again and left again: back in the window at its size.
+    platform_.SetFullscreen(true);
+    Pump(5);
+    platform_.SetFullscreen(false);
+    Pump(5);
+    EXPECT_FALSE(platform_.Fullscreen());
+    EXPECT_EQ(platform_.ScreenWidth(), 540);
+    EXPECT_EQ(platform_.ScreenHeight(), 700);
+}
+
+TEST_F(WindowSystem, TheDefaultWindowFitsTheUsableScreenAtItsShape) {
+    PlatformOptions o;
+    o.fitToDisplay = true;  // 540x960 asked for, on a 768-pixel-high screen
+    ASSERT_TRUE(Open(o)) << lines_;
+    Pump(2);
+    EXPECT_LE(platform_.ScreenHeight(), 768);
+    EXPECT_GT(platform_.ScreenHeight(), 600);
+    EXPECT_NEAR(double(platform_.ScreenWidth()) / platform_.ScreenHeight(), 540.0 / 960.0, 0.01);
+}
+
+TEST_F(WindowSystem, AnExplicitSizeIsKept) {
+    PlatformOptions o;
+    o.width = 300;
+    o.height = 900;  // taller than the screen, and asked for
+    ASSERT_TRUE(Open(o)) << lines_;
+    Pump(2);
+    EXPECT_EQ(platform_.ScreenWidth(), 300);
+    EXPECT_EQ(platform_.ScreenHeight(), 900);
+}
+
+}  // namespace
+}  // namespace engine
