@@ -102,7 +102,9 @@ MeshData BuildCourseMesh(const CourseParams& in, std::vector<std::string>* probl
 
     const int segs = p.holeSegments;
     const float depth = p.holeDepth;
-    const float linerDepth = 0.12f * depth;
+    // A deep white liner: from the tee the far wall is what shows of a cup, and its white band
+    // over a near-black bottom is what makes a hole read as a hole at a distance.
+    const float linerDepth = 0.22f * depth;
     std::vector<uint32_t> outline;
     std::vector<float> angles;
     for (const auto& [h, b] : cups) {

@@ -39,7 +39,7 @@ engine::MeshData BuildCourseMesh(const CourseParams& params, std::vector<std::st
 // Vertex colours of the cup: a white liner near the rim, darker further down (looks like depth).
 // Alpha 0: the green's texture does not show on the cup.
 inline constexpr engine::Color kCupLinerColor{0.97f, 0.97f, 0.95f, 0.f};
-inline constexpr engine::Color kCupDeepColor{0.16f, 0.17f, 0.15f, 0.f};
+inline constexpr engine::Color kCupDeepColor{0.04f, 0.05f, 0.04f, 0.f};
 
 // Adds the mesh "course" to `builders`.
 void RegisterCourseMesh(engine::MeshBuilders& builders);

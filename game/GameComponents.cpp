@@ -4,11 +4,13 @@
 #include "data/toggleOnEnabled.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "fx/RotateObject.h"
+#include "fx/ScorePulse.h"
 #include "fx/UIPingPongAnim.h"
 #include "fx/scrollTexture.h"
 #include "fx/termScript.h"
 #include "game/BallScript.h"
 #include "game/MainScript.h"
+#include "game/SteerHint.h"
 #include "game/TutorialPage.h"
 #include "ui/NewGamePromo.h"
 #include "ui/UIAnimator.h"
@@ -19,6 +21,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Add<UIAnimator>("UIAnimator");
     registry.Add<termScript>("termScript");
     registry.Add<TutorialPage>("TutorialPage");
+    registry.Add<SteerHint>("SteerHint");
+    registry.Add<ScorePulse>("ScorePulse");
     registry.Add<RotateObject>("RotateObject");
     registry.Add<UIPingPongAnim>("UIPingPongAnim");
     registry.Add<scrollTexture>("scrollTexture");

@@ -17,6 +17,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/GameTypes.h"
+#include "game/HoleBurst.h"
 
 namespace engine {
 class AudioClip;
@@ -137,6 +138,9 @@ public:
     float mushroomPosX = 0;
     int mushroomPosPinPongDir = 1;
     engine::ParticleSystem* returningPuttParticle = nullptr;
+    // The burst's look as the scene sets it, taken at the first holed putt (HoleBurst.h).
+    HoleBurstLook holeBurstLook;
+    bool holeBurstLookTaken = false;
     std::array<engine::GameObject*, 3> particlePosArr{};
     engine::Transform* missedTriggerObjPose = nullptr;
     float startingShakeDistance = 0.5f;

@@ -97,6 +97,11 @@ void MainScript::UpdateScore(int hole) {
     returningPuttParticle->transform().SetPosition(
         particlePosArr[static_cast<size_t>(hole - 1)]->transform().position());
     returningPuttParticle->Stop(true);
+    if (!holeBurstLookTaken) {
+        holeBurstLook = HoleBurstLook::Of(*returningPuttParticle);
+        holeBurstLookTaken = true;
+    }
+    (ballMissed ? holeBurstLook.Returning() : holeBurstLook).ApplyTo(*returningPuttParticle);
     returningPuttParticle->Play();
     if (ballMissed) {
         totalReturningPutts = Mathf::AddClamped(totalReturningPutts, 1);

@@ -29,6 +29,9 @@ MISS_Z = {1: 24.0, 2: 44.0}
 BANK_START = {1: 24.8, 2: 44.6}    # where each level's bank rises from the green
 MUSHROOM_Z = 10.0
 MUSHROOM_PARENT_X = -4.5           # the obstacle's local X runs -4..13: world -8.5..8.5
+MUSHROOM_STEM_RADIUS = 0.75        # the stem the ball meets: picture and collider alike
+# Hedges the mushroom slides into at each end of its sweep, standing off the green's sides.
+HEDGE_INNER_X, HEDGE_OUTER_X, HEDGE_DEPTH, HEDGE_HEIGHT = 6.25, 10.4, 3.4, 2.6
 
 GREEN_CENTRE_Z = (GREEN_Z0 + GREEN_Z1) / 2
 SIN = math.sin(math.radians(SLOPE_DEG))
@@ -53,9 +56,9 @@ def flag(n, x, z):
     return obj(f"flag{n}", position=[x, 0, z - GREEN_CENTRE_Z], children=[
         obj("pole", position=[0, pole_h / 2, 0], scale=[0.09, pole_h, 0.09],
             components=[mesh("cylinder", "#F4F1EA", specular=0.3)]),
-        obj("cloth", position=[0.55, pole_h - 0.42, 0], scale=[1.0, 0.7, 0.04],
-            components=[mesh("box", ["#E8463C", "#FFC53D", "#3E8BF0"][n - 1])]),
-        obj("number", position=[0.55, pole_h - 0.42, -0.04], children=seven_segment(n, 0.42)),
+        obj("cloth", position=[0.7, pole_h - 0.5, 0], scale=[1.3, 0.95, 0.04],
+            components=[mesh("box", ["#E8463C", "#FFB21E", "#3E8BF0"][n - 1])]),
+        obj("number", position=[0.7, pole_h - 0.5, -0.04], children=seven_segment(n, 0.66)),
     ])
 
 
@@ -65,7 +68,7 @@ SEGMENTS = {1: "bc", 2: "abged", 3: "abgcd", 4: "fgbc", 5: "afgcd", 6: "afgedc",
 
 def seven_segment(digit, height):
     """A digit drawn with white bars, for the flags (facing the camera, -Z side)."""
-    w, t = height * 0.55, height * 0.14
+    w, t = height * 0.55, height * 0.2
     h2 = height / 2
     bars = {"a": ([0, h2, 0], [w, t]), "g": ([0, 0, 0], [w, t]), "d": ([0, -h2, 0], [w, t]),
             "f": ([-w / 2, h2 / 2, 0], [t, h2]), "b": ([w / 2, h2 / 2, 0], [t, h2]),
@@ -103,7 +106,7 @@ def bank(level):
         cz = (at_z + end_z) / 2 + (thick / 2) * math.sin(a)
         parts.append(obj(f"bank{i}", position=[0, cy, cz], rotation=[-deg, 0, 0],
                          scale=[width, thick, seg_len + 0.02],
-                         components=[mesh("box", "#63BE52" if i % 2 == 0 else "#5AB54A"),
+                         components=[mesh("box", "#8BD86F" if i % 2 == 0 else "#7ACB62"),
                                      box_collider(friction=0.3, rolling_friction=0.0, bounciness=0.1)]))
         at_y, at_z = end_y, end_z
     # The board behind reaches from the green to above the lip: nothing gets past the bank.
@@ -138,24 +141,55 @@ def mushroom():
     for i, (ax, ay) in enumerate([(0, 90), (72, 35), (144, 40), (216, 35), (288, 40),
                                   (36, 10), (108, 12), (180, 10), (252, 12), (324, 10)]):
         th, ph = math.radians(ax), math.radians(ay)
-        r = 1.02
+        r = 0.95  # half sunk into the cap: spots, not studs
         p = [r * math.cos(ph) * math.sin(th), r * math.sin(ph), r * math.cos(ph) * math.cos(th)]
-        dots.append(obj(f"dot{i}", position=p, scale=[0.3, 0.3, 0.3],
+        dots.append(obj(f"dot{i}", position=p, scale=[0.28, 0.28, 0.28],
                         components=[mesh("sphere", "#FFFFFF", specular=0.2)]))
     return obj("level-3hole", position=[MUSHROOM_PARENT_X, MUSHROOM_Z * SIN, MUSHROOM_Z * COS],
                rotation=[-SLOPE_DEG, 0, 0], children=[
         obj("mushroom", position=[-2.0, 0, 0], components=[
             rigid_body(mass=10, kinematic=True),
-            cylinder_collider(radius=1.05, height=2.6, center=[0, 1.3, 0], friction=0.2,
+            # The stem is what a rolling ball meets; the cap is above a ball's height.
+            cylinder_collider(radius=MUSHROOM_STEM_RADIUS, height=2.6, center=[0, 1.3, 0], friction=0.2,
                               bounciness=0.5)],
             children=[
-                obj("stem", position=[0, 0.6, 0], scale=[0.9, 1.2, 0.9],
+                obj("stem", position=[0, 0.6, 0],
+                    scale=[MUSHROOM_STEM_RADIUS * 2, 1.2, MUSHROOM_STEM_RADIUS * 2],
                     components=[mesh("cylinder", "#F3E6CC", specular=0.1)]),
                 obj("cap", position=[0, 1.35, 0], scale=[2.3, 1.3, 2.3],
                     components=[mesh("sphere", "#E23B32", specular=0.35)]),
                 obj("capDots", position=[0, 1.35, 0], scale=[1.15, 0.65, 1.15], children=dots),
             ]),
     ])
+
+
+def hedges():
+    """A hedge at each side of the green where the mushroom's sweep ends, so it slides into cover
+    instead of off the course; solid, so a ball that reaches one comes back."""
+    x = (HEDGE_INNER_X + HEDGE_OUTER_X) / 2
+    return [obj("hedgeLeft" if side < 0 else "hedgeRight",
+                position=[side * x, HEDGE_HEIGHT / 2 - 0.3, MUSHROOM_Z - GREEN_CENTRE_Z],
+                scale=[HEDGE_OUTER_X - HEDGE_INNER_X, HEDGE_HEIGHT, HEDGE_DEPTH],
+                components=[mesh("box", "#2F8A36", texture="leaves", tiling=[2, 1]),
+                            box_collider(friction=0.2, rolling_friction=0.0, bounciness=0.3)])
+            for side in (-1, 1)]
+
+
+def fringe(surface_z):
+    """The green stands on a block down to the field: lit side faces set it apart from the rough.
+    The sides stand outside the green and the base lies below the cups, so nothing fills a cup."""
+    length, height, side = GREEN_Z1 - GREEN_Z0, 1.6, 0.3
+    base_top = -CUP_DEPTH - 0.05
+    edge = "#3E8236"
+    parts = [obj("base", position=[0, base_top - (height + base_top) / 2 - 0.0, 0],
+                 scale=[GREEN_X, height + base_top, length], components=[mesh("box", edge)])]
+    for s in (-1, 1):
+        parts.append(obj("sideLeft" if s < 0 else "sideRight",
+                         position=[s * (GREEN_X + side) / 2, -height / 2 - 0.005, 0],
+                         scale=[side, height, length + 2 * side], components=[mesh("box", edge)]))
+        parts.append(obj("front" if s < 0 else "back", position=[0, -height / 2 - 0.005, s * (length + side) / 2],
+                         scale=[GREEN_X, height, side], components=[mesh("box", edge)]))
+    return obj("Fringe", position=[0, 0, surface_z], children=parts)
 
 
 def course():
@@ -167,11 +201,11 @@ def course():
                         hole_radius=CUP_RADIUS, hole_depth=CUP_DEPTH),
             mesh_collider("course", friction=0.35, rolling_friction=0.0, bounciness=0.1),
         ], children=[hole_trigger(n + 1, x, z) for n, (x, z) in enumerate(HOLES)]
-                 + [flag(n + 1, x, z) for n, (x, z) in enumerate(HOLES)]),
-        obj("Fringe", position=[0, -0.06, surface_z], scale=[GREEN_X + 0.8, 0.1, GREEN_Z1 - GREEN_Z0 + 0.8],
-            components=[mesh("box", "#3F8F35")]),
-        obj("Tee", position=[0, 0.004, 0], scale=[1.3, 0.008, 1.3],
-            components=[mesh("cylinder", "#86CF6E")]),
+                 + [flag(n + 1, x, z) for n, (x, z) in enumerate(HOLES)] + hedges()),
+        fringe(surface_z),
+        # A tee mat: a clear dark square the ball sits on, not a pale disc.
+        obj("Tee", position=[0, 0.012, 0], scale=[1.5, 0.02, 1.5],
+            components=[mesh("box", "#2C6B33")]),
     ])
     ball = obj("Ball", position=[0, BALL_RADIUS, 0], components=[
         rigid_body(mass=1, drag=0.1, angular_drag=0.05, kinematic=True),
@@ -194,8 +228,11 @@ def course():
     miss = obj("missedTrigger", position=on_green(0, MISS_Z[1], 1.0),
                components=[box_collider(size=[60, 8, 0.6], trigger=True)])
     particle_hole = obj("particleHole", position=on_green(*HOLES[0], 0.3), components=[
-        particles(count=70, lifetime=[0.6, 1.2], speed=[3, 7], gravity=6, size=[0.35, 0.05],
-                  colors=["#FFE066", "#FF7A3D00"], additive=True, shape="hemisphere")])
+        # Opaque and saturated so it shows on the green; a returning putt makes it bigger.
+        particles(count=70, lifetime=[0.6, 1.2], speed=[3, 7], gravity=6, size=[0.4, 0.08],
+                  colors=["#FFD21F", "#FF5A1FCC"], additive=False, shape="hemisphere")])
+    # Room for a returning putt's burst, three times the ordinary one.
+    particle_hole["components"][0]["maxParticles"] = 240
     return obj("LevelParent", children=[
         green, ball, aim,
         cover("holeCoverForMenu", [(i + 1, h) for i, h in enumerate(HOLES)]),
@@ -233,9 +270,9 @@ def scenery():
     rails = [obj(f"rail{j}", position=[0, 0.6 + j * 0.6 + 56 * SIN, 56], scale=[25, 0.12, 0.1],
                  components=[mesh("box", "#FFFFFF")]) for j in range(2)]
     items.append(obj("fence", children=posts + rails))
-    # The ground the course sits on, darker than the green.
+    # The rough the course sits on: darker than the green and without its mowing stripes.
     items.append(obj("ground", position=[0, -1.4, 40], scale=[400, 1, 400],
-                     components=[mesh("plane", "#6FB45E", texture="grass", tiling=[30, 30])]))
+                     components=[mesh("plane", "#4F8F3F", texture="leaves", tiling=[90, 90])]))
     return obj("Scenery", children=items)
 
 

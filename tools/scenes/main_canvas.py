@@ -227,7 +227,8 @@ def stats():
 def score_block(label, name, x, value="0", big=False):
     return [text(f"{name}Label", label, rect(TOP, (x, -48), (200, 40)), size=26, color="#FFFFFFCC", outline=2.0),
             text(name, value, rect(TOP, (x, -100), (220, 70)), size=56 if big else 48,
-                 color=GOLD if name == "BestText" else WHITE)]
+                 color=GOLD if name == "BestText" else WHITE,
+                 extra=[component("ScorePulse")] if name == "ScoreText" else ())]
 
 
 def top_bar():
@@ -275,6 +276,12 @@ def tutorial():
     return ui("Tutorial", stretch(), [], screens)
 
 
+def angle_backing():
+    # The gauge's own panel, so it reads over whatever part of the course lies behind it; a
+    # sibling, because the gauge itself turns with the tilt.
+    return ui("AngleBacking", rect(TOP, (0, -262), (420, 150)), [image("RoundedRect", "#1C2736B3", "Sliced")])
+
+
 def angle_arrow():
     return ui("AngleArrow", rect(TOP, (0, -255), (320, 120)), [], [
         ui("Bar", rect(CENTER, (0, -10), (300, 16)), [image("Pill", WHITE, "Sliced")]),
@@ -286,18 +293,32 @@ def angle_arrow():
     ])
 
 
+def steer_hint():
+    # Shown by its component while a ball that rolled past the holes can be steered back.
+    return ui("SteerHint", rect(CENTER, (0, 10), (600, 190)), [component("SteerHint")], [
+        ui("ArrowLeft", rect(CENTER, (-190, 30), (90, 90)), [image("Arrow", GOLD, preserveAspect=True)],
+           rotation=[0, 0, 180]),
+        ui("Phone", rect(CENTER, (0, 30), (78, 124)), [image("RoundedOutline", WHITE, "Sliced")]),
+        ui("ArrowRight", rect(CENTER, (190, 30), (90, 90)), [image("Arrow", GOLD, preserveAspect=True)]),
+        text("Label", "TILT TO STEER IT BACK!", rect(CENTER, (0, -70), (600, 56)), size=38, outline=4.0),
+    ])
+
+
 def in_game():
     term = ui("TermDisplayParent", rect(CENTER, (0, 180), (700, 200)), [], [
-        text("TermDisplay", "NICE PUTT", rect(CENTER, (0, 0), (700, 160)), size=86, color=GOLD, outline=5.0,
+        # One line whatever the praise: at the spring's peak (a third larger) the longest fits
+        # in about four fifths of the width.
+        text("TermDisplay", "NICE PUTT", rect(CENTER, (0, 0), (700, 160)), size=64, color=GOLD, outline=5.0,
              extra=[component("termScript")]),
         # The praise's burst plays in the world, in front of the camera above the green.
         obj("ParticleParent", position=[0, 6.5, 6], children=[
             obj("Particle", components=[particles(count=90, lifetime=[0.7, 1.3], speed=[4, 9], gravity=7,
-                                                  size=[0.35, 0.06], colors=["#FFE066", "#FF5AB400"],
-                                                  additive=True, shape="sphere")])]),
+                                                  size=[0.4, 0.1], colors=["#FFD21F", "#FF3FA4CC"],
+                                                  additive=False, shape="sphere")])]),
     ])
+    term["children"][0]["components"][1]["wrap"] = False
     return screen("InGame", [
-        top_bar(), angle_arrow(), tutorial(), term,
+        top_bar(), angle_backing(), angle_arrow(), steer_hint(), tutorial(), term,
         round_button("PauseBtn", "Pause", rect(BOTTOM_LEFT, (62, 62), (96, 96)), anim=dict(animX=True)),
     ])
 

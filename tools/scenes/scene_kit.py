@@ -48,7 +48,7 @@ def component(type_name, **fields):
 
 # ---- Drawing -------------------------------------------------------------------------------
 def mesh(shape, color, texture=None, tiling=None, transparent=False, unlit=False,
-         specular=None, shadow=False, material=None):
+         specular=None, shadow=None, material=None):
     c = component("MeshRenderer", mesh=shape, color=color)
     if texture:
         c["texture"] = texture
@@ -60,9 +60,10 @@ def mesh(shape, color, texture=None, tiling=None, transparent=False, unlit=False
         c["unlit"] = True
     if specular is not None:
         c["specular"] = specular
-    if shadow:
+    # shadow: True for a shadow on the ground plane y = 0, or the plane's height (0.0 included).
+    if shadow is not None and shadow is not False:
         c["castShadow"] = True
-        c["shadowGroundY"] = 0.0 if isinstance(shadow, bool) else shadow
+        c["shadowGroundY"] = 0.0 if shadow is True else float(shadow)
     if material:
         c["material"] = material
     return c

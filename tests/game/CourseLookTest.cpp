@@ -1,0 +1,114 @@
+// The course as the real scene builds it, checked where a wrong number shows on screen: nothing
+// solid fills a cup (a block under the green once did, and cups read as flat paint), the
+// mushroom's collider is the stem the player sees, and at both ends of its sweep the mushroom
+// is either over the green or inside the hedge it slides into.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/physics/PrimitiveColliders.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "tests/game/GameRig.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+struct Box {
+    Vector3 lo, hi;
+    bool Overlaps(const Box& o) const {
+        return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y && lo.z < o.hi.z && o.lo.z < hi.z;
+    }
+};
+
+class CourseLook : public testing::Test {
+protected:
+    static GameRig::Options Options() {
+        GameRig::Options o;
+        o.widgets = false;
+        return o;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(rig_.loaded());
+        green_ = rig_.engine().scene()->FindAny("LevelParent/Green");
+        ASSERT_NE(green_, nullptr);
+    }
+    // An unrotated box mesh's extent in the green's frame (a unit cube scaled, as the scene
+    // builds its blocks).
+    Box InGreen(const GameObject& o) const {
+        Vector3 c = green_->transform().InverseTransformPoint(o.transform().position());
+        Vector3 s = o.transform().lossyScale();
+        Vector3 h{std::fabs(s.x) / 2, std::fabs(s.y) / 2, std::fabs(s.z) / 2};
+        return {{c.x - h.x, c.y - h.y, c.z - h.z}, {c.x + h.x, c.y + h.y, c.z + h.z}};
+    }
+    void EachObject(GameObject& root, const std::function<void(GameObject&)>& f) {
+        f(root);
+        for (size_t i = 0; i < root.ChildCount(); ++i) EachObject(*root.Child(i), f);
+    }
+
+    GameRig rig_{Options()};
+    GameObject* green_ = nullptr;
+};
+
+TEST_F(CourseLook, NoBlockOfTheCourseFillsACup) {
+    GameObject* surface = green_->Find("Surface");
+    ASSERT_NE(surface, nullptr);
+    auto* mr = surface->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(mr, nullptr);
+    const auto& holes = mr->meshParams.List("courseHoles");
+    float r = mr->meshParams.Number("holeRadius", 0), depth = mr->meshParams.Number("holeDepth", 0);
+    ASSERT_EQ(holes.size(), 6u);
+    ASSERT_GT(r, 0.f);
+    Vector3 at = surface->transform().localPosition();
+    int blocks = 0;
+    EachObject(*green_, [&](GameObject& o) {
+        auto* m = o.GetComponent<engine::MeshRenderer>();
+        if (!m || m->mesh != "box") return;
+        ++blocks;
+        Box b = InGreen(o);
+        for (size_t i = 0; i < holes.size(); i += 2) {
+            Box cup{{at.x + holes[i] - r, -depth, at.z + holes[i + 1] - r},
+                    {at.x + holes[i] + r, -0.001f, at.z + holes[i + 1] + r}};
+            EXPECT_FALSE(b.Overlaps(cup)) << o.Path() << " fills cup " << i / 2 + 1;
+        }
+    });
+    EXPECT_GT(blocks, 4) << "the green's edge and the tee mat are blocks";
+}
+
+TEST_F(CourseLook, TheMushroomIsHitWhereItIsSeenAndStaysInPlayAtBothEnds) {
+    GameObject* mushroom = rig_.engine().scene()->FindAny("LevelParent/level-3hole/mushroom");
+    ASSERT_NE(mushroom, nullptr);
+    auto* collider = mushroom->GetComponent<engine::CylinderCollider>();
+    GameObject* stem = mushroom->Find("stem");
+    GameObject* cap = mushroom->Find("cap");
+    ASSERT_TRUE(collider && stem && cap);
+    EXPECT_NEAR(collider->radius(), stem->transform().lossyScale().x / 2, 0.02f)
+        << "the ball meets the stem it sees, not air around it";
+
+    GameObject* left = green_->Find("Surface/hedgeLeft");
+    GameObject* right = green_->Find("Surface/hedgeRight");
+    ASSERT_TRUE(left && right);
+    const float greenHalf = 6.f;
+    const float capRadius = cap->transform().lossyScale().x / 2;
+    MainScript& g = rig_.game();
+    for (float end : {-2.f, 15.f}) {
+        SCOPED_TRACE(end);
+        // Where the obstacle turns back: local X is the coordinate minus 2.
+        Vector3 p = mushroom->transform().localPosition();
+        g.mushroomPosX = end;
+        mushroom->transform().SetLocalPosition({end - 2, p.y, p.z});
+        Vector3 c = green_->transform().InverseTransformPoint(mushroom->transform().position());
+        Box hedge = InGreen(c.x < 0 ? *left : *right);
+        bool overGreen = std::fabs(c.x) + capRadius <= greenHalf;
+        bool inHedge = c.x - capRadius >= hedge.lo.x - 0.5f && c.x + capRadius <= hedge.hi.x &&
+                       c.z >= hedge.lo.z && c.z <= hedge.hi.z;
+        EXPECT_TRUE(overGreen || inHedge) << "mushroom at green x " << c.x;
+    }
+}
+
+}  // namespace

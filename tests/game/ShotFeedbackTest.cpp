@@ -1,0 +1,99 @@
+// How a shot's end looks and what it tells the player, on the real scene: a returning putt's
+// burst is bigger and hotter than a holed putt's and the score swells more; after "Missed!" the
+// steer-back hint shows until the ball is back on the tee.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "fx/ScorePulse.h"
+#include "tests/game/GameRig.h"
+
+using engine::GameObject;
+
+namespace {
+
+class ShotFeedback : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(rig_.loaded());
+        rig_.StartGame(GAME_MODES::TEN_SHOTS, 2);
+        burst_ = rig_.game().returningPuttParticle;
+        ASSERT_NE(burst_, nullptr);
+        sceneBurst_ = HoleBurstLook::Of(*burst_);
+        hint_ = rig_.engine().scene()->FindAny("Canvas/AllParent/InGame/SteerHint");
+        ASSERT_NE(hint_, nullptr);
+    }
+    void Contact(const char* volume) {
+        GameObject v(volume);
+        rig_.game().OnBallContact(v);
+    }
+    // The largest size the score text reaches over the next second.
+    float ScorePeak() {
+        engine::Transform& t = rig_.game().TS_UI_ScoreText->transform();
+        float peak = 0;
+        for (int i = 0; i < 60; ++i) {
+            rig_.Frames(1);
+            peak = std::max(peak, t.localScale().x);
+        }
+        EXPECT_NEAR(t.localScale().x, 1.f, 1e-4f) << "the swell ends where it began";
+        return peak;
+    }
+    bool HintShown() const { return hint_->ChildCount() > 0 && hint_->Child(0)->activeInHierarchy(); }
+
+    GameRig rig_;
+    engine::ParticleSystem* burst_ = nullptr;
+    HoleBurstLook sceneBurst_;
+    GameObject* hint_ = nullptr;
+};
+
+TEST_F(ShotFeedback, AReturningPuttBurstsBiggerAndItsScoreSwellsMoreThanAHoledPutt) {
+    MainScript& g = rig_.game();
+    g.readyToShoot = false;
+    Contact("holeTrigger1");
+    EXPECT_EQ(burst_->burstCount, sceneBurst_.burstCount);
+    float ordinary = ScorePeak();
+
+    g.readyToShoot = false;
+    g.ballMissed = true;
+    Contact("holeTrigger2");
+    EXPECT_EQ(burst_->burstCount, std::min(3 * sceneBurst_.burstCount, burst_->maxParticles));
+    EXPECT_GE(burst_->burstCount, 2 * sceneBurst_.burstCount) << "the emitter has room for it";
+    EXPECT_GT(burst_->startSpeedMax, sceneBurst_.startSpeedMax);
+    float returning = ScorePeak();
+
+    EXPECT_GT(ordinary, 1.1f) << "every gain swells the score";
+    EXPECT_GT(returning, ordinary + 0.2f);
+    // The next ordinary putt is ordinary again.
+    g.readyToShoot = false;
+    Contact("holeTrigger1");
+    EXPECT_EQ(burst_->burstCount, sceneBurst_.burstCount);
+    EXPECT_FALSE(burst_->additive) << "the burst is opaque, to show on the green";
+}
+
+TEST_F(ShotFeedback, TheSteerBackHintShowsFromTheMissLineUntilTheBallIsBack) {
+    MainScript& g = rig_.game();
+    rig_.Frames(2);
+    EXPECT_FALSE(HintShown()) << "at the tee";
+    g.readyToShoot = false;  // rolling
+    rig_.Frames(2);
+    EXPECT_FALSE(HintShown()) << "before the miss line";
+    Contact("missedTrigger");
+    rig_.Frames(2);
+    EXPECT_TRUE(HintShown());
+    Contact("outCol");  // back on the tee
+    rig_.Frames(2);
+    EXPECT_FALSE(HintShown());
+}
+
+TEST(ScorePulse, SwellsOnceAndEndsAtItsOwnSize) {
+    EXPECT_FLOAT_EQ(ScorePulse::SizeAt(0.f, 0.4f, 0.5f), 1.f);
+    EXPECT_FLOAT_EQ(ScorePulse::SizeAt(0.2f, 0.4f, 0.5f), 1.5f);
+    EXPECT_FLOAT_EQ(ScorePulse::SizeAt(0.4f, 0.4f, 0.5f), 1.f);
+    EXPECT_FLOAT_EQ(ScorePulse::SizeAt(0.2f, 0.f, 0.5f), 1.f) << "a zero length never divides";
+}
+
+}  // namespace
