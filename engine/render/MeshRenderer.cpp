@@ -33,6 +33,7 @@ void MeshRenderer::Describe(ComponentType<MeshRenderer>& t) {
         .Field("material", &MeshRenderer::materialName)
         .Field("castShadow", &MeshRenderer::castShadow)
         .Field("shadowGroundY", &MeshRenderer::shadowGroundY)
+        .Field("shadowGroundPitch", &MeshRenderer::shadowGroundPitch)
         .Field("shadowSize", &MeshRenderer::shadowSize)
         .Field("shadowStrength", &MeshRenderer::shadowStrength)
         .OtherFields([](MeshRenderer& r, const std::string& key, const nlohmann::json& j, std::string& why) {

@@ -47,6 +47,9 @@ public:
     // Ground height in the frame of the object's top-most ancestor (the course root; the world
     // for a root object), units.
     float shadowGroundY = 0.f;
+    // Slope of that ground, degrees: it rises towards +Z (a green tilted up by the course's
+    // slope, 0..10; 0: level).
+    float shadowGroundPitch = 0.f;
     float shadowSize = 0.f;        // diameter, units; 0: 1.1 x the larger of the X, Z scales
     float shadowStrength = 0.4f;   // darkness 0..1 when resting on the ground
 

@@ -31,13 +31,16 @@ void RemoveFrom(std::vector<T*>& v, T* c) {
 }
 
 // A blob shadow lies on the ground plane y = groundY of the object's top-most ancestor, the
-// course root (so it follows the course's tilt but not a rolling parent), a little away from the
+// course root (so it follows the course's tilt but not a rolling parent), pitched up by the
+// ground's slope, a little away from the
 // sun as a real shadow would fall; it fades as the object rises and goes when it sinks below.
 bool ShadowFor(const MeshRenderer& mr, Vector3 towardSun, ShadowCommand& out) {
     const Transform& t = mr.transform();
     const Transform* root = t.parent();
     while (root && root->parent()) root = root->parent();
     Matrix4 ground = root ? WorldMatrix(*root) : Matrix4::Identity();
+    if (mr.shadowGroundPitch != 0.f)
+        ground = ground * Matrix4::TRS({}, Quaternion::Euler({-mr.shadowGroundPitch, 0, 0}), {1, 1, 1});
     bool ok = false;
     Matrix4 toGround = ground.Inverse(&ok);
     if (!ok) return false;

@@ -214,6 +214,27 @@ TEST_F(RendererSceneTest, BallShadowLiesOnTheTiltedGroundAndFadesAsTheBallRises)
     EXPECT_TRUE(renderer->lastList().shadows.empty());
 }
 
+TEST_F(RendererSceneTest, ShadowLiesOnAGroundThatRisesWithTheCoursesSlope) {
+    // The green rises 3 degrees towards +Z inside the course root; far up it, a shadow on the
+    // root's level plane would lie half a unit under the grass.
+    Load(R"({ "objects": [
+      { "name": "Camera", "position": [0, 10, -10], "rotation": [40, 0, 0],
+        "components": [ { "type": "Camera" } ] },
+      { "name": "Sun", "rotation": [90, 0, 0], "components": [ { "type": "Light" } ] },
+      { "name": "LevelParent", "rotation": [0, 0, 2],
+        "children": [ { "name": "Green", "rotation": [-3, 0, 0] },
+          { "name": "Ball", "position": [0, 1.02, 10],
+          "components": [ { "type": "MeshRenderer", "mesh": "sphere", "castShadow": true,
+                            "shadowGroundPitch": 3 } ] } ] } ] })");
+    Frame();
+    ASSERT_EQ(renderer->lastList().shadows.size(), 1u);
+    const ShadowCommand& s = renderer->lastList().shadows[0];
+    const Transform& green = scene->FindAny("LevelParent/Green")->transform();
+    Vector3 local = green.InverseTransformPoint(s.model.GetPosition());
+    EXPECT_NEAR(local.y, 0.002f, 1e-3f) << "on the sloping green";
+    EXPECT_NEAR(Vector3::Dot(s.model.TransformDirection({0, 1, 0}).Normalized(), green.up()), 1.f, 1e-5f);
+}
+
 TEST_F(RendererSceneTest, ShadowOfAMeshUnderARollingBallStaysOnTheCourse) {
     Load(R"({ "objects": [
       { "name": "Camera", "position": [0, 10, -10], "rotation": [40, 0, 0],

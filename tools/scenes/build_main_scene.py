@@ -55,7 +55,8 @@ def flag(n, x, z):
     pole_h = 3.2
     return obj(f"flag{n}", position=[x, 0, z - GREEN_CENTRE_Z], children=[
         obj("pole", position=[0, pole_h / 2, 0], scale=[0.09, pole_h, 0.09],
-            components=[mesh("cylinder", "#F4F1EA", specular=0.3)]),
+            components=[mesh("cylinder", "#F4F1EA", specular=0.3, shadow=0.0, shadow_pitch=SLOPE_DEG,
+                             shadow_size=0.7)]),
         obj("cloth", position=[0.7, pole_h - 0.5, 0], scale=[1.3, 0.95, 0.04],
             components=[mesh("box", ["#E8463C", "#FFB21E", "#3E8BF0"][n - 1])]),
         obj("number", position=[0.7, pole_h - 0.5, -0.04], children=seven_segment(n, 0.66)),
@@ -157,7 +158,8 @@ def mushroom():
                     scale=[MUSHROOM_STEM_RADIUS * 2, 1.2, MUSHROOM_STEM_RADIUS * 2],
                     components=[mesh("cylinder", "#F3E6CC", specular=0.1)]),
                 obj("cap", position=[0, 1.35, 0], scale=[2.3, 1.3, 2.3],
-                    components=[mesh("sphere", "#E23B32", specular=0.35)]),
+                    components=[mesh("sphere", "#E23B32", specular=0.35, shadow=0.0,
+                                     shadow_pitch=SLOPE_DEG)]),
                 obj("capDots", position=[0, 1.35, 0], scale=[1.15, 0.65, 1.15], children=dots),
             ]),
     ])
@@ -213,7 +215,7 @@ def course():
         component("BallScript"),
     ], children=[
         obj("ballMesh", scale=[1, 1, 1], components=[
-            mesh("sphere", "#FFFFFF", specular=0.6, shadow=0.0)]),
+            mesh("sphere", "#FFFFFF", specular=0.6, shadow=0.0, shadow_pitch=SLOPE_DEG)]),
         obj("trail", components=[trail(width=0.55, time=0.45, color="#FFFFFFAA")]),
     ])
     aim = obj("aim", children=[
@@ -258,11 +260,12 @@ def scenery():
         x = side * rnd.uniform(10.5, 22)
         z = rnd.uniform(-6, 70)
         h = rnd.uniform(2.2, 3.6)
-        items.append(obj(f"tree{i}", position=[x, -0.2, z], children=[
-            obj("trunk", position=[0, h * 0.3, 0], scale=[0.45, h * 0.6, 0.45],
+        # Standing on the field (y = -1.4), the trunk reaching up to the crown.
+        items.append(obj(f"tree{i}", position=[x, -1.4, z], children=[
+            obj("trunk", position=[0, (h * 0.6 + 1.2) / 2, 0], scale=[0.45, h * 0.6 + 1.2, 0.45],
                 components=[mesh("cylinder", "#8A5A35")]),
-            obj("crown", position=[0, h * 0.75, 0], scale=[h * 0.8, h * 0.9, h * 0.8],
-                components=[mesh("sphere", rnd.choice(["#3E9B3A", "#4BAA45", "#2F8A35"]))]),
+            obj("crown", position=[0, h * 0.75 + 1.2, 0], scale=[h * 0.8, h * 0.9, h * 0.8],
+                components=[mesh("sphere", rnd.choice(["#3E9B3A", "#4BAA45", "#2F8A35"]), shadow=-1.4)]),
         ]))
     # A white fence behind the far bank.
     posts = [obj(f"post{i}", position=[-12 + i * 1.6, 0.9 + 56 * SIN, 56], scale=[0.18, 1.6, 0.18],

@@ -48,7 +48,7 @@ def component(type_name, **fields):
 
 # ---- Drawing -------------------------------------------------------------------------------
 def mesh(shape, color, texture=None, tiling=None, transparent=False, unlit=False,
-         specular=None, shadow=None, material=None):
+         specular=None, shadow=None, material=None, shadow_pitch=None, shadow_size=None):
     c = component("MeshRenderer", mesh=shape, color=color)
     if texture:
         c["texture"] = texture
@@ -64,6 +64,10 @@ def mesh(shape, color, texture=None, tiling=None, transparent=False, unlit=False
     if shadow is not None and shadow is not False:
         c["castShadow"] = True
         c["shadowGroundY"] = 0.0 if shadow is True else float(shadow)
+        if shadow_pitch:
+            c["shadowGroundPitch"] = shadow_pitch
+        if shadow_size:
+            c["shadowSize"] = shadow_size
     if material:
         c["material"] = material
     return c
