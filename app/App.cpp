@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -40,6 +42,21 @@ std::string FindAssetsDir(const std::string& given, const std::string& argv0) {
     return {};
 }
 
+std::string PlayerScreenshotPath(const std::string& dataDir) {
+    fs::path folder = dataDir;
+    std::error_code ec;
+    const char* pictures = std::getenv("XDG_PICTURES_DIR");
+    const char* home = std::getenv("HOME");
+    if (pictures && *pictures && fs::is_directory(pictures, ec)) folder = pictures;
+    else if (home && *home && fs::is_directory(fs::path(home) / "Pictures", ec)) folder = fs::path(home) / "Pictures";
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "plovarn-%Y%m%d-%H%M%S.png", &local);
+    return (folder / name).string();
+}
+
 std::string FindDataDir(const std::string& given) {
     if (!given.empty()) return given;
     if (char* pref = SDL_GetPrefPath("plovarn", "Plovarn")) {
@@ -74,7 +91,8 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
 
     if (options.seed) Random::Seed(static_cast<uint32_t>(*options.seed));
 
-    std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(FindDataDir(options.dataDir));
+    const std::string dataDir = FindDataDir(options.dataDir);
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(dataDir);
     store->SetLogWrites(options.logSaves);
 
     Platform platform;
@@ -111,6 +129,7 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
         if (hasWindow) {
             platform.PumpEvents(state);
             if (platform.QuitRequested()) engine.RequestQuit();
+            if (state.screenshotAsked) modules.pendingScreenshots.push_back(PlayerScreenshotPath(dataDir));
         }
         if (!script.Empty()) {
         ScriptFrameRequests req = script.Apply(static_cast<int64_t>(frame), state,

@@ -16,6 +16,10 @@ std::string FindAssetsDir(const std::string& given, const std::string& argv0);
 // Where the saved data goes: --data-dir, else the platform's per-user data folder.
 std::string FindDataDir(const std::string& given);
 
+// Where a screenshot the player asks for (F12) goes: the pictures folder (XDG_PICTURES_DIR, else
+// ~/Pictures when it exists), else `dataDir`; the name carries the local date and time.
+std::string PlayerScreenshotPath(const std::string& dataDir);
+
 // Runs the game; returns the process exit code (0 on a normal end).
 int RunApp(const CommandLineOptions& options, const std::string& argv0);
 

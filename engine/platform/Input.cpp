@@ -11,6 +11,7 @@ namespace engine {
 
 void InputState::BeginFrame() {
     resized = false;
+    screenshotAsked = false;
     pointer.pressed = false;
     pointer.released = false;
     for (KeyState& k : keys) {

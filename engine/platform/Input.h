@@ -54,6 +54,7 @@ struct InputState {
     int screenWidth = 0;   // drawable pixels
     int screenHeight = 0;
     bool resized = false;  // the drawable size changed this frame
+    bool screenshotAsked = false;  // the player asked for a screenshot this frame (F12)
 
     PointerState pointer;
     std::array<KeyState, kKeyCount> keys{};

@@ -41,9 +41,9 @@ public:
     bool Headless() const;
 
     // Starts the frame's input (InputState::BeginFrame, harmless if the caller already did),
-    // then applies every pending SDL event:
-    // pointer, keys, text, gamepad stick, accelerometer, drawable size, F11 (full screen) and
-    // window close (quit requested). Scripted input goes in after this, UpdateTilt last.
+    // then applies every pending SDL event: pointer, keys, text, gamepad stick, accelerometer,
+    // drawable size, F11 (full screen), F12 (screenshot asked) and window close (quit
+    // requested). Scripted input goes in after this, UpdateTilt last.
     void PumpEvents(InputState& state);
     void SwapBuffers();
 

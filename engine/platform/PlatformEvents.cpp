@@ -1,6 +1,6 @@
 // SDL events into the frame's InputState: the mouse and the first finger as one pointer, the
 // game's keys by scancode (so A/D sit under the same fingers on every layout), typed text, the
-// gamepad's left stick, the accelerometer, size changes, F11 and window close.
+// gamepad's left stick, the accelerometer, size changes, F11, F12 and window close.
 #include "engine/core/Mathf.h"
 #include "engine/platform/PlatformInternal.h"
 
@@ -106,6 +106,8 @@ void Platform::Impl::HandleEvent(const SDL_Event& e, InputState& state, Platform
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
                 if (!e.key.repeat && !headless) platform.ToggleFullscreen();
+            } else if (e.key.keysym.scancode == SDL_SCANCODE_F12) {
+                if (!e.key.repeat) state.screenshotAsked = true;
             } else if (auto key = KeyOf(e.key.keysym.scancode)) {
                 state.PressKey(*key, e.key.repeat != 0);
             }

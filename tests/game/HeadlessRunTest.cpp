@@ -267,3 +267,35 @@ TEST(HeadlessRun, TerminationSignalsRunTheCloseTimeSavesBeforeTheStoreCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerScreenshots, GoToThePicturesFolderElseTheDataFolder) {
+    fs::path dir = TempDir("pictures");
+    fs::create_directories(dir / "home" / "Pictures");
+    fs::create_directories(dir / "xdg");
+    auto restore = [](const char* name, const char* old) {
+        if (old) setenv(name, old, 1);
+        else unsetenv(name);
+    };
+    std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    std::string oldXdg = getenv("XDG_PICTURES_DIR") ? getenv("XDG_PICTURES_DIR") : "";
+    bool hadHome = getenv("HOME"), hadXdg = getenv("XDG_PICTURES_DIR");
+
+    setenv("HOME", (dir / "home").c_str(), 1);
+    setenv("XDG_PICTURES_DIR", (dir / "xdg").c_str(), 1);
+    fs::path p = app::PlayerScreenshotPath((dir / "data").string());
+    EXPECT_EQ(p.parent_path(), dir / "xdg");
+    EXPECT_TRUE(p.filename().string().starts_with("plovarn-"));
+    EXPECT_EQ(p.extension(), ".png");
+    unsetenv("XDG_PICTURES_DIR");
+    EXPECT_EQ(fs::path(app::PlayerScreenshotPath((dir / "data").string())).parent_path(), dir / "home" / "Pictures");
+    fs::remove_all(dir / "home" / "Pictures");
+    EXPECT_EQ(fs::path(app::PlayerScreenshotPath((dir / "data").string())).parent_path(), dir / "data");
+
+    restore("HOME", hadHome ? oldHome.c_str() : nullptr);
+    restore("XDG_PICTURES_DIR", hadXdg ? oldXdg.c_str() : nullptr);
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -181,6 +181,18 @@ TEST_F(HeadlessEvents, FirstFingerIsThePointerAndOthersAreIgnored) {
     EXPECT_EQ(state.pointer.positionTopLeft, Vector2(16, 24));
 }
 
+TEST_F(HeadlessEvents, F12AsksForOneScreenshotAndHeldDownNoMore) {
+    Push(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F12));
+    platform.PumpEvents(state);
+    EXPECT_TRUE(state.screenshotAsked);
+    Push(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F12, true));  // the key's auto-repeat
+    platform.PumpEvents(state);
+    EXPECT_FALSE(state.screenshotAsked);
+    Push(KeyEvent(SDL_KEYUP, SDL_SCANCODE_F12));
+    platform.PumpEvents(state);
+    EXPECT_FALSE(state.screenshotAsked);
+}
+
 TEST_F(HeadlessEvents, KeysTextAndTheBackKey) {
     Input::Bind(&state, &platform);
     Push(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));

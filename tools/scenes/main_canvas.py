@@ -308,7 +308,7 @@ def in_game():
     term = ui("TermDisplayParent", rect(CENTER, (0, 180), (700, 200)), [], [
         # One line whatever the praise: at the spring's peak (a third larger) the longest fits
         # in about four fifths of the width.
-        text("TermDisplay", "NICE PUTT", rect(CENTER, (0, 0), (700, 160)), size=64, color=GOLD, outline=5.0,
+        text("TermDisplay", "NICE PUTT", rect(CENTER, (0, 0), (700, 160)), size=48, color=GOLD, outline=4.0,
              extra=[component("termScript")]),
         # The praise's burst plays in the world, in front of the camera above the green.
         obj("ParticleParent", position=[0, 6.5, 6], children=[
