@@ -64,6 +64,8 @@ TEST(GameMix, SoundsSummingPastFullScaleAreBentUnderItAndQuietOnesPassUntouched)
     rig.MakeScene();
     rig.fx().PlayOneShot(quiet);
     ASSERT_TRUE(rig.WaitForOutput(0.4));
+    // What was written up to now was mixed before the loud ones started.
+    const uintmax_t loudFrom = rig.OutputBytes();
     for (int i = 0; i < 3; ++i) rig.fx().PlayOneShot(loud);
     ASSERT_TRUE(rig.WaitForOutput(0.4));
     auto out = rig.FinishAndReadOutput();
@@ -73,8 +75,9 @@ TEST(GameMix, SoundsSummingPastFullScaleAreBentUnderItAndQuietOnesPassUntouched)
     int peak = Peak(out);
     EXPECT_LT(peak, kFullScale);
     EXPECT_GT(peak, 30000);
-    // The quiet one, alone, is mixed exactly as it is (it ends before the loud ones start).
-    std::vector<int16_t> first(out.begin(), out.begin() + static_cast<long>(kRate / 5 * kSpeakers));
+    // The quiet one, alone, is mixed exactly as it is.
+    ASSERT_GE(out.size(), loudFrom / kBytesPerSample);
+    std::vector<int16_t> first(out.begin(), out.begin() + static_cast<long>(loudFrom / kBytesPerSample));
     EXPECT_EQ(Peak(first), 12000);
 }
 
