@@ -167,13 +167,13 @@ def mushroom():
 
 def hedges():
     """A hedge at each side of the green where the mushroom's sweep ends, so it slides into cover
-    instead of off the course; solid, so a ball that reaches one comes back."""
+    instead of off the course. Scenery only: a ball that leaves the green there is out of play,
+    as it always was, and falls away rather than bouncing back onto the green."""
     x = (HEDGE_INNER_X + HEDGE_OUTER_X) / 2
     return [obj("hedgeLeft" if side < 0 else "hedgeRight",
                 position=[side * x, HEDGE_HEIGHT / 2 - 0.3, MUSHROOM_Z - GREEN_CENTRE_Z],
                 scale=[HEDGE_OUTER_X - HEDGE_INNER_X, HEDGE_HEIGHT, HEDGE_DEPTH],
-                components=[mesh("box", "#2F8A36", texture="leaves", tiling=[2, 1]),
-                            box_collider(friction=0.2, rolling_friction=0.0, bounciness=0.3)])
+                components=[mesh("box", "#2F8A36", texture="leaves", tiling=[2, 1])])
             for side in (-1, 1)]
 
 
