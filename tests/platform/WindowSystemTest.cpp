@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -28,29 +29,37 @@ class XvfbServer {
 public:
     XvfbServer(int width, int height) {
         if (!fs::exists("/usr/bin/Xvfb")) return;
-        // A display number unlikely to be taken; the lock file tells.
-        for (int n = 90 + static_cast<int>(getpid() % 50); n < 200 && display_.empty(); ++n) {
-            if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            std::string name = ":" + std::to_string(n);
-            std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-            pid_ = fork();
-            if (pid_ == 0) {
-                execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(),
-                      "-nolisten", "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            // The server is ready when its socket appears (a bounded wait: 5 s at most).
-            fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (!fs::exists(socket) && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (!fs::exists(socket)) {
-                Stop();
-                continue;
-            }
-            display_ = name;
+        // The server picks a free display itself and writes its number down the pipe, so tests
+        // running side by side never share or fight over one.
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        std::string fd = std::to_string(fds[1]);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                  "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
         }
-        if (display_.empty()) return;
+        close(fds[1]);
+        // Ready when the number arrives (a bounded wait: 10 s at most).
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (poll(&p, 1, 100) <= 0) continue;
+            char c;
+            if (read(fds[0], &c, 1) != 1) break;
+            if (c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) {
+            Stop();
+            return;
+        }
+        display_ = ":" + number;
         const char* old = getenv("DISPLAY");
         if (old) oldDisplay_ = old;
         setenv("DISPLAY", display_.c_str(), 1);
