@@ -54,6 +54,13 @@ def image(sprite, color=WHITE, kind="Simple", **more):
     return c
 
 
+def no_shadow_on_light(label, primary):
+    # Dark words on a white button need no drop shadow: on white it reads as a doubled outline.
+    if not primary:
+        label["components"][1]["shadowColor"] = "#00000000"
+    return label
+
+
 def pill_button(name, label, r, primary=False, size=44, anim=None, icon=None, selected_look=False):
     children = []
     label_color = WHITE if primary else LABEL_DARK
@@ -62,9 +69,9 @@ def pill_button(name, label, r, primary=False, size=44, anim=None, icon=None, se
                            [image(icon, label_color, preserveAspect=True, raycastTarget=False)]))
     # With an icon the label keeps to the space right of it.
     pad = 92 if icon else 0
-    children.append(text("Text", label, rect([0, 0], (pad / 2, 4), (-pad - 24, 0), anchor_max=[1, 1]),
-                         size=size, color=label_color, outline=0.0,
-                         extra=[]))
+    children.append(no_shadow_on_light(
+        text("Text", label, rect([0, 0], (pad / 2, 4), (-pad - 24, 0), anchor_max=[1, 1]),
+             size=size, color=label_color, outline=0.0, extra=[]), primary))
     comps = [image("Pill", ORANGE if primary else WHITE, "Sliced", raycastTarget=True),
              # A level button that is the selected one is not clickable; it shows lit, not greyed.
              component("Button", disabledColor=GOLD) if selected_look else component("Button")]
@@ -80,8 +87,8 @@ def round_button(name, icon, r, primary=False, anim=None, label=None):
         comps.append(animator(**anim))
     inner = ([ui("Icon", rect(CENTER, (0, 0), (r["sizeDelta"][0] * 0.55, r["sizeDelta"][1] * 0.55)),
                  [image(icon, icon_color, preserveAspect=True, raycastTarget=False)])] if icon else
-             [text("Text", label, rect([0, 0], (0, 2), (0, 0), anchor_max=[1, 1]),
-                   size=r["sizeDelta"][1] * 0.5, color=icon_color, outline=0.0)])
+             [no_shadow_on_light(text("Text", label, rect([0, 0], (0, 2), (0, 0), anchor_max=[1, 1]),
+                                      size=r["sizeDelta"][1] * 0.5, color=icon_color, outline=0.0), primary)])
     return ui(name, r, comps, inner)
 
 
@@ -337,7 +344,7 @@ def pause():
         ], anim=pop, group=True),
         btn("ResumeBtn", "RESUME", 170, True, 46, "Play"),
         btn("RestartBtn", "RESTART", 35, False, 44, "Restart"),
-        btn("HelpBtn", "HOW TO PLAY", -100, False, 40, "Question"),
+        btn("HelpBtn", "HOW TO PLAY", -100, False, 36, "Question"),
         btn("MainMenuBtn", "MAIN MENU", -235, False, 42, "Home"),
     ])
 
@@ -356,7 +363,7 @@ def game_over():
         ui("Buttons", rect(BOTTOM, (0, 300), (620, 300)),
            [component("CanvasGroup", alpha=0.0, interactable=False), animator(animY=True)], [
                pill_button("PlayAgainBtn", "PLAY AGAIN", rect(CENTER, (0, 70), (470, 120)),
-                           primary=True, size=48, icon="Restart"),
+                           primary=True, size=44, icon="Restart"),
                pill_button("MainMenuBtn", "MAIN MENU", rect(CENTER, (0, -75), (470, 112)), size=42, icon="Home"),
            ]),
     ])
