@@ -111,6 +111,9 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     config.assetsDir = assets;
     config.clockSource = options.headless && !options.realtime ? Clock::Source::Fixed
                                                                 : Clock::Source::Realtime;
+    // On the fixed clock the game scene's background load is finished before the loader's next
+    // frame, so a headless run hands over on the same frame every time.
+    config.awaitBackgroundLoads = config.clockSource == Clock::Source::Fixed;
     Engine engine(config);
     Input::Bind(&engine.input(), hasWindow ? &platform : nullptr);
     if (hasWindow) engine.SetScreenSize(platform.ScreenWidth(), platform.ScreenHeight());
@@ -123,6 +126,7 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     modules.options = &options;
     RegisterComponents(ComponentRegistry::Global());
     AddSystems(modules);
+    ConfigureGame(modules);
 
     std::string firstFailure;
     engine.SetInputSource([&](InputState& state, uint64_t frame) {
@@ -175,6 +179,7 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     }
     engine.NotifyApplicationQuit();
     FinishGameHooks(modules);
+    if (engine.ExitStatus() != 0) return engine.ExitStatus();
     if (!firstFailure.empty() || screenshotFailed) return 3;
     return 0;
 }

@@ -79,6 +79,13 @@ std::string SetLevel(std::string_view v, CommandLineOptions& o) {
     return {};
 }
 
+std::string SetConsentUrl(std::string_view v, CommandLineOptions& o) {
+    if (!v.starts_with("http://") && !v.starts_with("https://"))
+        return "--consent-url: " + Quoted(v) + " is not an http:// or https:// address";
+    o.consentUrl = v;
+    return {};
+}
+
 const Option kOptions[] = {
     {"--scene", "NAME", "start in the scene NAME instead of the game's first scene",
      [](std::string_view v, CommandLineOptions& o) { o.scene = v; return std::string(); }},
@@ -111,6 +118,8 @@ const Option kOptions[] = {
      [](std::string_view, CommandLineOptions& o) { o.demo = true; return std::string(); }},
     {"--log-saves", "", "log every saved value once it is safely in the file",
      [](std::string_view, CommandLineOptions& o) { o.logSaves = true; return std::string(); }},
+    {"--consent-url", "URL", "ask the consent provider at URL (default: ours, or $PLOVARN_CONSENT_URL)",
+     SetConsentUrl},
 };
 
 const Option* FindOption(std::string_view name) {

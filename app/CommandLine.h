@@ -33,6 +33,7 @@ struct CommandLineOptions {
     std::optional<int> level;        // --level 1|2: 1 the one-hole level, 2 the three-hole level
     bool demo = false;               // --demo: the game plays by itself
     bool logSaves = false;           // --log-saves: log each saved value once it is committed
+    std::string consentUrl;          // --consent-url URL: the consent provider (http or https)
     bool help = false;               // --help
     bool version = false;            // --version
 };

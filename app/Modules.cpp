@@ -23,6 +23,7 @@
 #include "game/AutoPilot.h"
 #include "game/CourseMesh.h"
 #include "game/GameComponents.h"
+#include "game/MainScript.h"
 
 namespace app {
 namespace {
@@ -105,7 +106,24 @@ void AddSystems(ModuleContext& m) {
         };
 }
 
-std::string FirstSceneName() { return "main"; }
+std::string FirstSceneName() { return "loader"; }
+
+void ConfigureGame(ModuleContext& m) {
+    // --consent-url wins over PLOVARN_CONSENT_URL, which wins over the built-in address.
+    std::string url = m.options->consentUrl;
+    if (url.empty())
+        if (const char* env = std::getenv("PLOVARN_CONSENT_URL"); env && *env) {
+            url = env;
+            if (!url.starts_with("http://") && !url.starts_with("https://")) {
+                engine::Log::Error("PLOVARN_CONSENT_URL is not an http:// or https:// address; using " +
+                                   std::string(MainScript::CONSENT_URL_DEFAULT));
+                url.clear();
+            }
+        }
+    if (url.empty()) url = MainScript::CONSENT_URL_DEFAULT;
+    while (url.size() > 1 && url.back() == '/') url.pop_back();
+    MainScript::consentBaseUrl = url;
+}
 
 void StartGameHooks(ModuleContext& m) {
     const CommandLineOptions& o = *m.options;

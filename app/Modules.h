@@ -47,6 +47,8 @@ void RegisterComponents(engine::ComponentRegistry& registry);
 std::unique_ptr<engine::PhysicsSystem> MakePhysicsSystem();
 void AddSystems(ModuleContext& modules);
 std::string FirstSceneName();
+// The game's settings from the options and the environment (the consent provider's address).
+void ConfigureGame(ModuleContext& modules);
 // Runs once the first scene is live.
 void StartGameHooks(ModuleContext& modules);
 // Runs when the main loop has ended: a demo run reports the scores it saved.

@@ -1,14 +1,36 @@
-// MainScript's creation step: the saved data is read before anything else, and the table of
+// MainScript's creation step: the saved data is read before anything else, the table of
 // operations that can be called by name (deferred screen actions, message-box callbacks, the
-// award text's springs) is registered.
+// award text's springs, the overlay's end) is registered, and the first-loading overlay covers
+// the game while the consent check runs (boot/FirstLoading.cpp).
+#include "data/SavedKeys.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "game/MainScript.h"
+#include "game/ScenePaths.h"
+
+using namespace engine;
 
 void MainScript::Awake() {
     RegisterOperations();
     LoadSavedData();
-    // The first-loading overlay and the consent check are not built yet, so nothing holds the
-    // gate: play may begin at once. The overlay's end will open it instead once it exists.
-    levelLoadingDone = true;
+    BindScenePaths(LookupStep::Creation);
+    if (HasSaved(saved::kConsentDone)) {
+        DebugLog("Consent already saved");
+    } else {
+        StartRoutine(GetGDPRApplicable());
+        Scene& s = *scene();
+        s.Find(scene_path::kConsentStartBtn)->GetComponent<Button>()->onClick.AddListener([this] {
+            OnClickGDPRStartBtn();
+        });
+        s.Find(scene_path::kConsentPrivacyPolicyBtn)->GetComponent<Button>()->onClick.AddListener([this] {
+            OpenURL(URL_PRIVACY_POLICY);
+        });
+    }
+    firstLoadingConsentGroup->SetActive(false);
+    StartRoutine(FadeInFirstLoadingName());
+    CancelInvoke("LevelLoadingFinishedContinue");
+    Invoke("LevelLoadingFinishedContinue", LEVEL_LOADING_TIME);
 }
 
 void MainScript::RegisterOperations() {
@@ -23,4 +45,5 @@ void MainScript::RegisterOperations() {
     RegisterOperation("CallbackResetGame", [this] { CallbackResetGame(); });
     RegisterOperation("startGame", [this] { startGame(); });
     RegisterOperation("RespawnBall", [this] { RespawnBall(); });
+    RegisterOperation("LevelLoadingFinishedContinue", [this] { LevelLoadingFinishedContinue(); });
 }

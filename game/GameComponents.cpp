@@ -2,6 +2,7 @@
 
 #include "data/setTextFromVariable.h"
 #include "data/toggleOnEnabled.h"
+#include "boot/Logo.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "fx/RotateObject.h"
 #include "fx/ScorePulse.h"
@@ -29,4 +30,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Add<toggleOnEnabled>("toggleOnEnabled");
     registry.Add<setTextFromVariable>("setTextFromVariable");
     registry.Add<NewGamePromo>("NewGamePromo");
+    registry.Add<Logo>("Logo");
 }

@@ -37,6 +37,7 @@ class Toggle;
 class TouchKeyboard;
 class TrailRenderer;
 class Transform;
+class WebRequest;
 }  // namespace engine
 
 class termScript;
@@ -296,7 +297,26 @@ public:
     void MusicPlaylistStep();
 
     // ---- Start-up and loading (boot/) -------------------------------------------------------
+    // The consent provider's address, a setting (--consent-url, PLOVARN_CONSENT_URL replace it);
+    // the query's path is fixed.
+    static constexpr const char* CONSENT_URL_DEFAULT = "https://consent.plovarn.example.com";
+    static constexpr const char* CONSENT_QUERY_PATH = "/getconfig/pubvendors";
+    static inline std::string consentBaseUrl = CONSENT_URL_DEFAULT;
+    // Seconds of game time the first-loading overlay covers the game.
+    static constexpr float LEVEL_LOADING_TIME = 4.0f;
+
     bool levelLoadingDone = false;
+    std::string isGDPRApplicable = "null";
+    engine::GameObject* firstLoadingParentObj = nullptr;
+    engine::GameObject* firstLoadingLoadingGroup = nullptr;
+    engine::GameObject* firstLoadingConsentGroup = nullptr;
+    std::shared_ptr<engine::WebRequest> wwwGDPR;  // the consent-region query while it runs
+
+    engine::Routine GetGDPRApplicable();
+    engine::Routine FadeInFirstLoadingName();
+    void LevelLoadingFinishedContinue();
+    void HideFirstLoadingParent();
+    void OnClickGDPRStartBtn();
 
     void AudioInit();
     // Closing the program saves what leaving the game or the settings screen would have saved.

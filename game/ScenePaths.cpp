@@ -82,6 +82,11 @@ std::vector<ScenePath> BuildTable() {
     using S = LookupStep;
     using M = MainScript;
     std::vector<ScenePath> t = {
+        // The first-loading overlay, found by the creation step (boot/CreationStep.cpp).
+        Keep(S::Creation, "FirstLoadingParent", &M::firstLoadingParentObj),
+        Keep(S::Creation, "FirstLoadingParent/CanvasFirstLoading/LoadingGroup", &M::firstLoadingLoadingGroup),
+        Keep(S::Creation, "FirstLoadingParent/CanvasFirstLoading/ConsentGroup", &M::firstLoadingConsentGroup),
+
         // The controls of every screen (ui/Navigation.cpp).
         Click("MainMenu/StartGameBtn", [](M& m) { m.SwitchScreen(SCREENS::ModeSelect); }),
         Click("MainMenu/ButtonsParent/AboutBtn", [](M& m) { m.SwitchScreen(SCREENS::About); }),
@@ -213,6 +218,9 @@ std::vector<ScenePath> BuildTable() {
         Check(scene_path::kStatsFirstRow, std::type_index(typeid(Text))),
         Check(std::string(scene_path::kStatsFirstRow) + "/" + scene_path::kStatsRowValue,
               std::type_index(typeid(Text))),
+        Check(scene_path::kConsentStartBtn, std::type_index(typeid(Button))),
+        Check(scene_path::kConsentPrivacyPolicyBtn, std::type_index(typeid(Button))),
+        Check(scene_path::kFirstLoadingName, std::type_index(typeid(CanvasGroup))),
         // termScript finds its particle burst beside itself.
         Check(Ui("InGame/TermDisplayParent/ParticleParent/Particle"), std::type_index(typeid(ParticleSystem))),
     });

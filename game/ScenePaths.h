@@ -20,7 +20,7 @@ class GameObject;
 // The step of the start-up sequence that looks a row up (every step runs before the screens are
 // hidden, because a lookup by path finds only shown objects). `Elsewhere` rows are only checked
 // at load: their paths are looked up by the operation that uses them, through the names below.
-enum class LookupStep { Controls, Course, Widgets, Audio, Screens, Elsewhere };
+enum class LookupStep { Creation, Controls, Course, Widgets, Audio, Screens, Elsewhere };
 
 struct ScenePath {
     LookupStep step;
@@ -44,4 +44,10 @@ inline constexpr const char* kStatsFirstRow = "Canvas/AllParent/Stats/Group/Cont
 inline constexpr const char* kStatsRowValue = "Value";  // under each statistics row
 inline constexpr const char* kRateMessage = "Canvas/AllParent/RateGameMsg/BG/Box/Message";
 inline constexpr const char* kMoreGames = "Canvas/AllParent/MoreGames";
+// The first-loading overlay's buttons (wired only while consent is unsettled) and the name that
+// its fade-in routine finds.
+inline constexpr const char* kConsentStartBtn = "FirstLoadingParent/CanvasFirstLoading/ConsentGroup/StartBtn";
+inline constexpr const char* kConsentPrivacyPolicyBtn =
+    "FirstLoadingParent/CanvasFirstLoading/ConsentGroup/PrivacyPolicyBtn";
+inline constexpr const char* kFirstLoadingName = "FirstLoadingParent/CanvasFirstLoading/Name";
 }  // namespace scene_path

@@ -54,6 +54,7 @@ AsyncSceneLoad* Engine::LoadSceneAsync(const std::string& name) {
     loadFailureLogged_ = false;
     pendingLoad_ = std::make_unique<AsyncSceneLoad>(AssetPath("scenes/" + name + ".json"), name,
                                                     *config_.registry);
+    if (config_.awaitBackgroundLoads) pendingLoad_->WaitUntilBuilt();
     return pendingLoad_.get();
 }
 

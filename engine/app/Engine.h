@@ -40,6 +40,10 @@ public:
         Clock::Source clockSource = Clock::Source::Fixed;
         std::string assetsDir = "assets";  // holds scenes/ and Resources/
         const ComponentRegistry* registry = nullptr;  // nullptr: the global registry
+        // True: LoadSceneAsync returns only once the scene is built (or has failed), so a run on
+        // the fixed clock hands over on the same frame every time. False: the build runs beside
+        // the frames, as a player's game must.
+        bool awaitBackgroundLoads = false;
     };
 
     explicit Engine(Config config);
@@ -76,7 +80,8 @@ public:
     // Makes a built scene live now (tests build scenes in code).
     void SetScene(std::unique_ptr<Scene> scene);
     // Starts loading a scene in the background; it becomes live at the end of the frame in
-    // which it is built and its activation is allowed.
+    // which it is built and its activation is allowed. A failed load stays failed (its
+    // Failed() and Error() tell why, logged once) and the current scene goes on.
     AsyncSceneLoad* LoadSceneAsync(const std::string& name);
     // Asks for a scene change at the end of this frame (safe from inside a component).
     void RequestScene(const std::string& name) { requestedScene_ = name; }
@@ -104,6 +109,11 @@ public:
     void Run(uint64_t maxFrames = 0);
     void RequestQuit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
+    // The status the program exits with, however the run ends; the first non-zero one stands.
+    void SetExitStatus(int status) {
+        if (exitStatus_ == 0) exitStatus_ = status;
+    }
+    int ExitStatus() const { return exitStatus_; }
     uint64_t FramesRun() const { return framesRun_; }
     // Tells the live scene that the program is ending (OnApplicationQuit), once; the program
     // calls it after its last frame, before the saved data closes. The destructor calls it too
@@ -128,6 +138,7 @@ private:
     uint64_t framesRun_ = 0;
     bool quit_ = false;
     bool quitNotified_ = false;
+    int exitStatus_ = 0;
     bool loadFailureLogged_ = false;
     Platform* platform_ = nullptr;
     KeyValueStore* store_ = nullptr;

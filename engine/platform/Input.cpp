@@ -110,4 +110,6 @@ void Screen::setFullScreen(bool on) {
     if (Input::BoundPlatform()) Input::BoundPlatform()->SetFullscreen(on);
 }
 
+bool Screen::handheld() { return Platform::Handheld(); }
+
 }  // namespace engine

@@ -154,6 +154,8 @@ public:
     static int height() { return Input::Bound() ? Input::Bound()->screenHeight : 0; }
     static bool fullScreen();
     static void setFullScreen(bool on);
+    // Running on a phone or tablet rather than a desktop.
+    static bool handheld();
 };
 
 }  // namespace engine

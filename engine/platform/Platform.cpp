@@ -244,6 +244,11 @@ void Platform::ResizeWindow(int width, int height) {
 
 bool Platform::Fullscreen() const { return impl_->fullscreen; }
 
+bool Platform::Handheld() {
+    const std::string_view system = SDL_GetPlatform();
+    return system == "Android" || system == "iOS";
+}
+
 void Platform::SetFullscreen(bool on) {
     Impl& m = *impl_;
     if (!m.window || on == m.fullscreen) return;

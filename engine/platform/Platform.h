@@ -56,6 +56,8 @@ public:
     bool Fullscreen() const;
     void SetFullscreen(bool on);  // desktop-sized borderless; headless only remembers it
     void ToggleFullscreen() { SetFullscreen(!Fullscreen()); }
+    // A phone or tablet (where leaving full screen shows the system's status bar), not a desktop.
+    static bool Handheld();
 
     // Opens a link in the system's browser or the app that handles it. Headless runs log
     // "OpenURL: <url>" (information) and open nothing; a failure is logged as an error.

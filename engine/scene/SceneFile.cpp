@@ -296,10 +296,15 @@ AsyncSceneLoad::~AsyncSceneLoad() {
 void AsyncSceneLoad::Work(std::string path, const ComponentRegistry* registry) {
     progress_ = 0.1f;
     SceneLoadResult r = LoadSceneFile(path, sceneName_, *registry);
+    const bool built = r.scene != nullptr;
     {
         std::lock_guard lock(mutex_);
         result_ = std::move(r);
-        if (!result_.scene) failed_ = true;
+    }
+    // A failed load never reads as ready: its progress stays where it was, and Failed() says why.
+    if (!built) {
+        failed_ = true;
+        return;
     }
     progress_ = 0.9f;
     built_ = true;
@@ -310,6 +315,10 @@ std::unique_ptr<Scene> AsyncSceneLoad::TakeIfReady() {
     if (worker_.joinable()) worker_.join();
     std::lock_guard lock(mutex_);
     return std::move(result_.scene);
+}
+
+void AsyncSceneLoad::WaitUntilBuilt() {
+    if (worker_.joinable()) worker_.join();
 }
 
 std::string AsyncSceneLoad::Error() const {

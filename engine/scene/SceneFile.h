@@ -37,7 +37,9 @@ SceneLoadResult LoadSceneFile(const std::string& path, const std::string& sceneN
                               const ComponentRegistry& registry);
 
 // A scene being loaded in the background. Progress goes from 0 to 0.9 while the file is read and
-// built, stays at 0.9 while activation is held back, and becomes 1 once the scene is live.
+// built, stays at 0.9 while activation is held back, and becomes 1 once the scene is live. A load
+// that fails stops below 0.9 and reports Failed() with the reason in Error(): a caller waiting
+// for 0.9 must also watch Failed().
 class AsyncSceneLoad {
 public:
     AsyncSceneLoad(std::string path, std::string sceneName, const ComponentRegistry& registry);
@@ -53,6 +55,8 @@ public:
     // Main thread: the built scene once ready and allowed (nullptr otherwise, or after failure).
     std::unique_ptr<Scene> TakeIfReady();
     bool Failed() const { return failed_.load(); }
+    // Blocks until the worker has built the scene or failed (for runs that must be repeatable).
+    void WaitUntilBuilt();
     std::string Error() const;
     // Called by whoever made the scene live.
     void MarkActivated() { progress_ = 1.f; done_ = true; }

@@ -133,7 +133,8 @@ TEST(CommandLine, HelpListsEachOptionOnOneLine) {
     const char* options[] = {"--scene NAME", "--data-dir DIR", "--assets DIR", "--size WxH",
                              "--fullscreen", "--version",      "--help",       "--headless",
                              "--realtime",   "--draw-all",     "--frames N",     "--seed N",     "--input FILE",
-                             "--screenshot FILE", "--play MODE", "--level 1|2", "--demo", "--log-saves"};
+                             "--screenshot FILE", "--play MODE", "--level 1|2", "--demo", "--log-saves",
+                             "--consent-url URL"};
     std::istringstream lines(help);
     std::string line;
     std::vector<std::string> all;

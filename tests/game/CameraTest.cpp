@@ -25,7 +25,8 @@ void ExpectNear(Vector3 a, Vector3 b, float tol) {
 
 TEST(Camera, FirstBackdropFrameIsTheRestingPose) {
     GameRig rig(NoWidgets());
-    // The start-up frame ran the backdrop once, at phase 0.
+    // The first frame after the overlay runs the backdrop once, at phase 0.
+    rig.Frames(1);
     ExpectNear(rig.game().cameraObjPose->position(), {0, 10.4f, -11.35f}, 1e-4f);
     Vector3 e = rig.game().cameraObjPose->eulerAngles();
     EXPECT_NEAR(e.x, 18.f, 1e-3f);

@@ -11,8 +11,10 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/LocalHttpServer.h"
 #include "ui/ExtensionMethods.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +39,8 @@ GameRig::GameRig(Options options) : options_(options) {
     store_ = KeyValueStore::Open(dataDir_);
     app::RegisterComponents(ComponentRegistry::Global());
     Engine::Config config;
-    config.assetsDir = PLOVARN_TEST_ASSETS;
+    config.assetsDir = options_.assetsDir.empty() ? PLOVARN_TEST_ASSETS : options_.assetsDir;
+    config.awaitBackgroundLoads = options_.awaitBackgroundLoads;
     engine_ = std::make_unique<Engine>(config);
     engine_->SetScreenSize(options_.width, options_.height);
     // The program's own systems, as a headless run without a window has them.
@@ -66,9 +69,23 @@ GameRig::GameRig(Options options) : options_(options) {
         if (!typed_.empty()) s.AddText(typed_);
         typed_.clear();
     });
-    if (!engine_->LoadScene("main")) return;
-    if (GameObject* o = engine_->scene()->Find("MainScriptObj")) game_ = o->GetComponent<MainScript>();
+    // Nothing listens there: the consent query fails at once, as with no network.
+    MainScript::consentBaseUrl = options_.consentUrl.empty()
+                                     ? "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort())
+                                     : options_.consentUrl;
+    if (!engine_->LoadScene(options_.scene)) return;
+    game_ = LiveGame();
     engine_->Frame();  // start-up sequence
+    if (!game_) return;
+    if (options_.untilOverlayGone)
+        FramesUntil([this] { return game_ && game_->levelLoadingDone; },
+                    static_cast<int>(MainScript::LEVEL_LOADING_TIME * 60) + 10);
+}
+
+MainScript* GameRig::LiveGame() {
+    Scene* scene = engine_->scene();
+    GameObject* o = scene ? scene->Find("MainScriptObj") : nullptr;
+    return o ? o->GetComponent<MainScript>() : nullptr;
 }
 
 GameRig::~GameRig() {

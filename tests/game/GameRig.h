@@ -21,6 +21,15 @@ public:
         int height = 960;
         uint32_t seed = 1;
         std::string dataDir;   // empty: a fresh temporary folder
+        // Where the consent query goes; empty: a local port nothing listens on.
+        std::string consentUrl;
+        // Step through the first-loading overlay, so the game is playable when the rig is made.
+        bool untilOverlayGone = true;
+        // The scene to start on; anything but "main" starts without a game until it hands over.
+        std::string scene = "main";
+        std::string assetsDir;  // empty: the build's asset folder
+        // Background loads finished before the frame goes on (the fixed-clock runs' setting).
+        bool awaitBackgroundLoads = true;
     };
     explicit GameRig(Options options);
     GameRig() : GameRig(Options{}) {}
@@ -28,6 +37,8 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     MainScript& game() { return *game_; }
+    // The game controller of the live scene, once the game scene is live (nullptr before).
+    MainScript* LiveGame();
     engine::KeyValueStore& store() { return *store_; }
     const std::string& dataDir() const { return dataDir_; }
     bool loaded() const { return game_ != nullptr; }

@@ -19,6 +19,7 @@
 #include "app/App.h"
 #include "tests/game/ProcessRun.h"
 #include "engine/store/KeyValueStore.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace fs = std::filesystem;
 
@@ -72,9 +73,10 @@ TEST(HeadlessRun, ScriptedTapsPlayAGameThatTheStoreRemembers) {
     {
         std::ofstream s(script);
         // Straight shots (the aim points ahead at odd seconds of game time), eight seconds apart
-        // so that even a ball that comes back from the bank has ended before the next tap.
+        // so that even a ball that comes back from the bank has ended before the next tap. The
+        // game starts ten seconds in, after the loader (6 s) and the first-loading overlay (4 s).
         s << "# a straight shot every eight seconds\n";
-        for (int frame : {179, 659, 1139}) s << frame << " tap 90 150\n";
+        for (int frame : {779, 1259, 1739}) s << frame << " tap 90 150\n";
     }
     app::CommandLineOptions o;
     o.headless = true;
@@ -85,7 +87,8 @@ TEST(HeadlessRun, ScriptedTapsPlayAGameThatTheStoreRemembers) {
     o.inputFile = script.string();
     o.screenshotFile = shot.string();
     o.dataDir = dir.string();
-    o.frames = 1250;
+    o.frames = 1850;
+    o.consentUrl = "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort());
     o.assetsDir = PLOVARN_TEST_ASSETS;
     ASSERT_EQ(app::RunApp(o, PLOVARN_EXE), 0);
 
@@ -111,9 +114,53 @@ TEST(HeadlessRun, ScriptedTapsPlayAGameThatTheStoreRemembers) {
     fs::remove_all(dir);
 }
 
+bool Orange(const unsigned char* c) { return c[0] > 200 && c[1] > 100 && c[1] < 170 && c[2] < 90; }
+// The loader's and the overlay's background: a deep green, never the course's bright one.
+bool DeepGreen(const unsigned char* c) { return c[1] > c[0] + 15 && c[1] < 130 && c[2] < 90; }
+
+TEST(HeadlessRun, AFirstStartGoesThroughTheLogoAndTheConsentToTheMenu) {
+    fs::path dir = TempDir("first-start");
+    LocalHttpServer consent(LocalHttpServer::Reply(200, R"({"gdprApplies":true})"));
+    {
+        std::ofstream s(dir / "start.input");
+        s << "90 screenshot " << (dir / "logo.png").string() << "\n"
+          << "420 screenshot " << (dir / "overlay.png").string() << "\n"
+          << "640 screenshot " << (dir / "consent.png").string() << "\n"
+          << "660 click FirstLoadingParent/CanvasFirstLoading/ConsentGroup/StartBtn\n"
+          << "800 screenshot " << (dir / "menu.png").string() << "\n";
+    }
+    ProcessResult r = RunGame("--headless --frames 810 --size 270x480 --data-dir " + dir.string() +
+                              " --consent-url " + consent.BaseUrl() + " --input " + (dir / "start.input").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(consent.Requests(), std::vector<std::string>{"GET /getconfig/pubvendors HTTP/1.1"});
+    EXPECT_NE(r.output.find("KS Debug: {\"gdprApplies\":true}"), std::string::npos) << r.output;
+    auto store = engine::KeyValueStore::Open(dir.string());
+    EXPECT_EQ(store->GetInt("gdprConsentDone", 0), 1);
+    EXPECT_EQ(store->GetInt("startupCounter"), 1);
+
+    Pixels logo = LoadPng(dir / "logo.png"), overlay = LoadPng(dir / "overlay.png");
+    Pixels asked = LoadPng(dir / "consent.png"), menu = LoadPng(dir / "menu.png");
+    ASSERT_EQ(logo.w, 270);
+    ASSERT_EQ(menu.h, 480);
+    // The logo: the name in white across the middle, on the deep green, the bar below.
+    EXPECT_GT(logo.Share(30, 255, 240, 285, NearWhite), 0.15f);
+    EXPECT_GT(logo.Share(0, 440, 270, 480, DeepGreen), 0.9f);
+    // The overlay: the game's name near the top, nothing of the course anywhere.
+    EXPECT_GT(overlay.Share(30, 70, 240, 95, NearWhite), 0.15f);
+    EXPECT_LT(overlay.Share(0, 0, 270, 480, Greenish), 0.01f);
+    // The consent card with its orange start button.
+    EXPECT_GT(asked.Share(25, 165, 245, 175, DarkPanel), 0.9f);
+    EXPECT_GT(asked.Share(25, 412, 245, 425, DarkPanel), 0.9f);
+    EXPECT_GT(asked.Share(90, 325, 112, 350, Orange), 0.8f);
+    // Then the menu over the course.
+    EXPECT_GT(menu.Share(80, 250, 190, 290, Greenish), 0.5f);
+    fs::remove_all(dir);
+}
+
 TEST(HeadlessRun, LeavesItsSavedDataBehindAndExitsCleanly) {
     fs::path dir = TempDir("frames");
-    ProcessResult r = RunGame("--headless --frames 60 --size 180x320 --data-dir " + dir.string());
+    ProcessResult r = RunGame("--headless --scene main --frames 60 --size 180x320 --data-dir " + dir.string() +
+                              " --consent-url http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()));
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(fs::exists(dir / "prefs.sqlite"));
     auto store = engine::KeyValueStore::Open(dir.string());
@@ -219,18 +266,19 @@ TEST(HeadlessRun, TerminationSignalsRunTheCloseTimeSavesBeforeTheStoreCloses) {
         const char* key;
         int expected;
     };
+    // The menus take input once the loader (6 s) and the first-loading overlay (4 s) are gone.
     for (Case c : {Case{"sigterm", SIGTERM,
-                        "60 click Canvas/AllParent/MainMenu/StartGameBtn\n"
-                        "150 click Canvas/AllParent/ModeSelect/Group/TenShotsBtn\n",
+                        "660 click Canvas/AllParent/MainMenu/StartGameBtn\n"
+                        "750 click Canvas/AllParent/ModeSelect/Group/TenShotsBtn\n",
                         "totalTimePlayed", 4},
                    Case{"sigint", SIGINT,
-                        "60 click Canvas/AllParent/MainMenu/ButtonsParent/SettingsBtn\n"
-                        "150 click Canvas/AllParent/Settings/BG/SoundEnabled\n",
+                        "660 click Canvas/AllParent/MainMenu/ButtonsParent/SettingsBtn\n"
+                        "750 click Canvas/AllParent/Settings/BG/SoundEnabled\n",
                         "soundEnabled", 0},
                    Case{"quit", 0,
-                        "60 click Canvas/AllParent/MainMenu/ButtonsParent/SettingsBtn\n"
-                        "150 click Canvas/AllParent/Settings/BG/SoundEnabled\n"
-                        "420 quit\n",
+                        "660 click Canvas/AllParent/MainMenu/ButtonsParent/SettingsBtn\n"
+                        "750 click Canvas/AllParent/Settings/BG/SoundEnabled\n"
+                        "1020 quit\n",
                         "soundEnabled", 0}}) {
         fs::path dir = TempDir(c.name);
         {
@@ -240,10 +288,11 @@ TEST(HeadlessRun, TerminationSignalsRunTheCloseTimeSavesBeforeTheStoreCloses) {
         fs::path marker = dir / "marker.png";
         {
             std::ofstream s(dir / "run.input");
-            s << c.clicks << "400 screenshot " << marker.string() << "\n";
+            s << c.clicks << "1000 screenshot " << marker.string() << "\n";
         }
         pid_t pid = SpawnGame({"--headless", "--size", "180x320", "--data-dir", dir.string(), "--input",
-                               (dir / "run.input").string()},
+                               (dir / "run.input").string(), "--consent-url",
+                               "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort())},
                               dir / "log.txt");
         ASSERT_GT(pid, 0);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);

@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "tests/game/ProcessRun.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace {
 
@@ -45,8 +46,11 @@ public:
             close(fds[0]);
             close(fds[1]);
             const std::string data = dataDir.string(), seedText = std::to_string(seed);
+            // The consent query goes nowhere, as with no network.
+            const std::string consent = "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort());
             execl(PLOVARN_EXE, PLOVARN_EXE, "--headless", "--demo", "--log-saves", "--size", "90x160", "--data-dir",
-                  data.c_str(), "--seed", seedText.c_str(), static_cast<char*>(nullptr));
+                  data.c_str(), "--seed", seedText.c_str(), "--consent-url", consent.c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

@@ -20,12 +20,18 @@ protected:
     GameRig rig_;
 };
 
-TEST_F(Menus, NothingMovesInTheFirstHalfSecondThenTheMenuSlidesIn) {
+TEST(MenusAtSceneStart, NothingMovesInTheFirstHalfSecondThenTheMenuSlidesIn) {
+    // The overlay is lifted at once, so the state machine runs from the scene's first frame.
+    GameRig::Options o;
+    o.untilOverlayGone = false;
+    GameRig rig_(o);
+    rig_.game().tutorialActive = false;
+    rig_.game().HideFirstLoadingParent();
     EXPECT_FLOAT_EQ(MainScript::btnAnimValue, 1.f);
     rig_.Frames(25);  // under half a second since the scene loaded
     EXPECT_FLOAT_EQ(MainScript::btnAnimValue, 1.f);
     EXPECT_FLOAT_EQ(MainScript::gameNamePos, 1.f);
-    Settle();
+    rig_.FramesUntil([&] { return rig_.MenuAtRest() && !MainScript::bAnimateGui; }, 600);
     EXPECT_EQ(MainScript::btnAnimValue, 0.f) << "settles exactly on the target";
     EXPECT_LT(MainScript::gameNamePos, 0.01f);
 }

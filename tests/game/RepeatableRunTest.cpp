@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/LocalHttpServer.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace fs = std::filesystem;
@@ -85,7 +86,10 @@ std::string StoreDump(const fs::path& dir) {
 TEST(RepeatableRun, DrawnOrNotTheSameSeedPlaysTheSameGame) {
     fs::path dir = TempDir("run");
     fs::path assets = AssetsWithShortMusic(dir / "assets");
-    const std::string common = "--headless --demo --seed 21 --frames 600 --size 144x256 --assets " + assets.string();
+    // Ten seconds of the loader and the first-loading overlay, then ten of play; the consent
+    // query fails at once, as with no network, whatever network the machine has.
+    const std::string common = "--headless --demo --seed 21 --frames 1200 --size 144x256 --assets " + assets.string() +
+                               " --consent-url http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort());
     for (const char* kind : {"drawn", "undrawn"}) {
         fs::create_directories(dir / kind);
         std::string args = common + " --data-dir " + (dir / kind).string() + " --screenshot " +

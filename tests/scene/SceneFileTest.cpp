@@ -196,6 +196,9 @@ TEST_F(SceneFiles, BackgroundLoadHoldsActivationUntilAllowed) {
     AsyncSceneLoad missing(dir + "/nope.json", "nope", registry_);
     while (!missing.Failed()) std::this_thread::yield();
     EXPECT_NE(missing.Error().find("cannot be read"), std::string::npos);
+    EXPECT_LT(missing.progress(), 0.9f) << "a failed load never reads as ready to activate";
+    missing.allowSceneActivation = true;
+    EXPECT_EQ(missing.TakeIfReady(), nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from scene_kit import *  # noqa: E402,F401,F403
 import main_canvas  # noqa: E402
+import first_loading  # noqa: E402
 
 # ---- The course ---------------------------------------------------------------------------
 SLOPE_DEG = 3.0            # the green rises towards +Z, so a stopped ball rolls back to the tee
@@ -307,7 +308,7 @@ def world():
 
 
 def main():
-    write_scene("main", world() + [main_canvas.canvas()], "build_main_scene.py")
+    write_scene("main", world() + [main_canvas.canvas(), first_loading.overlay()], "build_main_scene.py")
 
 
 if __name__ == "__main__":

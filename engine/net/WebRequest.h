@@ -1,0 +1,46 @@
+// One web GET whose reply is read as text when it completes. The request runs on a worker thread
+// of its own from the moment it is made, so no frame ever waits on the network: callers poll
+// isDone() once a frame (a routine's WaitUntil) and read the result afterwards. Destroying the
+// request abandons it at once, finished or not.
+//
+// Every request is bounded: certificate and host name checked on https, a total time-out, a few
+// redirects at most and a cap on the body size (a larger reply is a failure, not a cut-off text).
+// The one backend is libcurl (CurlWebRequest.cpp).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct WebRequestLimits {
+    double timeoutSeconds = 10;          // the whole request: resolving, connecting, reading
+    int maxRedirects = 3;
+    size_t maxBodyBytes = 64 * 1024;
+};
+
+class WebRequest {
+public:
+    // Starts a GET of `url` (http or https; nothing else is fetched) with no body and no extra
+    // headers. Never null: a request that cannot even start completes at once with its error.
+    static std::unique_ptr<WebRequest> Get(const std::string& url, WebRequestLimits limits = {});
+
+    virtual ~WebRequest() = default;
+
+    // True once the request has ended, well or badly. Safe to call every frame.
+    virtual bool isDone() const = 0;
+
+    // The rest may be read once isDone() is true.
+    // Empty when the request succeeded: a reply arrived with a status below 400 and within the
+    // limits. Otherwise one line saying what went wrong ("HTTP 500", "Timeout was reached ...").
+    virtual const std::string& error() const = 0;
+    // The HTTP status of the last reply (0 when none arrived).
+    virtual long responseCode() const = 0;
+    // The reply body, as received (empty on failure).
+    virtual const std::string& text() const = 0;
+    // The address asked for.
+    virtual const std::string& url() const = 0;
+};
+
+}  // namespace engine
