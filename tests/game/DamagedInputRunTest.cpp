@@ -11,6 +11,7 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "tests/game/ProcessRun.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace {
 
@@ -50,7 +51,9 @@ TEST(DamagedInput, ABrokenFontAndSoundLeaveTheGameRunningAndAreNamed) {
     std::ifstream(fs::read_symlink(font), std::ios::binary).read(head.data(), head.size());
     Replace(font, head);  // the first 4 KiB of the real font
     Replace(assets / "Resources" / "Sounds" / "strike.wav", std::string("RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\xff", 20));
-    const ProcessResult r = RunGame(kSmall + "--frames 240 --play ten-shots --assets " + assets.string() +
+    // The game scene's sounds load once the loader has handed over, about 6 s in.
+    const ProcessResult r = RunGame(kSmall + "--frames 420 --play ten-shots --assets " + assets.string() +
+                                    " --consent-url http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) +
                                     " --data-dir " + (dir / "data").string() + " --screenshot " +
                                     (dir / "shot.png").string());
     EXPECT_EQ(r.code, 0) << r.output;
@@ -117,7 +120,10 @@ TEST(DamagedInput, InputThatIsNoScriptOrAnUnwritableScreenshotFailsTheRun) {
 TEST(DamagedInput, AFifoWhereTheSavedDataShouldBeDoesNotHoldUpTheStart) {
     const fs::path dir = TempDir("fifo");
     ASSERT_EQ(mkfifo((dir / "prefs.sqlite").c_str(), 0600), 0);
-    const ProcessResult r = RunGame(kSmall + "--frames 5 --data-dir " + dir.string(), 60);
+    // Straight into the game scene, which counts the start in the saved data.
+    const ProcessResult r = RunGame(kSmall + "--frames 5 --scene main --data-dir " + dir.string() +
+                                        " --consent-url http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()),
+                                    60);
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("prefs.sqlite is a FIFO, not a file"), std::string::npos) << r.output;
     EXPECT_EQ(engine::KeyValueStore::Open(dir.string())->GetInt("startupCounter"), 1);
