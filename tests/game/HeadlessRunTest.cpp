@@ -225,7 +225,8 @@ TEST(HeadlessRun, TheMenuTourReachesEveryScreen) {
     fs::path here = fs::current_path();
     fs::current_path(dir);
     ProcessResult r = RunGame("--headless --size 540x960 --seed 3 --data-dir " + dir.string() + " --input " +
-                              PLOVARN_TOUR_SCRIPT + " --assets " + PLOVARN_TEST_ASSETS);
+                              PLOVARN_TOUR_SCRIPT + " --assets " + PLOVARN_TEST_ASSETS + " --consent-url http://127.0.0.1:" +
+                              std::to_string(LocalHttpServer::ClosedPort()));
     fs::current_path(here);
     int shots = 0;
     for (const auto& e : fs::directory_iterator(dir)) shots += e.path().extension() == ".png";
