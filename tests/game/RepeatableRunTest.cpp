@@ -86,9 +86,10 @@ std::string StoreDump(const fs::path& dir) {
 TEST(RepeatableRun, DrawnOrNotTheSameSeedPlaysTheSameGame) {
     fs::path dir = TempDir("run");
     fs::path assets = AssetsWithShortMusic(dir / "assets");
-    // Ten seconds of the loader and the first-loading overlay, then ten of play; the consent
-    // query fails at once, as with no network, whatever network the machine has.
-    const std::string common = "--headless --demo --seed 21 --frames 1200 --size 144x256 --assets " + assets.string() +
+    // Ten seconds of the loader and the first-loading overlay, then ten of play (a seed whose
+    // demo holes putts and misses one); the consent query fails at once, as with no network,
+    // whatever network the machine has.
+    const std::string common = "--headless --demo --seed 11 --frames 1200 --size 144x256 --assets " + assets.string() +
                                " --consent-url http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort());
     for (const char* kind : {"drawn", "undrawn"}) {
         fs::create_directories(dir / kind);
