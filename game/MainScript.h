@@ -174,6 +174,7 @@ public:
     engine::Text* gmOvrScoreText = nullptr;
     engine::Text* gmOvrScoreBestText = nullptr;
     engine::GameObject* gmOvrNewBestScore = nullptr;
+    engine::Text* gmOvrModeText = nullptr;  // the mode just played, where a new best would show
     engine::CanvasGroup* gameOverButtonsParentCanvasGroup = nullptr;
     engine::Transform* levelSelectedObjTrans = nullptr;
     engine::RectTransform* gameNameRectTrans = nullptr;

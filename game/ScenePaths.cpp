@@ -194,6 +194,7 @@ std::vector<ScenePath> BuildTable() {
         Keep(S::Widgets, Ui("GameOver/Box/ScoreText"), &M::gmOvrScoreText),
         Keep(S::Widgets, Ui("GameOver/Box/ScoreBestText"), &M::gmOvrScoreBestText),
         Keep(S::Widgets, Ui("GameOver/Box/NewBestScore"), &M::gmOvrNewBestScore),
+        Keep(S::Widgets, Ui("GameOver/Box/ModeText"), &M::gmOvrModeText),
         Keep(S::Widgets, Ui("GameOver/Buttons"), &M::gameOverButtonsParentCanvasGroup),
         Keep(S::Widgets, Ui("MessageBox/Box/Message"), &M::msgBoxMessageText),
         Keep(S::Widgets, Ui("MessageBox/Box/Buttons/Btn1/Text"), &M::msgBoxBtnTexts, 0),

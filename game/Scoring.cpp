@@ -34,6 +34,15 @@ int HoleNumber(const std::string& name) {
     if (name == "holeTrigger3") return 3;
     return 0;
 }
+// The mode as its button names it.
+const char* ModeName(GAME_MODES mode) {
+    switch (mode) {
+        case GAME_MODES::THREE_LIVES: return "3 LIVES";
+        case GAME_MODES::IN_A_ROW: return "IN A ROW";
+        case GAME_MODES::TEN_SHOTS: return "10 SHOTS";
+    }
+    return "";
+}
 }  // namespace
 
 void MainScript::OnBallContact(GameObject& volume) {
@@ -146,6 +155,9 @@ void MainScript::GameCompleteEvent() {
     gmOvrScoreText->SetText(IntToText(score));
     gmOvrScoreBestText->SetText("BEST SCORE: " + IntToText(best));
     if (score > prevBest) gmOvrNewBestScore->SetActive(true);
+    // Without a new best, the box says which game this was instead of leaving its foot empty.
+    gmOvrModeText->SetText(ModeName(gameMode));
+    gmOvrModeText->gameObject().SetActive(score <= prevBest);
     SwitchScreen(SCREENS::GameOver);
     BlurGameView(true);
     Invoke("ShowGameOverBtnsInvoke", 0);

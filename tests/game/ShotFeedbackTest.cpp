@@ -97,3 +97,28 @@ TEST(ScorePulse, SwellsOnceAndEndsAtItsOwnSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShotFeedback, GameOverNamesTheModeUnlessANewBestTakesItsPlace) {
+    MainScript& g = rig_.game();
+    struct Case {
+        const char* what;
+        int prevBest;
+        bool modeShown;
+    } cases[] = {{"no new best", 1000, true}, {"a new best", -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rig_.StartGame(GAME_MODES::TEN_SHOTS, 2);
+        g.TS_prevBest = c.prevBest;
+        g.TS_shotsLeft = 0;
+        g.readyToShoot = false;
+        Contact("outCol");  // the last shot missed: the game is over
+        ASSERT_TRUE(g.bGameComplete);
+        EXPECT_EQ(g.gmOvrModeText->text(), "10 SHOTS");
+        EXPECT_EQ(g.gmOvrModeText->gameObject().activeSelf(), c.modeShown);
+        EXPECT_EQ(g.gmOvrNewBestScore->activeSelf(), !c.modeShown);
+    }
+}
+
+}  // namespace

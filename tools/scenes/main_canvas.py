@@ -355,6 +355,8 @@ def game_over():
             text("Title", "GAME OVER", rect(CENTER, (0, 200), (560, 90)), size=62),
             text("ScoreText", "0", rect(CENTER, (0, 50), (560, 160)), size=140, color=GOLD, outline=6.0),
             text("ScoreBestText", "BEST SCORE: 0", rect(CENTER, (0, -90), (560, 60)), size=38),
+            # The mode just played, shown where the new-best badge would be.
+            text("ModeText", "3 LIVES", rect(CENTER, (0, -190), (560, 70)), size=40, color="#FFFFFFB3"),
             ui("NewBestScore", rect(CENTER, (0, -190), (330, 84)), [image("Pill", RED, "Sliced")], [
                 ui("Icon", rect(CENTER, (-125, 2), (50, 50)), [image("Star", GOLD, preserveAspect=True)]),
                 text("Text", "NEW BEST!", rect(CENTER, (25, 2), (260, 70)), size=36, extra=[]),
