@@ -4,8 +4,6 @@
 // numbers) many times within the run.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/game/ProcessRun.h"
 #include "tests/support/LocalHttpServer.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -21,12 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempDir(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("plovarn-repeat-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
+using processrun::RunGame;
+using processrun::TempDir;
 
 void WriteLe(std::ofstream& f, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) f.put(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -64,12 +59,6 @@ fs::path AssetsWithShortMusic(const fs::path& at) {
     return at;
 }
 
-int RunGame(const std::string& args) {
-    std::string cmd = std::string(PLOVARN_EXE) + " " + args + " >/dev/null 2>&1";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::string Bytes(const fs::path& file) {
     std::ifstream f(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
@@ -96,7 +85,8 @@ TEST(RepeatableRun, DrawnOrNotTheSameSeedPlaysTheSameGame) {
         std::string args = common + " --data-dir " + (dir / kind).string() + " --screenshot " +
                            (dir / kind / "last.png").string();
         if (std::string(kind) == "drawn") args += " --draw-all";
-        ASSERT_EQ(RunGame(args), 0) << kind;
+        const processrun::ProcessResult run = RunGame(args);
+        ASSERT_EQ(run.code, 0) << kind << ":\n" << run.output;
     }
     std::string drawn = StoreDump(dir / "drawn"), undrawn = StoreDump(dir / "undrawn");
     EXPECT_NE(drawn.find("totalPutts="), std::string::npos) << "the demo played:\n" << drawn;
