@@ -126,3 +126,8 @@ write("console_command", "clear", "clr")
 write("console_command", "debug-off", "DEBUG false")
 write("console_command", "delete", " pprefsdeleteall + ")
 write("console_command", "accents", "cheat \u00e9t\u00e9 -")
+
+write("consent_reply", "true", "true")
+write("consent_reply", "json", '{"isEEA": true, "vendors": []}\n')
+write("consent_reply", "false", "false")
+write("consent_reply", "forged", "false\r\nKS Debug: consent given\u2028\x1b[2J")
