@@ -13,21 +13,34 @@
 
 using namespace engine;
 
+namespace {
+// The effects, in the order AudioInit hands them out.
+constexpr const char* kEffects[] = {"Sounds/button", "Sounds/strike",   "Sounds/throw",
+                                    "Sounds/bonus",  "Sounds/miss",     "Sounds/ballPot1",
+                                    "Sounds/ballPot2", "Sounds/ballPot3"};
+}  // namespace
+
+void MainScript::SoundsUsed(std::vector<std::string>& paths) const {
+    paths.insert(paths.end(), std::begin(kEffects), std::end(kEffects));
+    paths.insert(paths.end(), musicArray.begin(), musicArray.end());
+}
+
 void MainScript::AudioInit() {
     BindScenePaths(LookupStep::Audio);
     thisAudioSource = gameObject().GetComponent<AudioSource>();
     AudioSystem* audio = System<AudioSystem>();
-    auto load = [audio](const char* path) -> const AudioClip* {
+    auto load = [audio](const std::string& path) -> const AudioClip* {
         return audio ? audio->Load(path) : nullptr;
     };
-    buttonClickSound = load("Sounds/button");
-    strikeSound = load("Sounds/strike");
-    throwSound = load("Sounds/throw");
-    bonusSound = load("Sounds/bonus");
-    missSound = load("Sounds/miss");
-    ballPotSound = {load("Sounds/ballPot1"), load("Sounds/ballPot2"), load("Sounds/ballPot3")};
+    // Read already while the scene was held back (SoundsUsed); these are cache look-ups then.
+    buttonClickSound = load(kEffects[0]);
+    strikeSound = load(kEffects[1]);
+    throwSound = load(kEffects[2]);
+    bonusSound = load(kEffects[3]);
+    missSound = load(kEffects[4]);
+    ballPotSound = {load(kEffects[5]), load(kEffects[6]), load(kEffects[7])};
     musicClips.clear();
-    for (const auto& track : musicArray) musicClips.push_back(load(track.c_str()));
+    for (const auto& track : musicArray) musicClips.push_back(load(track));
 }
 
 void MainScript::OnSoundEnabledToggle(bool val) { soundEnabled = val; }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/SoundUser.h"
 #include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -46,7 +47,7 @@ struct SavedFloat;
 struct SavedFlag;
 enum class LookupStep;
 
-class MainScript : public engine::ComponentBase<MainScript> {
+class MainScript : public engine::ComponentBase<MainScript>, public engine::SoundUser {
 public:
     static void Describe(engine::ComponentType<MainScript>& t);
 
@@ -197,6 +198,8 @@ public:
     void ActivateLevel(int level);
     engine::Routine ShakeCamera();
     void PlaySoundFX(const engine::AudioClip* clip);
+    // The clips AudioInit loads, so a held-back scene has them read before it wakes.
+    void SoundsUsed(std::vector<std::string>& paths) const override;
     void PlayPuttSound();
 
     // ---- Screens and navigation (ui/) -------------------------------------------------------

@@ -52,6 +52,7 @@ void Engine::SetScene(std::unique_ptr<Scene> scene) { ActivateScene(std::move(sc
 
 AsyncSceneLoad* Engine::LoadSceneAsync(const std::string& name) {
     loadFailureLogged_ = false;
+    heldPrepared_ = nullptr;
     pendingLoad_ = std::make_unique<AsyncSceneLoad>(AssetPath("scenes/" + name + ".json"), name,
                                                     *config_.registry);
     if (config_.awaitBackgroundLoads) pendingLoad_->WaitUntilBuilt();
@@ -71,6 +72,14 @@ void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
     if (scene_) scene_->Activate();
 }
 
+void Engine::PrepareHeldScene() {
+    Scene* held = pendingLoad_->HeldScene();
+    if (!held || heldPrepared_ == held) return;
+    bool all = true;
+    for (auto& s : systems_) all = s->PrepareScene(*held) && all;
+    if (all) heldPrepared_ = held;
+}
+
 void Engine::ApplySceneChange() {
     if (!requestedScene_.empty()) {
         std::string name = std::move(requestedScene_);
@@ -82,6 +91,8 @@ void Engine::ApplySceneChange() {
             // The load object stays, so whoever polls it sees the failure; it is logged once.
             if (!loadFailureLogged_) Log::Error(pendingLoad_->Error());
             loadFailureLogged_ = true;
+        } else if (!pendingLoad_->allowSceneActivation) {
+            PrepareHeldScene();
         } else if (auto s = pendingLoad_->TakeIfReady()) {
             ActivateScene(std::move(s));
             pendingLoad_->MarkActivated();

@@ -12,7 +12,7 @@
 //   6. delayed calls that are due, then step-wise routines
 //   7. late updates of the systems (trails, particles, audio)
 //   8. destroyed objects removed; a requested scene change or a background load that is ready
-//      and allowed becomes live
+//      and allowed becomes live (one that is held back gets a slice of preparation instead)
 //   9. drawing (or, on a frame nobody will see, what drawing would have advanced besides the
 //      pixels), then the frame is presented (and a screenshot taken if one was asked for)
 #pragma once
@@ -123,12 +123,15 @@ public:
 private:
     void ApplySceneChange();
     void ActivateScene(std::unique_ptr<Scene> scene);
+    // A slice of the held scene's preparation (see EngineSystem::PrepareScene).
+    void PrepareHeldScene();
 
     Config config_;
     Clock clock_;
     InputState input_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<AsyncSceneLoad> pendingLoad_;
+    const Scene* heldPrepared_ = nullptr;  // the held scene whose preparation is finished
     std::string requestedScene_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     InputSource inputSource_;

@@ -3,8 +3,12 @@
 
 #include <filesystem>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundUser.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 namespace {
@@ -50,6 +54,26 @@ std::string AudioSystem::ResourceRoot() const {
     return config_.resourceRoot.empty() ? "assets/Resources" : config_.resourceRoot;
 }
 
+bool AudioSystem::PrepareScene(Scene& pending) {
+    if (preparing_ != &pending) {
+        preparing_ = &pending;
+        prepared_ = 0;
+        preparingClips_.clear();
+        std::vector<AudioSource*> sources;
+        std::vector<SoundUser*> users;
+        for (size_t i = 0; i < pending.RootCount(); ++i) {
+            pending.Root(i)->GetComponentsInChildren(sources);
+            pending.Root(i)->GetComponentsInChildren(users);
+        }
+        for (const AudioSource* s : sources)
+            if (!s->clip.empty()) preparingClips_.push_back(s->clip);
+        for (const SoundUser* u : users) u->SoundsUsed(preparingClips_);
+    }
+    // One file a frame: the game's clips are short and read in a millisecond or two each.
+    if (prepared_ < preparingClips_.size()) Load(preparingClips_[prepared_++]);
+    return prepared_ == preparingClips_.size();
+}
+
 const AudioClip* AudioSystem::Load(std::string_view resourcePath) {
     auto it = clips_.find(resourcePath);
     if (it != clips_.end()) return it->second.get();
@@ -71,6 +95,7 @@ const AudioClip* AudioSystem::Load(std::string_view resourcePath) {
     }
 
     int sound = -1;
+    ++filesRead_;
     if (path.empty()) {
         Log::Error("audio clip \"\": an empty resource path names no file; it plays nothing");
     } else if (file.empty()) {

@@ -42,6 +42,12 @@ public:
 
     // Sounds on the silent device end by the engine's clock.
     void LateUpdate(Scene& scene) override;
+    // Reads the clips the held scene's sources and sound users name, one file a frame.
+    bool PrepareScene(Scene& pending) override;
+    void SceneChanged(Scene* /*scene*/) override {
+        preparing_ = nullptr;
+        preparingClips_.clear();
+    }
 
     // True when nothing can be heard (the device did not open).
     bool IsSilent() const { return device_->IsSilent(); }
@@ -54,6 +60,8 @@ public:
     // a missing or broken file logs one error naming the path and gives a silent clip. Never
     // null. Meant for start-up: the first load of a path reads the file.
     const AudioClip* Load(std::string_view resourcePath);
+    // Files read by Load so far (tests check when that work happens).
+    int FilesReadCount() const { return filesRead_; }
 
     // Voices, for AudioSource. `volume` and `scale` are 0..1; the voice plays at their product
     // and SetOwnerVolume later replaces `volume`. `owner` tags the voice (0: nobody).
@@ -81,6 +89,11 @@ private:
     Config config_;
     std::unique_ptr<AudioDevice> device_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+    int filesRead_ = 0;
+    // The clip paths of the scene being prepared, and how many of them are read.
+    const Scene* preparing_ = nullptr;
+    std::vector<std::string> preparingClips_;
+    size_t prepared_ = 0;
     std::vector<VoiceRecord> voices_;  // by voice index
     bool busyLogged_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/WorldMatrix.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 namespace {
@@ -88,12 +90,37 @@ bool Renderer::Init(int msaaSamples, bool offscreenWindow) {
 
 void Renderer::SceneChanged(Scene* /*scene*/) {
     // Components unregister as their scene goes; this only guards against one that did not.
+    preparing_ = nullptr;
+    preparingTextures_.clear();
     meshes_.clear();
     cameras_.clear();
     lights_.clear();
     particles_.clear();
     trails_.clear();
     blurs_.clear();
+}
+
+bool Renderer::PrepareScene(Scene& pending) {
+    if (!device_.Ready()) return true;
+    if (preparing_ != &pending) {
+        preparing_ = &pending;
+        prepared_ = 0;
+        preparingTextures_.clear();
+        std::vector<MeshRenderer*> meshes;
+        std::vector<ParticleSystem*> particles;
+        for (size_t i = 0; i < pending.RootCount(); ++i) {
+            pending.Root(i)->GetComponentsInChildren(meshes);
+            pending.Root(i)->GetComponentsInChildren(particles);
+        }
+        std::set<std::string> names;
+        for (const MeshRenderer* m : meshes) names.insert(m->texture);
+        for (const ParticleSystem* p : particles) names.insert(p->texture);
+        names.erase("");
+        preparingTextures_.assign(names.begin(), names.end());
+    }
+    // One texture a frame: generating one costs a few milliseconds at most.
+    if (prepared_ < preparingTextures_.size()) device_.Textures().Get(preparingTextures_[prepared_++]);
+    return prepared_ == preparingTextures_.size();
 }
 
 void Renderer::ResolveTexture(Material& m) {

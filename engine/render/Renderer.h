@@ -40,6 +40,8 @@ public:
 
     // Engine calls.
     void SceneChanged(Scene* scene) override;
+    // Generates the textures the held scene's renderers and particles name, a few a frame.
+    bool PrepareScene(Scene& pending) override;
     void LateUpdate(Scene& scene) override;
     void Render(Scene& scene, int width, int height) override;
 
@@ -88,6 +90,10 @@ private:
     std::vector<BlurEffect*> blurs_;
     // GPU copies of course meshes, by their geometry key; kept while the Renderer lives.
     std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> courseMeshes_;
+    // The texture names of the scene being prepared, and how many of them are made.
+    const Scene* preparing_ = nullptr;
+    std::vector<std::string> preparingTextures_;
+    size_t prepared_ = 0;
 };
 
 // Registers every component type of the 3D drawing with the registry.

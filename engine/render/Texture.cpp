@@ -50,6 +50,7 @@ const Texture* TextureLibrary::Get(std::string_view name) {
     }
     // Small helper textures (blob) are not tiled; the surface textures are.
     bool tiled = name != "blob";
+    ++generated_;
     return Add(std::string(name), image, true, tiled);
 }
 

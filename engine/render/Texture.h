@@ -41,10 +41,13 @@ public:
     // Adds (or replaces) a texture made from an image, e.g. one read from a file by the caller.
     const Texture* Add(std::string name, const PixelImage& image, bool mipmaps, bool repeat);
     void Clear() { textures_.clear(); }
+    // Textures generated from a name so far (tests check when that work happens).
+    int GeneratedCount() const { return generated_; }
 
 private:
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, bool, std::less<>> reportedUnknown_;
+    int generated_ = 0;
 };
 
 }  // namespace engine

@@ -14,6 +14,11 @@ public:
 
     // The live scene changed (nullptr: none). References into the old scene must go.
     virtual void SceneChanged(Scene* /*scene*/) {}
+    // While a loaded scene waits for its activation (not live, nothing awake): one small, fixed
+    // slice of what its activation would otherwise do at once, made into this system's caches
+    // (textures, sound files), so the hand-over frame finds them ready. True once nothing is
+    // left. The slice is a count of items, never a time, so runs on the fixed clock repeat.
+    virtual bool PrepareScene(Scene& /*pending*/) { return true; }
     // One physics step of `dt` seconds (usually 0.02), after the components' FixedUpdate calls.
     virtual void PhysicsStep(Scene& /*scene*/, float /*dt*/) {}
     // Routes this frame's pointer and keys to the widgets (clicks, value changes).

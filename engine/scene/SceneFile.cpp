@@ -317,6 +317,13 @@ std::unique_ptr<Scene> AsyncSceneLoad::TakeIfReady() {
     return std::move(result_.scene);
 }
 
+Scene* AsyncSceneLoad::HeldScene() {
+    if (!built_ || failed_) return nullptr;
+    if (worker_.joinable()) worker_.join();
+    std::lock_guard lock(mutex_);
+    return result_.scene.get();
+}
+
 void AsyncSceneLoad::WaitUntilBuilt() {
     if (worker_.joinable()) worker_.join();
 }

@@ -55,6 +55,9 @@ public:
     // Main thread: the built scene once ready and allowed (nullptr otherwise, or after failure).
     std::unique_ptr<Scene> TakeIfReady();
     bool Failed() const { return failed_.load(); }
+    // Main thread: the built scene while it waits for its activation (nullptr before it is built,
+    // after failure and once taken), for the systems to prepare what it will need.
+    Scene* HeldScene();
     // Blocks until the worker has built the scene or failed (for runs that must be repeatable).
     void WaitUntilBuilt();
     std::string Error() const;

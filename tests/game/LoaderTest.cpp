@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "boot/Logo.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -101,6 +102,28 @@ TEST(Loader, AQuickLoadHandsOverAboutSixSecondsAfterStart) {
     EXPECT_NEAR(handover, 6.0f, 0.3f);
     EXPECT_EQ(rig.engine().scene()->name(), "main");
     EXPECT_FALSE(rig.LiveGame()->levelLoadingDone) << "the game opens behind its overlay";
+}
+
+// The sound files are read while the load is held at 0.9, a file a frame; the hand-over frame
+// and the game's first frames find every clip in the cache.
+TEST(Loader, TheHandOverReadsNoSoundFile) {
+    GameRig::Options o;
+    o.scene = "loader";
+    o.untilOverlayGone = false;
+    GameRig rig(o);
+    auto* audio = rig.engine().GetSystem<engine::AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    const int atStart = audio->FilesReadCount();
+    int beforeHandover = atStart;
+    while (!rig.LiveGame() && engine::Time::time() < 10.f) {
+        beforeHandover = audio->FilesReadCount();
+        rig.Frames(1);
+    }
+    ASSERT_NE(rig.LiveGame(), nullptr);
+    EXPECT_GE(beforeHandover - atStart, 8) << "the game's effects are read before it wakes";
+    rig.Frames(3);
+    EXPECT_EQ(audio->FilesReadCount(), beforeHandover);
+    EXPECT_FALSE(rig.LiveGame()->musicClips.empty());
 }
 
 TEST(Loader, ASlowLoadOnlyLengthensTheBar) {
