@@ -35,8 +35,8 @@ std::string FindAssetsDir(const std::string& given, const std::string& argv0) {
         SDL_free(base);
     }
     fs::path dir = exe.parent_path();
-    for (const fs::path& candidate :
-         {dir / "assets", dir.parent_path() / "assets", dir.parent_path() / "share/plovarn/assets"}) {
+    for (const fs::path& candidate : {dir / "assets", dir.parent_path() / "assets",
+                                      dir.parent_path() / "share/plovarn/assets"}) {
         if (holdsScenes(candidate)) return candidate.string();
     }
     return {};
@@ -47,8 +47,10 @@ std::string PlayerScreenshotPath(const std::string& dataDir) {
     std::error_code ec;
     const char* pictures = std::getenv("XDG_PICTURES_DIR");
     const char* home = std::getenv("HOME");
-    if (pictures && *pictures && fs::is_directory(pictures, ec)) folder = pictures;
-    else if (home && *home && fs::is_directory(fs::path(home) / "Pictures", ec)) folder = fs::path(home) / "Pictures";
+    if (pictures && *pictures && fs::is_directory(pictures, ec))
+        folder = pictures;
+    else if (home && *home && fs::is_directory(fs::path(home) / "Pictures", ec))
+        folder = fs::path(home) / "Pictures";
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -109,15 +111,17 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
 
     Engine::Config config;
     config.assetsDir = assets;
-    config.clockSource = options.headless && !options.realtime ? Clock::Source::Fixed
-                                                                : Clock::Source::Realtime;
+    config.clockSource =
+        options.headless && !options.realtime ? Clock::Source::Fixed : Clock::Source::Realtime;
     // On the fixed clock the game scene's background load is finished before the loader's next
     // frame, so a headless run hands over on the same frame every time.
     config.awaitBackgroundLoads = config.clockSource == Clock::Source::Fixed;
     Engine engine(config);
     Input::Bind(&engine.input(), hasWindow ? &platform : nullptr);
-    if (hasWindow) engine.SetScreenSize(platform.ScreenWidth(), platform.ScreenHeight());
-    else engine.SetScreenSize(options.width, options.height);
+    if (hasWindow)
+        engine.SetScreenSize(platform.ScreenWidth(), platform.ScreenHeight());
+    else
+        engine.SetScreenSize(options.width, options.height);
 
     ModuleContext modules;
     modules.engine = &engine;
@@ -133,21 +137,23 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
         if (hasWindow) {
             platform.PumpEvents(state);
             if (platform.QuitRequested()) engine.RequestQuit();
-            if (state.screenshotAsked) modules.pendingScreenshots.push_back(PlayerScreenshotPath(dataDir));
+            if (state.screenshotAsked)
+                modules.pendingScreenshots.push_back(PlayerScreenshotPath(dataDir));
         }
         if (!script.Empty()) {
-        ScriptFrameRequests req = script.Apply(static_cast<int64_t>(frame), state,
-                                               static_cast<float>(state.screenHeight),
-                                               ClickResolver(modules.clickResolver));
-        for (auto& s : req.screenshots) modules.pendingScreenshots.push_back(s);
-        if (req.quit) engine.RequestQuit();
-        if (!req.error.empty() && firstFailure.empty()) firstFailure = req.error;
+            ScriptFrameRequests req = script.Apply(static_cast<int64_t>(frame), state,
+                                                   static_cast<float>(state.screenHeight),
+                                                   ClickResolver(modules.clickResolver));
+            for (auto& s : req.screenshots) modules.pendingScreenshots.push_back(s);
+            if (req.quit) engine.RequestQuit();
+            if (!req.error.empty() && firstFailure.empty()) firstFailure = req.error;
         }
         for (auto& hook : modules.inputHooks) hook(state);
         if (QuitSignalReceived()) engine.RequestQuit();
     });
     // Nobody sees a headless frame: only those whose pixels are read are drawn.
-    if (options.headless && !options.drawAll) engine.SetDrawFilter([&](uint64_t) { return !modules.pendingScreenshots.empty(); });
+    if (options.headless && !options.drawAll)
+        engine.SetDrawFilter([&](uint64_t) { return !modules.pendingScreenshots.empty(); });
     // A screenshot asked for and not written fails the run: a caller waiting for the file
     // must not be told all went well.
     bool screenshotFailed = false;

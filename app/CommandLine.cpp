@@ -65,17 +65,24 @@ std::string SetSeed(std::string_view v, CommandLineOptions& o) {
 }
 
 std::string SetPlay(std::string_view v, CommandLineOptions& o) {
-    if (v == "three-lives") o.play = PlayMode::ThreeLives;
-    else if (v == "in-a-row") o.play = PlayMode::InARow;
-    else if (v == "ten-shots") o.play = PlayMode::TenShots;
-    else return "--play: " + Quoted(v) + " is not one of three-lives, in-a-row, ten-shots";
+    if (v == "three-lives")
+        o.play = PlayMode::ThreeLives;
+    else if (v == "in-a-row")
+        o.play = PlayMode::InARow;
+    else if (v == "ten-shots")
+        o.play = PlayMode::TenShots;
+    else
+        return "--play: " + Quoted(v) + " is not one of three-lives, in-a-row, ten-shots";
     return {};
 }
 
 std::string SetLevel(std::string_view v, CommandLineOptions& o) {
-    if (v == "1") o.level = 1;
-    else if (v == "2") o.level = 2;
-    else return "--level: " + Quoted(v) + " is not 1 or 2";
+    if (v == "1")
+        o.level = 1;
+    else if (v == "2")
+        o.level = 2;
+    else
+        return "--level: " + Quoted(v) + " is not 1 or 2";
     return {};
 }
 
@@ -88,38 +95,77 @@ std::string SetConsentUrl(std::string_view v, CommandLineOptions& o) {
 
 const Option kOptions[] = {
     {"--scene", "NAME", "start in the scene NAME instead of the game's first scene",
-     [](std::string_view v, CommandLineOptions& o) { o.scene = v; return std::string(); }},
+     [](std::string_view v, CommandLineOptions& o) {
+         o.scene = v;
+         return std::string();
+     }},
     {"--data-dir", "DIR", "keep saved data (scores, statistics, settings) in DIR",
-     [](std::string_view v, CommandLineOptions& o) { o.dataDir = v; return std::string(); }},
+     [](std::string_view v, CommandLineOptions& o) {
+         o.dataDir = v;
+         return std::string();
+     }},
     {"--assets", "DIR", "read scenes, sounds and textures from DIR",
-     [](std::string_view v, CommandLineOptions& o) { o.assetsDir = v; return std::string(); }},
+     [](std::string_view v, CommandLineOptions& o) {
+         o.assetsDir = v;
+         return std::string();
+     }},
     {"--size", "WxH", "window size in pixels (default 540x960, shrunk to fit the screen)", SetSize},
     {"--fullscreen", "", "start in full screen (F11 switches)",
-     [](std::string_view, CommandLineOptions& o) { o.fullscreen = true; return std::string(); }},
+     [](std::string_view, CommandLineOptions& o) {
+         o.fullscreen = true;
+         return std::string();
+     }},
     {"--version", "", "print the version and exit",
-     [](std::string_view, CommandLineOptions& o) { o.version = true; return std::string(); }},
+     [](std::string_view, CommandLineOptions& o) {
+         o.version = true;
+         return std::string();
+     }},
     {"--help", "", "print this help and exit",
-     [](std::string_view, CommandLineOptions& o) { o.help = true; return std::string(); }},
+     [](std::string_view, CommandLineOptions& o) {
+         o.help = true;
+         return std::string();
+     }},
     {"--headless", "", "run offscreen: no window, no audio device, links only logged",
-     [](std::string_view, CommandLineOptions& o) { o.headless = true; return std::string(); }},
+     [](std::string_view, CommandLineOptions& o) {
+         o.headless = true;
+         return std::string();
+     }},
     {"--realtime", "", "follow the wall clock even headless (else fixed 1/60 s frames)",
-     [](std::string_view, CommandLineOptions& o) { o.realtime = true; return std::string(); }},
+     [](std::string_view, CommandLineOptions& o) {
+         o.realtime = true;
+         return std::string();
+     }},
     {"--draw-all", "", "with --headless: draw every frame (else only those a screenshot reads)",
-     [](std::string_view, CommandLineOptions& o) { o.drawAll = true; return std::string(); }},
+     [](std::string_view, CommandLineOptions& o) {
+         o.drawAll = true;
+         return std::string();
+     }},
     {"--frames", "N", "quit after N frames", SetFrames},
     {"--seed", "N", "seed the random numbers with N, for repeatable runs", SetSeed},
     {"--input", "FILE", "play the scripted input in FILE (one 'FRAME EVENT ARGS' a line)",
-     [](std::string_view v, CommandLineOptions& o) { o.inputFile = v; return std::string(); }},
+     [](std::string_view v, CommandLineOptions& o) {
+         o.inputFile = v;
+         return std::string();
+     }},
     {"--screenshot", "FILE", "write the last frame to FILE on exit",
-     [](std::string_view v, CommandLineOptions& o) { o.screenshotFile = v; return std::string(); }},
+     [](std::string_view v, CommandLineOptions& o) {
+         o.screenshotFile = v;
+         return std::string();
+     }},
     {"--play", "MODE", "start a game at once: three-lives, in-a-row or ten-shots", SetPlay},
     {"--level", "1|2", "level of --play: 1 one hole, 2 three holes", SetLevel},
     {"--demo", "", "let the game play by itself",
-     [](std::string_view, CommandLineOptions& o) { o.demo = true; return std::string(); }},
+     [](std::string_view, CommandLineOptions& o) {
+         o.demo = true;
+         return std::string();
+     }},
     {"--log-saves", "", "log every saved value once it is safely in the file",
-     [](std::string_view, CommandLineOptions& o) { o.logSaves = true; return std::string(); }},
-    {"--consent-url", "URL", "ask the consent provider at URL (default: ours, or $PLOVARN_CONSENT_URL)",
-     SetConsentUrl},
+     [](std::string_view, CommandLineOptions& o) {
+         o.logSaves = true;
+         return std::string();
+     }},
+    {"--consent-url", "URL",
+     "ask the consent provider at URL (default: ours, or $PLOVARN_CONSENT_URL)", SetConsentUrl},
 };
 
 const Option* FindOption(std::string_view name) {
@@ -185,7 +231,8 @@ std::string HelpText() {
     std::string text = "Usage: plovarn [options]\n";
     size_t width = 0;
     for (const Option& op : kOptions)
-        width = std::max(width, op.name.size() + (op.valueName.empty() ? 0 : op.valueName.size() + 1));
+        width =
+            std::max(width, op.name.size() + (op.valueName.empty() ? 0 : op.valueName.size() + 1));
     for (const Option& op : kOptions) {
         std::string left(op.name);
         if (!op.valueName.empty()) {

@@ -15,27 +15,27 @@ namespace app {
 enum class PlayMode { ThreeLives = 0, InARow = 1, TenShots = 2 };
 
 struct CommandLineOptions {
-    std::string scene;       // --scene NAME; empty: the game's first scene
-    std::string dataDir;     // --data-dir DIR; empty: the per-user data folder
-    std::string assetsDir;   // --assets DIR; empty: the built-in asset folder
-    int width = 540;         // --size WxH, window pixels
+    std::string scene;      // --scene NAME; empty: the game's first scene
+    std::string dataDir;    // --data-dir DIR; empty: the per-user data folder
+    std::string assetsDir;  // --assets DIR; empty: the built-in asset folder
+    int width = 540;        // --size WxH, window pixels
     int height = 960;
-    bool sizeGiven = false;  // --size was given: the window is exactly that size
+    bool sizeGiven = false;   // --size was given: the window is exactly that size
     bool fullscreen = false;  // --fullscreen
     bool headless = false;    // --headless: offscreen GL, no audio device, links only logged
     bool realtime = false;    // --realtime: frames follow the wall clock even headless
     bool drawAll = false;     // --draw-all: a headless run draws every frame, not just those read
-    std::optional<int64_t> frames;   // --frames N (N >= 1): quit after N frames
-    std::optional<uint64_t> seed;    // --seed N: seed of the random numbers
-    std::string inputFile;           // --input FILE: scripted input
-    std::string screenshotFile;      // --screenshot FILE: the last frame, written on exit
-    std::optional<PlayMode> play;    // --play MODE: start a game at once
-    std::optional<int> level;        // --level 1|2: 1 the one-hole level, 2 the three-hole level
-    bool demo = false;               // --demo: the game plays by itself
-    bool logSaves = false;           // --log-saves: log each saved value once it is committed
-    std::string consentUrl;          // --consent-url URL: the consent provider (http or https)
-    bool help = false;               // --help
-    bool version = false;            // --version
+    std::optional<int64_t> frames;  // --frames N (N >= 1): quit after N frames
+    std::optional<uint64_t> seed;   // --seed N: seed of the random numbers
+    std::string inputFile;          // --input FILE: scripted input
+    std::string screenshotFile;     // --screenshot FILE: the last frame, written on exit
+    std::optional<PlayMode> play;   // --play MODE: start a game at once
+    std::optional<int> level;       // --level 1|2: 1 the one-hole level, 2 the three-hole level
+    bool demo = false;              // --demo: the game plays by itself
+    bool logSaves = false;          // --log-saves: log each saved value once it is committed
+    std::string consentUrl;         // --consent-url URL: the consent provider (http or https)
+    bool help = false;              // --help
+    bool version = false;           // --version
 };
 
 struct CommandLineResult {

@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "engine/app/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/platform/Platform.h"
 #include "engine/physics/TriangleMesh.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -40,7 +40,8 @@ bool DrawnMeshTriangles(const engine::GameObject& object, std::string_view name,
     // A builder with parameters takes them from a MeshRenderer; without one there is nothing to build.
     if (!builder || (!renderer && !builder->fields.empty())) return false;
     std::vector<std::string> problems;  // the renderer logs them
-    out = engine::TrianglesOf(builder->build(renderer ? renderer->meshParams : engine::MeshParams{}, problems));
+    out = engine::TrianglesOf(
+        builder->build(renderer ? renderer->meshParams : engine::MeshParams{}, problems));
     return true;
 }
 }  // namespace
@@ -76,7 +77,8 @@ void AddSystems(ModuleContext& m) {
         auto renderer = std::make_unique<engine::Renderer>();
         // Multisampling as the GL can afford it (none on a software rasteriser); the window
         // itself needs none.
-        if (!renderer->Init(engine::RenderDevice::kSamplesForThisGL, m.options->headless)) draws = false;
+        if (!renderer->Init(engine::RenderDevice::kSamplesForThisGL, m.options->headless))
+            draws = false;
         engine.AddSystem(std::move(renderer));
     }
     if (m.widgets) {
@@ -97,7 +99,8 @@ void AddSystems(ModuleContext& m) {
     if (draws)
         m.screenshot = [&engine](const std::string& file) {
             // Logs the file written, or why it could not be.
-            return engine::SaveWindowScreenshot(file, engine.input().screenWidth, engine.input().screenHeight);
+            return engine::SaveWindowScreenshot(file, engine.input().screenWidth,
+                                                engine.input().screenHeight);
         };
     else
         m.screenshot = [](const std::string& file) {
@@ -115,8 +118,9 @@ void ConfigureGame(ModuleContext& m) {
         if (const char* env = std::getenv("PLOVARN_CONSENT_URL"); env && *env) {
             url = env;
             if (!url.starts_with("http://") && !url.starts_with("https://")) {
-                engine::Log::Error("PLOVARN_CONSENT_URL is not an http:// or https:// address; using " +
-                                   std::string(MainScript::CONSENT_URL_DEFAULT));
+                engine::Log::Error(
+                    "PLOVARN_CONSENT_URL is not an http:// or https:// address; using " +
+                    std::string(MainScript::CONSENT_URL_DEFAULT));
                 url.clear();
             }
         }
@@ -133,16 +137,15 @@ void StartGameHooks(ModuleContext& m) {
     s.level = o.level;
     s.demo = o.demo;
     auto pilot = std::make_shared<AutoPilot>(s);
-    m.inputHooks.push_back([pilot, &m](engine::InputState& state) {
-        pilot->FeedInput(state, m.engine->scene());
-    });
+    m.inputHooks.push_back(
+        [pilot, &m](engine::InputState& state) { pilot->FeedInput(state, m.engine->scene()); });
 }
 
 void FinishGameHooks(ModuleContext& m) {
     if (!m.options->demo || !m.store) return;
     engine::KeyValueStore& s = *m.store;
-    engine::Log::Info("Best scores: three lives " + std::to_string(s.GetInt("TL_best")) + ", in a row " +
-                      std::to_string(s.GetInt("IAR_best")) + ", ten shots " +
+    engine::Log::Info("Best scores: three lives " + std::to_string(s.GetInt("TL_best")) +
+                      ", in a row " + std::to_string(s.GetInt("IAR_best")) + ", ten shots " +
                       std::to_string(s.GetInt("TS_best")) + "; putts " +
                       std::to_string(s.GetInt("totalPutts")) + ", returning putts " +
                       std::to_string(s.GetInt("totalReturningPutts")) + ", missed " +

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parsed.options.version) {
-        std::printf("%.*s\n", static_cast<int>(app::VersionText().size()), app::VersionText().data());
+        std::printf("%.*s\n", static_cast<int>(app::VersionText().size()),
+                    app::VersionText().data());
         return 0;
     }
     return app::RunApp(parsed.options, argc > 0 ? argv[0] : "plovarn");

@@ -23,6 +23,7 @@ ConsentOutcome ConsentFromReply(std::string_view replyText, int startupCounter) 
 ConsentOutcome ConsentFromFailure(std::string_view errorText) {
     ConsentOutcome o;
     o.answer = "null";
-    o.logLine = "No connection, going with null. Error: " + engine::EscapeControlCharacters(errorText);
+    o.logLine =
+        "No connection, going with null. Error: " + engine::EscapeControlCharacters(errorText);
     return o;
 }

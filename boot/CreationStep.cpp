@@ -23,9 +23,9 @@ void MainScript::Awake() {
         s.Find(scene_path::kConsentStartBtn)->GetComponent<Button>()->onClick.AddListener([this] {
             OnClickGDPRStartBtn();
         });
-        s.Find(scene_path::kConsentPrivacyPolicyBtn)->GetComponent<Button>()->onClick.AddListener([this] {
-            OpenURL(URL_PRIVACY_POLICY);
-        });
+        s.Find(scene_path::kConsentPrivacyPolicyBtn)
+            ->GetComponent<Button>()
+            ->onClick.AddListener([this] { OpenURL(URL_PRIVACY_POLICY); });
     }
     firstLoadingConsentGroup->SetActive(false);
     StartRoutine(FadeInFirstLoadingName());

@@ -33,7 +33,8 @@ Routine MainScript::GetGDPRApplicable() {
 }
 
 Routine MainScript::FadeInFirstLoadingName() {
-    CanvasGroup* firstLoadingNameCanvGrp = scene()->Find(scene_path::kFirstLoadingName)->GetComponent<CanvasGroup>();
+    CanvasGroup* firstLoadingNameCanvGrp =
+        scene()->Find(scene_path::kFirstLoadingName)->GetComponent<CanvasGroup>();
     float timer = 0;
     const float durationVal = 0.8f;
     // The name is fully shown at 0.8 s; the routine idles at full opacity until 1 s has passed.

@@ -73,8 +73,8 @@ void Logo::Update() {
     if (!loadError.empty()) {
         // The error stays until the player dismisses it or it has been up long enough to read.
         loadErrorShownFor += Time::unscaledDeltaTime();
-        if (loadErrorShownFor >= LOAD_ERROR_SECONDS || Input::pointerReleased() || Input::backReleased() ||
-            Input::submitPressed())
+        if (loadErrorShownFor >= LOAD_ERROR_SECONDS || Input::pointerReleased() ||
+            Input::backReleased() || Input::submitPressed())
             if (Engine* e = scene()->engine()) e->RequestQuit();
         return;
     }
@@ -133,7 +133,8 @@ void Logo::ActivateLoadedScene() {
 void Logo::ShowLoadError() {
     CancelInvoke("LoadLevelInvoke");
     loading = false;
-    const std::string reason = asyncLoading ? asyncLoading->Error() : "there is no engine to load it";
+    const std::string reason =
+        asyncLoading ? asyncLoading->Error() : "there is no engine to load it";
     loadError = "THE GAME COULD NOT BE LOADED\n\n" + reason;
     Log::Error("the game scene \"" + std::string(GAME_SCENE) + "\" could not be loaded: " + reason);
     if (Engine* e = scene()->engine()) e->SetExitStatus(LOAD_FAILED_EXIT_STATUS);

@@ -24,11 +24,16 @@ ConsoleCommand ParseConsoleCommand(std::string_view typed) {
     if (s.empty()) return cmd;
     cmd.flag = s.find("false") == std::string::npos && s.find('-') == std::string::npos;
     for (std::string_view what : {" ", "false", "-", "+"}) RemoveAll(s, what);
-    if (s == "clr" || s == "clear") cmd.kind = ConsoleCommandKind::Clear;
-    else if (s == "pprefsdeleteall") cmd.kind = ConsoleCommandKind::DeleteAll;
-    else if (s == "debug") cmd.kind = ConsoleCommandKind::Debug;
-    else if (s == "cheat") cmd.kind = ConsoleCommandKind::Cheat;
-    else cmd.kind = ConsoleCommandKind::Unknown;
+    if (s == "clr" || s == "clear")
+        cmd.kind = ConsoleCommandKind::Clear;
+    else if (s == "pprefsdeleteall")
+        cmd.kind = ConsoleCommandKind::DeleteAll;
+    else if (s == "debug")
+        cmd.kind = ConsoleCommandKind::Debug;
+    else if (s == "cheat")
+        cmd.kind = ConsoleCommandKind::Cheat;
+    else
+        cmd.kind = ConsoleCommandKind::Unknown;
     cmd.word = std::move(s);
     return cmd;
 }

@@ -1,13 +1,13 @@
 // MainScript's audio: the clips loaded at start-up, the sound-effects switch and music volume
 // with the settings widgets, their save when the settings screen is left, and the music playlist
 // that starts a random track whenever the last one has ended and the volume is above 0.
+#include "data/SavedKeys.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "data/SavedKeys.h"
 #include "game/MainScript.h"
 #include "game/ScenePaths.h"
 
@@ -15,8 +15,8 @@ using namespace engine;
 
 namespace {
 // The effects, in the order AudioInit hands them out.
-constexpr const char* kEffects[] = {"Sounds/button", "Sounds/strike",   "Sounds/throw",
-                                    "Sounds/bonus",  "Sounds/miss",     "Sounds/ballPot1",
+constexpr const char* kEffects[] = {"Sounds/button",   "Sounds/strike",  "Sounds/throw",
+                                    "Sounds/bonus",    "Sounds/miss",    "Sounds/ballPot1",
                                     "Sounds/ballPot2", "Sounds/ballPot3"};
 }  // namespace
 

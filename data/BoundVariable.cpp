@@ -12,7 +12,8 @@ std::optional<FieldValue> ReadBoundVariable(const Component& reader, const std::
     if (target.empty()) return std::nullopt;
     auto miss = [&](const std::string& what) -> std::optional<FieldValue> {
         if (!missLogged)
-            Log::Error(reader.gameObject().Path() + ": " + reader.TypeName() + " shows nothing: " + what);
+            Log::Error(reader.gameObject().Path() + ": " + reader.TypeName() +
+                       " shows nothing: " + what);
         missLogged = true;
         return std::nullopt;
     };
@@ -24,6 +25,7 @@ std::optional<FieldValue> ReadBoundVariable(const Component& reader, const std::
     if (!component) return miss("no " + targetScript + " on \"" + target + "\"");
     const ComponentTypeInfo* type = component->TypeInfo();
     const FieldInfo* field = type ? type->FindField(targetVariable) : nullptr;
-    if (!field || !field->get) return miss(targetScript + " has no field \"" + targetVariable + "\"");
+    if (!field || !field->get)
+        return miss(targetScript + " has no field \"" + targetVariable + "\"");
     return field->get(component);
 }

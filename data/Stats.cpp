@@ -2,13 +2,13 @@
 // (and on quitting one), the counters the scoring raises, and the four rows of the stats screen.
 #include <cmath>
 
+#include "data/SavedKeys.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "data/SavedKeys.h"
 #include "game/FloatText.h"
 #include "game/MainScript.h"
 #include "game/ScenePaths.h"
@@ -25,12 +25,14 @@ void MainScript::StatsInit() {
         return;
     }
     statsTitleTexts[0] = row0->GetComponent<Text>();
-    if (GameObject* v = row0->Find(scene_path::kStatsRowValue)) statsValueTexts[0] = v->GetComponent<Text>();
+    if (GameObject* v = row0->Find(scene_path::kStatsRowValue))
+        statsValueTexts[0] = v->GetComponent<Text>();
     for (int i = 1; i <= 3; ++i) {
         GameObject* row = content->AttachChild(row0->Clone());
         row->SetName("Title" + std::to_string(i));
         if (auto* rect = row->GetComponent<RectTransform>())
-            ExtensionMethods::SetAnchoredPositionY(*rect, -127.f - 60.f * static_cast<float>(i - 1));
+            ExtensionMethods::SetAnchoredPositionY(*rect,
+                                                   -127.f - 60.f * static_cast<float>(i - 1));
         statsTitleTexts[static_cast<size_t>(i)] = row->GetComponent<Text>();
         if (GameObject* v = row->Find(scene_path::kStatsRowValue))
             statsValueTexts[static_cast<size_t>(i)] = v->GetComponent<Text>();
@@ -39,7 +41,8 @@ void MainScript::StatsInit() {
 
 void MainScript::CalculateCommonStats() {
     float t = Time::time();
-    totalTimePlayed = Mathf::AddClamped(totalTimePlayed, static_cast<int>(std::floor(t - static_cast<float>(timeAlreadySaved))));
+    totalTimePlayed = Mathf::AddClamped(
+        totalTimePlayed, static_cast<int>(std::floor(t - static_cast<float>(timeAlreadySaved))));
     timeAlreadySaved = static_cast<int>(t);
     SaveInt(saved::kTotalTimePlayed, totalTimePlayed);
 }
@@ -56,7 +59,8 @@ std::string MainScript::FormatTime(int curTime) {
 }
 
 void MainScript::SetTextsInStatsScreen() {
-    const char* titles[4] = {"TIME PLAYED :", "TOTAL PUTTS :", "RETURNING PUTTS :", "TOTAL MISSED :"};
+    const char* titles[4] = {
+        "TIME PLAYED :", "TOTAL PUTTS :", "RETURNING PUTTS :", "TOTAL MISSED :"};
     for (size_t i = 0; i < 4; ++i)
         if (statsTitleTexts[i]) statsTitleTexts[i]->SetText(titles[i]);
     std::string values[4] = {FormatTime(totalTimePlayed), IntToText(totalPutts),

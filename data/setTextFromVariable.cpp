@@ -8,6 +8,7 @@ using namespace engine;
 void setTextFromVariable::OnEnable() {
     Text* text = gameObject().GetComponent<Text>();
     if (!text) return;
-    if (std::optional<FieldValue> value = ReadBoundVariable(*this, target, targetScript, targetVariable, missLogged_))
+    if (std::optional<FieldValue> value =
+            ReadBoundVariable(*this, target, targetScript, targetVariable, missLogged_))
         text->SetText(FieldValueToText(*value));
 }

@@ -8,7 +8,8 @@
 using namespace engine;
 
 void toggleOnEnabled::Awake() {
-    if (GameObject* background = gameObject().Find("Background")) graphic = background->GetComponent<Graphic>();
+    if (GameObject* background = gameObject().Find("Background"))
+        graphic = background->GetComponent<Graphic>();
     toggle_ = gameObject().GetComponent<Toggle>();
     if (!toggle_) return;
     toggle_->onValueChanged.AddListener([this](bool on) {
@@ -18,13 +19,14 @@ void toggleOnEnabled::Awake() {
 
 void toggleOnEnabled::OnEnable() {
     if (!toggle_) return;
-    std::optional<FieldValue> value = ReadBoundVariable(*this, target, targetScript, targetVariable, missLogged_);
+    std::optional<FieldValue> value =
+        ReadBoundVariable(*this, target, targetScript, targetVariable, missLogged_);
     if (!value) return;
     if (const bool* on = std::get_if<bool>(&*value)) {
         toggle_->SetIsOn(*on);
     } else if (!missLogged_) {
         missLogged_ = true;
-        Log::Error(gameObject().Path() + ": toggleOnEnabled: " + targetScript + "." + targetVariable +
-                   " is not a truth value");
+        Log::Error(gameObject().Path() + ": toggleOnEnabled: " + targetScript + "." +
+                   targetVariable + " is not a truth value");
     }
 }

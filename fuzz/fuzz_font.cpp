@@ -19,10 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     small.spreadPixels = 3;
     small.atlasWidth = 256;
     small.atlasHeight = 256;
-    auto font = engine::Font::FromBytes(std::string(reinterpret_cast<const char*>(data), size), "fuzz.ttf", small);
+    auto font = engine::Font::FromBytes(std::string(reinterpret_cast<const char*>(data), size),
+                                        "fuzz.ttf", small);
     if (!font) return 0;
     volatile float sum = 0;  // kept, so the lookups are not optimised away
     for (char32_t left : U"AVTo?\u00e9\u2026")
-        for (char32_t right : U"AVTo?\u00e9\u2026") sum = sum + font->Kerning(font->Find(left), font->Find(right));
+        for (char32_t right : U"AVTo?\u00e9\u2026")
+            sum = sum + font->Kerning(font->Find(left), font->Find(right));
     return 0;
 }

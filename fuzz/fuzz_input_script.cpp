@@ -20,12 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::ScriptedInput script(std::move(parsed.events), "fuzz.input");
     engine::InputState state;
     state.screenHeight = 960;
-    const engine::ClickResolver clicks = [](std::string_view path) -> std::optional<engine::Vector2> {
+    const engine::ClickResolver clicks =
+        [](std::string_view path) -> std::optional<engine::Vector2> {
         if (path.size() % 2) return std::nullopt;
         return engine::Vector2{static_cast<float>(path.size()), 10.f};
     };
     // A few frames at the start and the frame after the last event, which plays the rest.
-    for (int64_t frame : {int64_t{0}, int64_t{1}, int64_t{2}, last, last == INT64_MAX ? last : last + 1})
+    for (int64_t frame :
+         {int64_t{0}, int64_t{1}, int64_t{2}, last, last == INT64_MAX ? last : last + 1})
         script.Apply(frame, state, 960.f, clicks);
     return 0;
 }

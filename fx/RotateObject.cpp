@@ -13,7 +13,9 @@ void RotateObject::Describe(ComponentType<RotateObject>& t) {
     t.Field("bAnimScale", &RotateObject::bAnimScale);
 }
 
-float RotateObject::PulseScale(float realSeconds) { return 1.f + 0.2f * std::sin(4.f * realSeconds); }
+float RotateObject::PulseScale(float realSeconds) {
+    return 1.f + 0.2f * std::sin(4.f * realSeconds);
+}
 
 void RotateObject::Update() {
     Transform& pose = transform();

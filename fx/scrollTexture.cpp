@@ -2,8 +2,8 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Mathf.h"
-#include "engine/scene/GameObject.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
 
 using namespace engine;
 

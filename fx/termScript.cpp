@@ -57,7 +57,8 @@ void termScript::bounce(int sizeEnd) {
 }
 
 void termScript::bounceInvoke() {
-    float step = (static_cast<float>(bounceEnd) - bounceActualSize) * bounceConvert + bounceSizeAdd * bounceAccel;
+    float step = (static_cast<float>(bounceEnd) - bounceActualSize) * bounceConvert +
+                 bounceSizeAdd * bounceAccel;
     bounceActualSize += step;
     bounceSizeAdd = step;
     if (std::fabs(step) < 0.0001f) {

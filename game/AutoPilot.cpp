@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Mathf.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/core/Random.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -15,8 +15,8 @@ using namespace engine;
 
 namespace {
 constexpr float kShotSpeed = 16.f;
-constexpr float kAimTolerance = 1.2f;   // degrees between the aim and the wanted angle
-constexpr int kGameOverPause = 150;     // frames on the game-over screen before playing again
+constexpr float kAimTolerance = 1.2f;  // degrees between the aim and the wanted angle
+constexpr int kGameOverPause = 150;    // frames on the game-over screen before playing again
 
 float SignedAngle(float deg) {
     float a = std::fmod(deg, 360.f);
@@ -33,7 +33,8 @@ void AutoPilot::FeedInput(InputState& state, Scene* scene) {
     }
     if (!scene) return;
     if (!game_) {
-        if (GameObject* o = scene->Find(scene_path::kController)) game_ = o->GetComponent<MainScript>();
+        if (GameObject* o = scene->Find(scene_path::kController))
+            game_ = o->GetComponent<MainScript>();
         if (!game_) return;
     }
     MainScript& game = *game_;
@@ -63,8 +64,8 @@ void AutoPilot::FeedInput(InputState& state, Scene* scene) {
 void AutoPilot::StartGame(MainScript& game) {
     started_ = true;
     if (settings_.level) game.selectedLevel = *settings_.level;
-    GAME_MODES mode = settings_.mode ? *settings_.mode
-                                     : static_cast<GAME_MODES>(Random::Range(0, 3));
+    GAME_MODES mode =
+        settings_.mode ? *settings_.mode : static_cast<GAME_MODES>(Random::Range(0, 3));
     game.OnClickModeBtns(mode);
 }
 
@@ -86,8 +87,8 @@ void AutoPilot::AimAndTap(InputState& state, MainScript& game) {
     float wanted = Mathf::Clamp(AimFor(game, targetHole_), -34.f, 34.f);
     float now = SignedAngle(game.aimObjPose->localEulerAngles().y);
     // The tutorial's first and last pages take a tap without a shot.
-    bool tutorialPage = game.tutorialActive && (game.tutorialCurScreen == 0 ||
-                                                game.tutorialCurScreen >= 3);
+    bool tutorialPage =
+        game.tutorialActive && (game.tutorialCurScreen == 0 || game.tutorialCurScreen >= 3);
     if (!tutorialPage && std::fabs(now - wanted) > kAimTolerance) return;
     Vector2 centre{state.screenWidth * 0.5f, state.screenHeight * 0.45f};
     state.PressPointer(centre, static_cast<float>(state.screenHeight));

@@ -38,7 +38,7 @@ private:
     MainScript* game_ = nullptr;
     bool started_ = false;
     int targetHole_ = 1;
-    bool watching_ = false;       // the shot in flight is being followed to learn from it
+    bool watching_ = false;  // the shot in flight is being followed to learn from it
     bool releaseNext_ = false;
     int framesOnGameOver_ = 0;
     std::array<float, 3> aimBias_{};  // degrees learnt per hole from earlier shots

@@ -12,7 +12,8 @@ void BallScript::Describe(engine::ComponentType<BallScript>& t) {
 void BallScript::Start() {
     if (engine::GameObject* o = scene()->Find(scene_path::kController))
         mainScriptComp = o->GetComponent<MainScript>();
-    if (!mainScriptComp) MainScript::DebugLog("BallScript: no MainScript on MainScriptObj", "error");
+    if (!mainScriptComp)
+        MainScript::DebugLog("BallScript: no MainScript on MainScriptObj", "error");
 }
 
 void BallScript::OnTriggerEnter(engine::GameObject& other) {

@@ -31,7 +31,8 @@ void MainScript::MenuBackdropStep() {
     cameraAnimSpeed += Time::deltaTime() * 0.5f;
     if (gameNameRectTrans) {
         float x = gameNameRectTrans->anchoredPosition.x;
-        x = Mathf::SmoothDamp(x, 40 * Input::tiltX(), gameNameAccelAnimVel, 0.08f, Time::deltaTime());
+        x = Mathf::SmoothDamp(x, 40 * Input::tiltX(), gameNameAccelAnimVel, 0.08f,
+                              Time::deltaTime());
         ExtensionMethods::SetAnchoredPositionX(*gameNameRectTrans, x);
     }
 }
@@ -73,4 +74,6 @@ void MainScript::PlaySoundFX(const AudioClip* clip) {
     if (soundEnabled && thisAudioSource && clip) thisAudioSource->PlayOneShot(clip);
 }
 
-void MainScript::PlayPuttSound() { PlaySoundFX(ballPotSound[static_cast<size_t>(Random::Range(0, 3))]); }
+void MainScript::PlayPuttSound() {
+    PlaySoundFX(ballPotSound[static_cast<size_t>(Random::Range(0, 3))]);
+}

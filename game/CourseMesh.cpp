@@ -162,8 +162,8 @@ MeshData BuildCourseMesh(const CourseParams& in, std::vector<std::string>* probl
 
         // Wall, seen from inside: a white liner band, then a darker band down to the bottom.
         const float ys[4] = {0.f, -linerDepth, -linerDepth, -depth};
-        const Color cols[4] = {kCupLinerColor, kCupLinerColor, Color::Lerp(kCupLinerColor,
-                               kCupDeepColor, 0.55f), kCupDeepColor};
+        const Color cols[4] = {kCupLinerColor, kCupLinerColor,
+                               Color::Lerp(kCupLinerColor, kCupDeepColor, 0.55f), kCupDeepColor};
         uint32_t wall = static_cast<uint32_t>(mesh.vertices.size());
         for (int row = 0; row < 4; ++row)
             for (int j = 0; j <= segs; ++j) {
@@ -195,7 +195,8 @@ MeshData BuildCourseMesh(const CourseParams& in, std::vector<std::string>* probl
 
 void RegisterCourseMesh(MeshBuilders& builders) {
     MeshBuilder b;
-    b.fields = {"courseSize", "courseSubdivisions", "courseHoles", "holeRadius", "holeDepth", "holeSegments"};
+    b.fields = {"courseSize", "courseSubdivisions", "courseHoles",
+                "holeRadius", "holeDepth",          "holeSegments"};
     b.build = [](const MeshParams& m, std::vector<std::string>& problems) {
         CourseParams p;
         Vector2 size = m.Pair("courseSize", {p.sizeX, p.sizeZ});
@@ -203,8 +204,10 @@ void RegisterCourseMesh(MeshBuilders& builders) {
         p.sizeZ = size.y;
         p.subdivisions = m.Integer("courseSubdivisions", p.subdivisions);
         const std::vector<float>& holes = m.List("courseHoles");
-        if (holes.size() % 2 != 0) problems.push_back("courseHoles needs x, z pairs; the last value is ignored");
-        for (size_t i = 0; i + 1 < holes.size(); i += 2) p.holes.push_back({holes[i], holes[i + 1]});
+        if (holes.size() % 2 != 0)
+            problems.push_back("courseHoles needs x, z pairs; the last value is ignored");
+        for (size_t i = 0; i + 1 < holes.size(); i += 2)
+            p.holes.push_back({holes[i], holes[i + 1]});
         p.holeRadius = m.Number("holeRadius", p.holeRadius);
         p.holeDepth = m.Number("holeDepth", p.holeDepth);
         p.holeSegments = m.Integer("holeSegments", p.holeSegments);

@@ -34,7 +34,8 @@ struct CourseParams {
 
 // Builds the green. A cup that does not fit inside the green, or that would overlap another cup,
 // is left out and described in `problems` (one line each), so the caller can log it.
-engine::MeshData BuildCourseMesh(const CourseParams& params, std::vector<std::string>* problems = nullptr);
+engine::MeshData BuildCourseMesh(const CourseParams& params,
+                                 std::vector<std::string>* problems = nullptr);
 
 // Vertex colours of the cup: a white liner near the rim, darker further down (looks like depth).
 // Alpha 0: the green's texture does not show on the cup.

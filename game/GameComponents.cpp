@@ -1,8 +1,8 @@
 #include "game/GameComponents.h"
 
+#include "boot/Logo.h"
 #include "data/setTextFromVariable.h"
 #include "data/toggleOnEnabled.h"
-#include "boot/Logo.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "fx/RotateObject.h"
 #include "fx/ScorePulse.h"

@@ -1,12 +1,12 @@
 // MainScript's game start, modes and levels: the level and mode buttons, startGame, and the
 // course's look behind the menus and in each level.
+#include "data/SavedKeys.h"
 #include "engine/core/Clock.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "data/SavedKeys.h"
 #include "game/FloatText.h"
 #include "game/MainScript.h"
 #include "game/ScenePaths.h"
@@ -34,7 +34,8 @@ void MainScript::SetLevelBtnsActiveState(int level) {
     if (oneBtn) oneBtn->interactable = !levelOne;
     if (threeBtn) threeBtn->interactable = levelOne;
     // The marker keeps its local values, so it takes the same place on the other button.
-    if (levelSelectedObjTrans) levelSelectedObjTrans->gameObject().SetParent(levelOne ? one : three);
+    if (levelSelectedObjTrans)
+        levelSelectedObjTrans->gameObject().SetParent(levelOne ? one : three);
 }
 
 void MainScript::OnClickModeBtns(GAME_MODES mode) {

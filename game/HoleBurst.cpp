@@ -14,8 +14,8 @@ HoleBurstLook HoleBurstLook::Returning() const {
     big.burstCount = burstCount * 3;
     big.startSpeedMax = startSpeedMax * 1.6f;
     big.startSize = startSize * 1.4f;
-    big.startColor = {1.f, 0.25f, 0.7f, 1.f};   // magenta ...
-    big.endColor = {0.2f, 0.85f, 1.f, 0.8f};    // ... cooling to sky blue
+    big.startColor = {1.f, 0.25f, 0.7f, 1.f};  // magenta ...
+    big.endColor = {0.2f, 0.85f, 1.f, 0.8f};   // ... cooling to sky blue
     return big;
 }
 

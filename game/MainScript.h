@@ -52,10 +52,10 @@ public:
     static void Describe(engine::ComponentType<MainScript>& t);
 
     // ---- Engine calls ------------------------------------------------------------------------
-    void Awake() override;        // the creation step (boot/)
-    void Start() override;        // the start-up sequence (game/)
-    void Update() override;       // the per-frame skeleton (game/)
-    void FixedUpdate() override;  // slope drift and tilt steering (game/)
+    void Awake() override;              // the creation step (boot/)
+    void Start() override;              // the start-up sequence (game/)
+    void Update() override;             // the per-frame skeleton (game/)
+    void FixedUpdate() override;        // slope drift and tilt steering (game/)
     void OnApplicationQuit() override;  // the close-time saves (data/)
 
     // ---- Constants ---------------------------------------------------------------------------
@@ -242,7 +242,8 @@ public:
 
     // Link settings (the maker's pages, the store's list of the maker's games).
     static constexpr const char* URL_KS_WEBSITE = "https://plovarn.example.com";
-    static constexpr const char* URL_PRIVACY_POLICY = "https://plovarn.example.com/company/privacy-policy";
+    static constexpr const char* URL_PRIVACY_POLICY =
+        "https://plovarn.example.com/company/privacy-policy";
     static constexpr const char* URL_FB_PAGE = "fb://page/100000000000000";
     static constexpr const char* URL_TWITTER = "https://twitter.com/plovarn";
     static constexpr const char* URL_YOUTUBE = "https://www.youtube.com/@plovarn";

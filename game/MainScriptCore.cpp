@@ -3,6 +3,7 @@
 // BindScenePaths, FindCourseObjects, Update, RegisterOperations.
 #include <cstdio>
 
+#include "data/SavedKeys.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -12,7 +13,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "data/SavedKeys.h"
 #include "game/MainScript.h"
 #include "game/ScenePaths.h"
 

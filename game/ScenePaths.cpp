@@ -84,20 +84,25 @@ std::vector<ScenePath> BuildTable() {
     std::vector<ScenePath> t = {
         // The first-loading overlay, found by the creation step (boot/CreationStep.cpp).
         Keep(S::Creation, "FirstLoadingParent", &M::firstLoadingParentObj),
-        Keep(S::Creation, "FirstLoadingParent/CanvasFirstLoading/LoadingGroup", &M::firstLoadingLoadingGroup),
-        Keep(S::Creation, "FirstLoadingParent/CanvasFirstLoading/ConsentGroup", &M::firstLoadingConsentGroup),
+        Keep(S::Creation, "FirstLoadingParent/CanvasFirstLoading/LoadingGroup",
+             &M::firstLoadingLoadingGroup),
+        Keep(S::Creation, "FirstLoadingParent/CanvasFirstLoading/ConsentGroup",
+             &M::firstLoadingConsentGroup),
 
         // The controls of every screen (ui/Navigation.cpp).
         Click("MainMenu/StartGameBtn", [](M& m) { m.SwitchScreen(SCREENS::ModeSelect); }),
         Click("MainMenu/ButtonsParent/AboutBtn", [](M& m) { m.SwitchScreen(SCREENS::About); }),
         Click("MainMenu/ButtonsParent/StatsBtn", [](M& m) { m.GoToStats(); }),
-        Click("MainMenu/ButtonsParent/SettingsBtn", [](M& m) { m.SwitchScreen(SCREENS::Settings); }),
+        Click("MainMenu/ButtonsParent/SettingsBtn",
+              [](M& m) { m.SwitchScreen(SCREENS::Settings); }),
         Click("MainMenu/ButtonsParent/GMGBtn", [](M& m) { m.OpenMoreGames(); }),
         Click("ModeSelect/Group/1HoleBtn", [](M& m) { m.OnClickLevelSelect(1); }),
         Click("ModeSelect/Group/3HolesBtn", [](M& m) { m.OnClickLevelSelect(2); }),
-        Click("ModeSelect/Group/3LivesBtn", [](M& m) { m.OnClickModeBtns(GAME_MODES::THREE_LIVES); }),
+        Click("ModeSelect/Group/3LivesBtn",
+              [](M& m) { m.OnClickModeBtns(GAME_MODES::THREE_LIVES); }),
         Click("ModeSelect/Group/InARowBtn", [](M& m) { m.OnClickModeBtns(GAME_MODES::IN_A_ROW); }),
-        Click("ModeSelect/Group/TenShotsBtn", [](M& m) { m.OnClickModeBtns(GAME_MODES::TEN_SHOTS); }),
+        Click("ModeSelect/Group/TenShotsBtn",
+              [](M& m) { m.OnClickModeBtns(GAME_MODES::TEN_SHOTS); }),
         Click("ModeSelect/BackBtn", Back),
         Click("About/RateThisGame", [](M& m) { m.GoToRateThisGame(); }),
         Click("About/TextGroup/Version", [](M& m) { m.OnClickConsoleBtn(); }),
@@ -115,7 +120,8 @@ std::vector<ScenePath> BuildTable() {
         {S::Controls, Ui("Settings/BG/MusicSlider"), std::type_index(typeid(Slider)),
          [](M& m, GameObject& o) {
              m.musicSlider = o.GetComponent<Slider>();
-             m.musicSlider->onValueChanged.AddListener([&m](float v) { m.OnMusicSliderValueChange(v); });
+             m.musicSlider->onValueChanged.AddListener(
+                 [&m](float v) { m.OnMusicSliderValueChange(v); });
          }},
         Click("Settings/ResetBestScores", [](M& m) { m.AskResetBestScores(); }),
         Click("Settings/BackBtn", Back),
@@ -139,7 +145,9 @@ std::vector<ScenePath> BuildTable() {
         Keep(S::Controls, Ui("Console/BG/Group/DebugDataField"), &M::consoleDebugDataField),
         // The version line on the about screen, set once the controls are wired.
         {S::Controls, Ui("About/TextGroup/Version"), std::type_index(typeid(Text)),
-         [](M&, GameObject& o) { o.GetComponent<Text>()->SetText(std::string("v") + M::APP_VERSION); }},
+         [](M&, GameObject& o) {
+             o.GetComponent<Text>()->SetText(std::string("v") + M::APP_VERSION);
+         }},
 
         // The course (game/MainScriptCore.cpp, FindCourseObjects).
         Keep(S::Course, "LevelParent/Ball", &M::ballPose),
@@ -175,56 +183,64 @@ std::vector<ScenePath> BuildTable() {
         Keep(S::Widgets, Ui("InGame/TopBar/GroupTS"), &M::inGameTopBarGroups, 2),
     };
     for (size_t i = 0; i < static_cast<size_t>(M::TUTORIAL_MAX_SCREEN); ++i)
-        t.push_back(Keep(S::Widgets, Ui("InGame/Tutorial/Screen" + std::to_string(i)), &M::tutorialScreens, i));
-    t.insert(t.end(), {
-        Keep(S::Widgets, Ui("InGame/TopBar/GroupTL/ScoreText"), &M::TL_UI_ScoreText),
-        Keep(S::Widgets, Ui("InGame/TopBar/GroupTL/MultiplierText"), &M::TL_UI_MultiplierText),
-        Keep(S::Widgets, Ui("InGame/TopBar/GroupTL/BestText"), &M::TL_UI_BestText),
-        Keep(S::Widgets, Ui("InGame/TopBar/GroupTL/LivesBalls/0"), &M::TL_UI_LivesBallsArray, 0),
-        Keep(S::Widgets, Ui("InGame/TopBar/GroupTL/LivesBalls/1"), &M::TL_UI_LivesBallsArray, 1),
-        Keep(S::Widgets, Ui("InGame/TopBar/GroupTL/LivesBalls/2"), &M::TL_UI_LivesBallsArray, 2),
-        Keep(S::Widgets, Ui("InGame/TopBar/GroupIAR/ScoreText"), &M::IAR_UI_ScoreText),
-        Keep(S::Widgets, Ui("InGame/TopBar/GroupIAR/LastText"), &M::IAR_UI_LastText),
-        Keep(S::Widgets, Ui("InGame/TopBar/GroupIAR/BestText"), &M::IAR_UI_BestText),
-        Keep(S::Widgets, Ui("InGame/TopBar/GroupTS/ScoreText"), &M::TS_UI_ScoreText),
-        Keep(S::Widgets, Ui("InGame/TopBar/GroupTS/ShotsLeftText"), &M::TS_UI_ShotsLeftText),
-        Keep(S::Widgets, Ui("InGame/TopBar/GroupTS/BestText"), &M::TS_UI_BestText),
-        Keep(S::Widgets, Ui("InGame/TermDisplayParent/TermDisplay"), &M::termDisplayObj),
-        Keep(S::Widgets, Ui("InGame/TermDisplayParent/TermDisplay"), &M::termsScriptComp),
-        Keep(S::Widgets, Ui("GameOver/Box/ScoreText"), &M::gmOvrScoreText),
-        Keep(S::Widgets, Ui("GameOver/Box/ScoreBestText"), &M::gmOvrScoreBestText),
-        Keep(S::Widgets, Ui("GameOver/Box/NewBestScore"), &M::gmOvrNewBestScore),
-        Keep(S::Widgets, Ui("GameOver/Box/ModeText"), &M::gmOvrModeText),
-        Keep(S::Widgets, Ui("GameOver/Buttons"), &M::gameOverButtonsParentCanvasGroup),
-        Keep(S::Widgets, Ui("MessageBox/Box/Message"), &M::msgBoxMessageText),
-        Keep(S::Widgets, Ui("MessageBox/Box/Buttons/Btn1/Text"), &M::msgBoxBtnTexts, 0),
-        Keep(S::Widgets, Ui("MessageBox/Box/Buttons/Btn2/Text"), &M::msgBoxBtnTexts, 1),
-        Keep(S::Widgets, Ui("MessageBox/Box/Buttons/Btn1"), &M::msgBoxBtnObjs, 0),
-        Keep(S::Widgets, Ui("MessageBox/Box/Buttons/Btn2"), &M::msgBoxBtnObjs, 1),
+        t.push_back(Keep(S::Widgets, Ui("InGame/Tutorial/Screen" + std::to_string(i)),
+                         &M::tutorialScreens, i));
+    t.insert(
+        t.end(),
+        {
+            Keep(S::Widgets, Ui("InGame/TopBar/GroupTL/ScoreText"), &M::TL_UI_ScoreText),
+            Keep(S::Widgets, Ui("InGame/TopBar/GroupTL/MultiplierText"), &M::TL_UI_MultiplierText),
+            Keep(S::Widgets, Ui("InGame/TopBar/GroupTL/BestText"), &M::TL_UI_BestText),
+            Keep(S::Widgets, Ui("InGame/TopBar/GroupTL/LivesBalls/0"), &M::TL_UI_LivesBallsArray,
+                 0),
+            Keep(S::Widgets, Ui("InGame/TopBar/GroupTL/LivesBalls/1"), &M::TL_UI_LivesBallsArray,
+                 1),
+            Keep(S::Widgets, Ui("InGame/TopBar/GroupTL/LivesBalls/2"), &M::TL_UI_LivesBallsArray,
+                 2),
+            Keep(S::Widgets, Ui("InGame/TopBar/GroupIAR/ScoreText"), &M::IAR_UI_ScoreText),
+            Keep(S::Widgets, Ui("InGame/TopBar/GroupIAR/LastText"), &M::IAR_UI_LastText),
+            Keep(S::Widgets, Ui("InGame/TopBar/GroupIAR/BestText"), &M::IAR_UI_BestText),
+            Keep(S::Widgets, Ui("InGame/TopBar/GroupTS/ScoreText"), &M::TS_UI_ScoreText),
+            Keep(S::Widgets, Ui("InGame/TopBar/GroupTS/ShotsLeftText"), &M::TS_UI_ShotsLeftText),
+            Keep(S::Widgets, Ui("InGame/TopBar/GroupTS/BestText"), &M::TS_UI_BestText),
+            Keep(S::Widgets, Ui("InGame/TermDisplayParent/TermDisplay"), &M::termDisplayObj),
+            Keep(S::Widgets, Ui("InGame/TermDisplayParent/TermDisplay"), &M::termsScriptComp),
+            Keep(S::Widgets, Ui("GameOver/Box/ScoreText"), &M::gmOvrScoreText),
+            Keep(S::Widgets, Ui("GameOver/Box/ScoreBestText"), &M::gmOvrScoreBestText),
+            Keep(S::Widgets, Ui("GameOver/Box/NewBestScore"), &M::gmOvrNewBestScore),
+            Keep(S::Widgets, Ui("GameOver/Box/ModeText"), &M::gmOvrModeText),
+            Keep(S::Widgets, Ui("GameOver/Buttons"), &M::gameOverButtonsParentCanvasGroup),
+            Keep(S::Widgets, Ui("MessageBox/Box/Message"), &M::msgBoxMessageText),
+            Keep(S::Widgets, Ui("MessageBox/Box/Buttons/Btn1/Text"), &M::msgBoxBtnTexts, 0),
+            Keep(S::Widgets, Ui("MessageBox/Box/Buttons/Btn2/Text"), &M::msgBoxBtnTexts, 1),
+            Keep(S::Widgets, Ui("MessageBox/Box/Buttons/Btn1"), &M::msgBoxBtnObjs, 0),
+            Keep(S::Widgets, Ui("MessageBox/Box/Buttons/Btn2"), &M::msgBoxBtnObjs, 1),
 
-        // The music source (data/AudioSettings.cpp).
-        Keep(S::Audio, "music", &M::musicSource),
-    });
+            // The music source (data/AudioSettings.cpp).
+            Keep(S::Audio, "music", &M::musicSource),
+        });
     // The screen containers, hidden by the screen state machine once found (ui/MenuSystem.cpp).
     for (size_t i = 0; i + 1 < kScreenNames.size(); ++i)
         t.push_back(Keep(S::Screens, Ui(std::string(kScreenNames[i])), &M::screensObjArray, i));
-    t.insert(t.end(), {
-        Check(scene_path::kController, std::type_index(typeid(AudioSource))),
-        Check(scene_path::kOneHoleBtn, std::type_index(typeid(Button))),
-        Check(scene_path::kThreeHolesBtn, std::type_index(typeid(Button))),
-        Check(scene_path::kGmgBtn),
-        Check(scene_path::kRateMessage, std::type_index(typeid(Text))),
-        Check(scene_path::kMoreGames, std::type_index(typeid(NewGamePromo))),
-        Check(scene_path::kStatsContent),
-        Check(scene_path::kStatsFirstRow, std::type_index(typeid(Text))),
-        Check(std::string(scene_path::kStatsFirstRow) + "/" + scene_path::kStatsRowValue,
-              std::type_index(typeid(Text))),
-        Check(scene_path::kConsentStartBtn, std::type_index(typeid(Button))),
-        Check(scene_path::kConsentPrivacyPolicyBtn, std::type_index(typeid(Button))),
-        Check(scene_path::kFirstLoadingName, std::type_index(typeid(CanvasGroup))),
-        // termScript finds its particle burst beside itself.
-        Check(Ui("InGame/TermDisplayParent/ParticleParent/Particle"), std::type_index(typeid(ParticleSystem))),
-    });
+    t.insert(t.end(),
+             {
+                 Check(scene_path::kController, std::type_index(typeid(AudioSource))),
+                 Check(scene_path::kOneHoleBtn, std::type_index(typeid(Button))),
+                 Check(scene_path::kThreeHolesBtn, std::type_index(typeid(Button))),
+                 Check(scene_path::kGmgBtn),
+                 Check(scene_path::kRateMessage, std::type_index(typeid(Text))),
+                 Check(scene_path::kMoreGames, std::type_index(typeid(NewGamePromo))),
+                 Check(scene_path::kStatsContent),
+                 Check(scene_path::kStatsFirstRow, std::type_index(typeid(Text))),
+                 Check(std::string(scene_path::kStatsFirstRow) + "/" + scene_path::kStatsRowValue,
+                       std::type_index(typeid(Text))),
+                 Check(scene_path::kConsentStartBtn, std::type_index(typeid(Button))),
+                 Check(scene_path::kConsentPrivacyPolicyBtn, std::type_index(typeid(Button))),
+                 Check(scene_path::kFirstLoadingName, std::type_index(typeid(CanvasGroup))),
+                 // termScript finds its particle burst beside itself.
+                 Check(Ui("InGame/TermDisplayParent/ParticleParent/Particle"),
+                       std::type_index(typeid(ParticleSystem))),
+             });
     return t;
 }
 

@@ -46,7 +46,8 @@ inline constexpr const char* kRateMessage = "Canvas/AllParent/RateGameMsg/BG/Box
 inline constexpr const char* kMoreGames = "Canvas/AllParent/MoreGames";
 // The first-loading overlay's buttons (wired only while consent is unsettled) and the name that
 // its fade-in routine finds.
-inline constexpr const char* kConsentStartBtn = "FirstLoadingParent/CanvasFirstLoading/ConsentGroup/StartBtn";
+inline constexpr const char* kConsentStartBtn =
+    "FirstLoadingParent/CanvasFirstLoading/ConsentGroup/StartBtn";
 inline constexpr const char* kConsentPrivacyPolicyBtn =
     "FirstLoadingParent/CanvasFirstLoading/ConsentGroup/PrivacyPolicyBtn";
 inline constexpr const char* kFirstLoadingName = "FirstLoadingParent/CanvasFirstLoading/Name";

@@ -1,12 +1,12 @@
 // MainScript's hole detection and scoring: the ball-contact handler, the three modes' rules for a
 // holed putt and a miss, the end of a game and the game-over screen, and the life markers.
+#include "data/SavedKeys.h"
 #include "engine/core/Mathf.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "fx/termScript.h"
-#include "data/SavedKeys.h"
 #include "game/FloatText.h"
 #include "game/MainScript.h"
 
@@ -89,7 +89,8 @@ void MainScript::UpdateScore(int hole) {
             }
             break;
         case GAME_MODES::THREE_LIVES:
-            TL_score += hole * TL_multiplier * kThreeLivesPointsPerHole + (ballMissed ? hole * kThreeLivesReturnBonus : 0);
+            TL_score += hole * TL_multiplier * kThreeLivesPointsPerHole +
+                        (ballMissed ? hole * kThreeLivesReturnBonus : 0);
             TL_UI_ScoreText->SetText(IntToText(TL_score));
             if (TL_score > TL_best) {
                 TL_best = TL_score;
@@ -148,9 +149,21 @@ void MainScript::GameCompleteEvent() {
     gmOvrNewBestScore->SetActive(false);
     int score = 0, best = 0, prevBest = 0;
     switch (gameMode) {
-        case GAME_MODES::THREE_LIVES: score = TL_score; best = TL_best; prevBest = TL_prevBest; break;
-        case GAME_MODES::IN_A_ROW: score = IAR_score; best = IAR_best; prevBest = IAR_prevBest; break;
-        case GAME_MODES::TEN_SHOTS: score = TS_score; best = TS_best; prevBest = TS_prevBest; break;
+        case GAME_MODES::THREE_LIVES:
+            score = TL_score;
+            best = TL_best;
+            prevBest = TL_prevBest;
+            break;
+        case GAME_MODES::IN_A_ROW:
+            score = IAR_score;
+            best = IAR_best;
+            prevBest = IAR_prevBest;
+            break;
+        case GAME_MODES::TEN_SHOTS:
+            score = TS_score;
+            best = TS_best;
+            prevBest = TS_prevBest;
+            break;
     }
     gmOvrScoreText->SetText(IntToText(score));
     gmOvrScoreBestText->SetText("BEST SCORE: " + IntToText(best));

@@ -3,6 +3,7 @@
 // tee, the angle indicator, and the five-step tutorial that rides on the same taps.
 #include <cmath>
 
+#include "data/SavedKeys.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
@@ -11,7 +12,6 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
-#include "data/SavedKeys.h"
 #include "game/FloatText.h"
 #include "game/MainScript.h"
 #include "ui/ExtensionMethods.h"
@@ -19,21 +19,22 @@
 using namespace engine;
 
 namespace {
-constexpr float kShotSpeed = 16.f;            // units per second along the aim
-constexpr float kAimSwingDegrees = 35.f;      // the aim swings from +35 to -35 and back
-constexpr float kAimOutOfSightY = -50.f;      // where the aim waits while the ball is out
-constexpr float kReservedCorner = 60.f;       // pixels at 320 wide, scaled by screenMul
+constexpr float kShotSpeed = 16.f;        // units per second along the aim
+constexpr float kAimSwingDegrees = 35.f;  // the aim swings from +35 to -35 and back
+constexpr float kAimOutOfSightY = -50.f;  // where the aim waits while the ball is out
+constexpr float kReservedCorner = 60.f;   // pixels at 320 wide, scaled by screenMul
 constexpr float kTiltSmoothTime = 0.2f;
-constexpr float kDriftDivisor = 40.f;         // world X velocity -tilt/40 each physics step
-constexpr float kSteerDivisor = 1.5f;         // world X velocity +sensor/1.5 each physics step
+constexpr float kDriftDivisor = 40.f;  // world X velocity -tilt/40 each physics step
+constexpr float kSteerDivisor = 1.5f;  // world X velocity +sensor/1.5 each physics step
 const Vector3 kTeePosition{0, 0.5f, 0};
 }  // namespace
 
 void MainScript::InGameStep() {
     // Tilt display: the indicator and the course follow the drawn tilt smoothly.
     if (std::fabs(angleTextRotation - levelParentRotation) > 0.001f) {
-        angleTextRotation = Mathf::SmoothDampAngle(angleTextRotation, levelParentRotation, angleTextVel,
-                                                   kTiltSmoothTime, Time::deltaTime());
+        angleTextRotation =
+            Mathf::SmoothDampAngle(angleTextRotation, levelParentRotation, angleTextVel,
+                                   kTiltSmoothTime, Time::deltaTime());
         ExtensionMethods::SetEulerAnglesZ(*inGameAngleParent, 2 * angleTextRotation);
         ExtensionMethods::SetEulerAnglesZ(levelParentObj->transform(), angleTextRotation);
     }
@@ -107,10 +108,12 @@ void MainScript::ShowTutorialScreen(int step, bool shown) {
 void MainScript::FixedUpdate() {
     if (!levelLoadingDone || curScreen != SCREENS::InGame || readyToShoot) return;
     // Per step, not scaled by the step's length.
-    ballBody->SetVelocity(ballBody->velocity() + Vector3{-levelParentRotation / kDriftDivisor, 0, 0});
+    ballBody->SetVelocity(ballBody->velocity() +
+                          Vector3{-levelParentRotation / kDriftDivisor, 0, 0});
     if (ballMissed) {
         accelerationVal = Input::tiltX();
-        ballBody->SetVelocity(ballBody->velocity() + Vector3{accelerationVal / kSteerDivisor, 0, 0});
+        ballBody->SetVelocity(ballBody->velocity() +
+                              Vector3{accelerationVal / kSteerDivisor, 0, 0});
     }
 }
 

@@ -17,7 +17,8 @@ void SteerHint::Describe(ComponentType<SteerHint>& t) {
 }
 
 void SteerHint::Start() {
-    if (GameObject* o = scene()->Find(scene_path::kController)) game_ = o->GetComponent<MainScript>();
+    if (GameObject* o = scene()->Find(scene_path::kController))
+        game_ = o->GetComponent<MainScript>();
     if (!game_) MainScript::DebugLog("SteerHint: no MainScript on MainScriptObj", "error");
     Show(false);
 }

@@ -15,14 +15,14 @@ enum class EventTriggerType;
 
 namespace ExtensionMethods {
 
-void SetPositionZ(engine::Transform& t, float z);            // world position
+void SetPositionZ(engine::Transform& t, float z);  // world position
 void SetLocalPositionX(engine::Transform& t, float x);
 void SetLocalPositionY(engine::Transform& t, float y);
-void SetEulerAnglesZ(engine::Transform& t, float z);         // world rotation angles
+void SetEulerAnglesZ(engine::Transform& t, float z);  // world rotation angles
 void SetLocalEulerAnglesX(engine::Transform& t, float x);
 void SetLocalEulerAnglesY(engine::Transform& t, float y);
 void SetLocalEulerAnglesZ(engine::Transform& t, float z);
-void SetScaleX(engine::Transform& t, float x);               // local scale
+void SetScaleX(engine::Transform& t, float x);  // local scale
 void SetScaleY(engine::Transform& t, float y);
 void SetAnchoredPositionX(engine::RectTransform& r, float x);
 void SetAnchoredPositionY(engine::RectTransform& r, float y);

@@ -16,7 +16,8 @@ void MainScript::MessageBoxShow(int btnCount, const std::string& msg,
                                   : std::array<std::string, 2>{"CANCEL", "YES"});
     if (msgBoxBtnObjs[1]) msgBoxBtnObjs[1]->SetActive(false);
     for (int i = 0; i < btnCount && i < 2; ++i) {
-        if (msgBoxBtnObjs[static_cast<size_t>(i)]) msgBoxBtnObjs[static_cast<size_t>(i)]->SetActive(true);
+        if (msgBoxBtnObjs[static_cast<size_t>(i)])
+            msgBoxBtnObjs[static_cast<size_t>(i)]->SetActive(true);
         if (msgBoxBtnTexts[static_cast<size_t>(i)])
             msgBoxBtnTexts[static_cast<size_t>(i)]->SetText(labels[static_cast<size_t>(i)]);
     }
@@ -57,10 +58,11 @@ void MainScript::AskResetStats() {
 }
 void MainScript::AskResetGame() {
     auto cb = YesRuns("CallbackResetGame");
-    MessageBoxShow(2,
-                   "ALL YOUR PROGRESS AND SETTINGS WILL BE RESET. ARE YOU SURE YOU WANT TO DO THIS?\n"
-                   "(REQUIRES RESTART)",
-                   &cb);
+    MessageBoxShow(
+        2,
+        "ALL YOUR PROGRESS AND SETTINGS WILL BE RESET. ARE YOU SURE YOU WANT TO DO THIS?\n"
+        "(REQUIRES RESTART)",
+        &cb);
 }
 
 void MainScript::CallbackCloseGame() {

@@ -105,7 +105,9 @@ void MainScript::OpenMoreGames() {
     GameObject* holder = scene()->Find(scene_path::kMoreGames);
     NewGamePromo* promo = holder ? holder->GetComponent<NewGamePromo>() : nullptr;
     if (!promo) {
-        DebugLog(std::string(scene_path::kMoreGames) + " has no NewGamePromo: no store list to open", "error");
+        DebugLog(
+            std::string(scene_path::kMoreGames) + " has no NewGamePromo: no store list to open",
+            "error");
         return;
     }
     promo->OnClickMoreGamesStore();

@@ -34,7 +34,8 @@ void UIAnimator::Start() {
     if (!rect) return;
     if (isGameName) {
         targetPosY = rect->anchoredPosition.y;
-        ExtensionMethods::SetAnchoredPositionY(*rect, targetPosY - MainScript::gameNamePos * targetPosY);
+        ExtensionMethods::SetAnchoredPositionY(*rect,
+                                               targetPosY - MainScript::gameNamePos * targetPosY);
         return;
     }
     if (animX) {
@@ -55,9 +56,12 @@ void UIAnimator::Update() {
     if (animScaleY) ExtensionMethods::SetScaleY(transform(), 1 - v);
     if (!rect) return;
     if (isGameName) {
-        ExtensionMethods::SetAnchoredPositionY(*rect, targetPosY + MainScript::gameNamePos * (targetPosY * kPushOut));
+        ExtensionMethods::SetAnchoredPositionY(
+            *rect, targetPosY + MainScript::gameNamePos * (targetPosY * kPushOut));
         return;
     }
-    if (animX) ExtensionMethods::SetAnchoredPositionX(*rect, targetPosX + v * (targetPosX * kPushOut));
-    if (animY) ExtensionMethods::SetAnchoredPositionY(*rect, targetPosY + v * (targetPosY * kPushOut));
+    if (animX)
+        ExtensionMethods::SetAnchoredPositionX(*rect, targetPosX + v * (targetPosX * kPushOut));
+    if (animY)
+        ExtensionMethods::SetAnchoredPositionY(*rect, targetPosY + v * (targetPosY * kPushOut));
 }

@@ -12,7 +12,9 @@ namespace {
 class Spinner : public ComponentBase<Spinner> {
 public:
     float angle = 0;
-    void Awake() override { RegisterOperation("Tick", [this] { angle += 1; }); }
+    void Awake() override {
+        RegisterOperation("Tick", [this] { angle += 1; });
+    }
     void Update() override { angle += Time::deltaTime() * 30; }
     void FixedUpdate() override { angle *= 0.999f; }
 };
@@ -22,7 +24,8 @@ void BM_EmptyFrame(benchmark::State& state) {
     auto scene = std::make_unique<Scene>("bench");
     std::vector<GameObject*> parents;
     for (int i = 0; i < 2000; ++i) {
-        GameObject* parent = parents.empty() || i % 10 == 0 ? nullptr : parents[static_cast<size_t>(i / 10)];
+        GameObject* parent =
+            parents.empty() || i % 10 == 0 ? nullptr : parents[static_cast<size_t>(i / 10)];
         GameObject* o = scene->CreateObject("o" + std::to_string(i), parent);
         if (i % 4 == 0) {
             auto* s = o->AddComponent<Spinner>();

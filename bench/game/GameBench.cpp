@@ -85,7 +85,8 @@ void BM_ThousandRandomShots(benchmark::State& state) {
         state.counters["holed"] = holed;
         state.counters["longest_s"] = longest;
         if (ended != fired || fired != 1000) {
-            std::fprintf(stderr, "fired %d, ended %d, holed %d, longest %.1f s\n", fired, ended, holed, longest);
+            std::fprintf(stderr, "fired %d, ended %d, holed %d, longest %.1f s\n", fired, ended,
+                         holed, longest);
             state.SkipWithError("a shot did not end within 30 s");
         }
     }

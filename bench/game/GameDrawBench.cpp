@@ -87,7 +87,8 @@ void BM_DrawnFrame(benchmark::State& state) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
-    DrawnGame game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
+    DrawnGame game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                   state.range(2) != 0);
     if (!game.engine->scene()) {
         state.SkipWithError("the game scene did not load");
         return;

@@ -22,7 +22,8 @@ std::shared_ptr<TriangleMesh> GreenMesh(float sizeX, float sizeZ, float cell) {
     auto m = std::make_shared<TriangleMesh>();
     int nx = static_cast<int>(sizeX / cell), nz = static_cast<int>(sizeZ / cell);
     for (int i = 0; i <= nx; ++i)
-        for (int j = 0; j <= nz; ++j) m->positions.push_back({-sizeX / 2 + i * cell, 0, -sizeZ / 2 + j * cell});
+        for (int j = 0; j <= nz; ++j)
+            m->positions.push_back({-sizeX / 2 + i * cell, 0, -sizeZ / 2 + j * cell});
     for (int i = 0; i < nx; ++i)
         for (int j = 0; j < nz; ++j) {
             uint32_t a = i * (nz + 1) + j, b = a + 1, c = a + nz + 2, d = a + nz + 1;
@@ -67,7 +68,8 @@ struct Course {
         box("missedTrigger", {0, 0.5f, 24}, {8, 2, 0.6f}, true);
         box("holeTrigger1", {0, -0.4f, 18}, {1, 0.6f, 1}, true);
         for (int i = 0; statics < 50; ++i)
-            box("post" + std::to_string(i), {(i % 2 ? -3.f : 3.f), 0.5f, 2.f + i * 0.9f}, {0.3f, 1, 0.3f}, false);
+            box("post" + std::to_string(i), {(i % 2 ? -3.f : 3.f), 0.5f, 2.f + i * 0.9f},
+                {0.3f, 1, 0.3f}, false);
         GameObject* b = s->CreateObject("Ball", root);
         b->transform().SetLocalPosition({0, 0.5f, 0});
         b->AddComponent<SphereCollider>();
@@ -102,7 +104,9 @@ void Run(benchmark::State& state, Green green, bool turn) {
 void BM_StepRollingBall(benchmark::State& state) { Run(state, Green::Box, false); }
 void BM_StepRollingBallCourseTurning(benchmark::State& state) { Run(state, Green::Box, true); }
 void BM_StepRollingBallOnMeshGreen(benchmark::State& state) { Run(state, Green::Mesh, false); }
-void BM_StepRollingBallOnMeshGreenTurning(benchmark::State& state) { Run(state, Green::Mesh, true); }
+void BM_StepRollingBallOnMeshGreenTurning(benchmark::State& state) {
+    Run(state, Green::Mesh, true);
+}
 
 BENCHMARK(BM_StepRollingBall);
 BENCHMARK(BM_StepRollingBallCourseTurning);

@@ -119,7 +119,9 @@ struct Fixture {
     }
     void Frame(int i) {
         clock.BeginFrame();
-        scene->FindAny("LevelParent/Ball")->transform().SetLocalPosition({0, 0.5f, 0.05f * (i % 100)});
+        scene->FindAny("LevelParent/Ball")
+            ->transform()
+            .SetLocalPosition({0, 0.5f, 0.05f * (i % 100)});
         renderer->LateUpdate(*scene);
         renderer->Render(*scene, kW, kH);
     }

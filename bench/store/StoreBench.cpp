@@ -14,16 +14,17 @@ namespace fs = std::filesystem;
 using engine::KeyValueStore;
 
 const char* const kGameKeys[] = {
-    "startupCounter", "selectedLevel", "TL_best", "IAR_best", "TS_best", "soundEnabled", "musicVolVal",
-    "totalTimePlayed", "totalPutts", "totalReturningPutts", "totalMissed", "tutorialShown", "gdprConsentDone",
-    "userRated", "consoleActivated",
+    "startupCounter", "selectedLevel", "TL_best",         "IAR_best",   "TS_best",
+    "soundEnabled",   "musicVolVal",   "totalTimePlayed", "totalPutts", "totalReturningPutts",
+    "totalMissed",    "tutorialShown", "gdprConsentDone", "userRated",  "consoleActivated",
 };
 
 class BenchDir {
 public:
     BenchDir() {
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "plovarn-store-bench-XXXXXX").string();
+        std::string pattern =
+            (fs::path(tmp && *tmp ? tmp : "/tmp") / "plovarn-store-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         path_ = pattern;
     }

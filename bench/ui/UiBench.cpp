@@ -37,28 +37,48 @@ using namespace engine::test;
 // a slider (4), an input field (3), 12 score texts.
 std::string MenuScene() {
     std::vector<json> children;
-    children.push_back(Obj("Panel", {At({0, 0}, {500, 900}), Comp("Image", {{"sprite", "RoundedRect"}, {"imageType", "Sliced"}})}));
-    children.push_back(Obj("Title", {At({0, 400}, {500, 90}), Comp("Text", {{"text", "MINI PUTT"}, {"fontSize", 64}})}));
-    const char* icons[] = {"Play", "Gear", "Chart", "Info", "Home", "Back", "Restart", "Pause", "Star", "Trophy", "Speaker", "Flag"};
+    children.push_back(
+        Obj("Panel", {At({0, 0}, {500, 900}),
+                      Comp("Image", {{"sprite", "RoundedRect"}, {"imageType", "Sliced"}})}));
+    children.push_back(Obj("Title", {At({0, 400}, {500, 90}),
+                                     Comp("Text", {{"text", "MINI PUTT"}, {"fontSize", 64}})}));
+    const char* icons[] = {"Play",    "Gear",  "Chart", "Info",   "Home",    "Back",
+                           "Restart", "Pause", "Star",  "Trophy", "Speaker", "Flag"};
     for (int i = 0; i < 12; ++i) {
         float x = (i % 2) ? 120 : -120, y = 300 - (i / 2) * 95;
-        children.push_back(Obj("Btn" + std::to_string(i),
-                               {At({x, y}, {220, 84}), Comp("Image", {{"sprite", "Pill"}, {"imageType", "Sliced"}}), Comp("Button")},
-                               {Obj("Icon", {At({-70, 0}, {40, 40}), Comp("Image", {{"sprite", icons[i]}, {"preserveAspect", true}})}),
-                                Obj("Label", {At({25, 0}, {140, 60}), Comp("Text", {{"text", "BUTTON " + std::to_string(i)}, {"fontSize", 26}})})}));
+        children.push_back(Obj(
+            "Btn" + std::to_string(i),
+            {At({x, y}, {220, 84}), Comp("Image", {{"sprite", "Pill"}, {"imageType", "Sliced"}}),
+             Comp("Button")},
+            {Obj("Icon", {At({-70, 0}, {40, 40}),
+                          Comp("Image", {{"sprite", icons[i]}, {"preserveAspect", true}})}),
+             Obj("Label",
+                 {At({25, 0}, {140, 60}),
+                  Comp("Text", {{"text", "BUTTON " + std::to_string(i)}, {"fontSize", 26}})})}));
     }
-    children.push_back(Obj("Toggle", {At({-150, -300}, {200, 60}), Comp("Toggle")},
-                           {Obj("Background", {At({-70, 0}, {50, 50}), Comp("Image", {{"sprite", "RoundedRect"}})},
-                                {Obj("Checkmark", {Stretch(), Comp("Image", {{"sprite", "Check"}})})})}));
-    children.push_back(Obj("Slider", {At({100, -300}, {260, 30}), Comp("Image", {{"color", "#FFFFFF40"}}), Comp("Slider", {{"value", 0.4}})},
-                           {Obj("Fill Area", {Stretch()}, {Obj("Fill", {Stretch(), Comp("Image")})}),
-                            Obj("Handle Slide Area", {Stretch()}, {Obj("Handle", {At({0, 0}, {36, 36}), Comp("Image", {{"sprite", "Circle"}})})})}));
-    children.push_back(Obj("Field", {At({0, -370}, {440, 64}), Comp("Image", {{"sprite", "RoundedRect"}, {"imageType", "Sliced"}}), Comp("InputField")},
-                           {Obj("Text", {Stretch(), Comp("Text", {{"fontSize", 26}})}),
-                            Obj("Placeholder", {Stretch(), Comp("Text", {{"text", "TYPE A COMMAND"}, {"fontSize", 26}})})}));
+    children.push_back(
+        Obj("Toggle", {At({-150, -300}, {200, 60}), Comp("Toggle")},
+            {Obj("Background", {At({-70, 0}, {50, 50}), Comp("Image", {{"sprite", "RoundedRect"}})},
+                 {Obj("Checkmark", {Stretch(), Comp("Image", {{"sprite", "Check"}})})})}));
+    children.push_back(
+        Obj("Slider",
+            {At({100, -300}, {260, 30}), Comp("Image", {{"color", "#FFFFFF40"}}),
+             Comp("Slider", {{"value", 0.4}})},
+            {Obj("Fill Area", {Stretch()}, {Obj("Fill", {Stretch(), Comp("Image")})}),
+             Obj("Handle Slide Area", {Stretch()},
+                 {Obj("Handle", {At({0, 0}, {36, 36}), Comp("Image", {{"sprite", "Circle"}})})})}));
+    children.push_back(Obj(
+        "Field",
+        {At({0, -370}, {440, 64}),
+         Comp("Image", {{"sprite", "RoundedRect"}, {"imageType", "Sliced"}}), Comp("InputField")},
+        {Obj("Text", {Stretch(), Comp("Text", {{"fontSize", 26}})}),
+         Obj("Placeholder",
+             {Stretch(), Comp("Text", {{"text", "TYPE A COMMAND"}, {"fontSize", 26}})})}));
     for (int i = 0; i < 12; ++i)
-        children.push_back(Obj("Score" + std::to_string(i), {At({-200.f + (i % 6) * 80, -420.f - (i / 6) * 30}, {80, 30}),
-                                                              Comp("Text", {{"text", std::to_string(i * 1234)}, {"fontSize", 20}})}));
+        children.push_back(
+            Obj("Score" + std::to_string(i),
+                {At({-200.f + (i % 6) * 80, -420.f - (i / 6) * 30}, {80, 30}),
+                 Comp("Text", {{"text", std::to_string(i * 1234)}, {"fontSize", 20}})}));
     return CanvasScene(children);
 }
 
@@ -85,7 +105,9 @@ struct Rig {
         }
         engine->SetScene(std::move(r.scene));
         for (int i = 0; i < 12; ++i)
-            moving.push_back(engine->scene()->FindAny("Canvas/Btn" + std::to_string(i))->GetComponent<RectTransform>());
+            moving.push_back(engine->scene()
+                                 ->FindAny("Canvas/Btn" + std::to_string(i))
+                                 ->GetComponent<RectTransform>());
         engine->Frame();
     }
 

@@ -5,8 +5,7 @@
 
 namespace engine {
 
-Engine::Engine(Config config)
-    : config_(std::move(config)), clock_(config_.clockSource) {
+Engine::Engine(Config config) : config_(std::move(config)), clock_(config_.clockSource) {
     if (!config_.registry) config_.registry = &ComponentRegistry::Global();
     Time::Bind(&clock_);
     Input::Bind(&input_, Input::BoundPlatform());
@@ -39,7 +38,8 @@ void Engine::SetScreenSize(int width, int height) {
 }
 
 bool Engine::LoadScene(const std::string& name) {
-    SceneLoadResult r = LoadSceneFile(AssetPath("scenes/" + name + ".json"), name, *config_.registry);
+    SceneLoadResult r =
+        LoadSceneFile(AssetPath("scenes/" + name + ".json"), name, *config_.registry);
     if (!r.scene) {
         Log::Error(r.error);
         return false;

@@ -38,7 +38,7 @@ class Engine {
 public:
     struct Config {
         Clock::Source clockSource = Clock::Source::Fixed;
-        std::string assetsDir = "assets";  // holds scenes/ and Resources/
+        std::string assetsDir = "assets";             // holds scenes/ and Resources/
         const ComponentRegistry* registry = nullptr;  // nullptr: the global registry
         // True: LoadSceneAsync returns only once the scene is built (or has failed), so a run on
         // the fixed clock hands over on the same frame every time. False: the build runs beside

@@ -123,7 +123,8 @@ VoiceHandle AudioSystem::StartVoice(const AudioClip* clip, float volume, float s
     if (voice < 0) {
         if (!busyLogged_)
             Log::Error("audio: all " + std::to_string(device_->VoiceCount()) +
-                       " voices are busy; \"" + clip->path() + "\" and any further sounds beyond "
+                       " voices are busy; \"" + clip->path() +
+                       "\" and any further sounds beyond "
                        "that are dropped");
         busyLogged_ = true;
         return {};

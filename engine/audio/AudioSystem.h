@@ -85,7 +85,6 @@ private:
     bool Owns(VoiceHandle h) const;
     std::string ResourceRoot() const;
 
-
     Config config_;
     std::unique_ptr<AudioDevice> device_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;

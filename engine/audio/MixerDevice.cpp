@@ -44,11 +44,12 @@ public:
         // Ogg support is optional: WAV needs no decoder library.
         Mix_Init(MIX_INIT_OGG);
         mixInit_ = true;
-        if (Mix_OpenAudioDevice(config.frequency, AUDIO_F32SYS, 2, config.bufferFrames, nullptr,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+        if (Mix_OpenAudioDevice(
+                config.frequency, AUDIO_F32SYS, 2, config.bufferFrames, nullptr,
+                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
             why = std::string("the audio device did not open (driver ") +
-                  (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none") + "): " +
-                  Mix_GetError();
+                  (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none") +
+                  "): " + Mix_GetError();
             Close();
             return false;
         }
@@ -76,8 +77,11 @@ public:
         SoundKind kind = SoundKind::Wav;
         WavFormat wav;
         if (!ReadSoundFile(file, bytes, kind, wav, why)) return -1;
-        Mix_Chunk* chunk = kind == SoundKind::Wav ? DecodeWav(bytes, why)
-                                                  : Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        Mix_Chunk* chunk =
+            kind == SoundKind::Wav
+                ? DecodeWav(bytes, why)
+                : Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())),
+                                 1);
         if (!chunk) {
             if (why.empty()) why = Mix_GetError();
             return -1;
@@ -132,21 +136,22 @@ private:
         SDL_AudioSpec spec;
         Uint8* samples = nullptr;
         Uint32 sampleBytes = 0;
-        if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &samples,
-                            &sampleBytes)) {
+        if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
+                            &spec, &samples, &sampleBytes)) {
             why = SDL_GetError();
             return nullptr;
         }
         std::string().swap(bytes);
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format_, static_cast<Uint8>(speakers_),
-                              frequency_) < 0) {
+        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format_,
+                              static_cast<Uint8>(speakers_), frequency_) < 0) {
             why = SDL_GetError();
             SDL_FreeWAV(samples);
             return nullptr;
         }
         cvt.len = static_cast<int>(sampleBytes);
-        cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult)));
+        cvt.buf = static_cast<Uint8*>(
+            SDL_malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult)));
         if (!cvt.buf) {
             why = "out of memory converting it";
             SDL_FreeWAV(samples);

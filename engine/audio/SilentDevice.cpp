@@ -51,7 +51,8 @@ public:
 
     int Start(int sound, float, bool loop) override {
         if (sound < 0 || sound >= static_cast<int>(lengths_.size())) return -1;
-        auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.Sounding(); });
+        auto free = std::find_if(voices_.begin(), voices_.end(),
+                                 [](const Voice& v) { return !v.Sounding(); });
         if (free == voices_.end()) {
             if (voices_.size() >= kMaxVoices) return -1;
             free = voices_.insert(voices_.end(), Voice{});

@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::size_t kMaxSoundBytes = 64u << 20;
 
-uint32_t Le16(std::string_view b, std::size_t at) { return uint8_t(b[at]) | uint32_t(uint8_t(b[at + 1])) << 8; }
+uint32_t Le16(std::string_view b, std::size_t at) {
+    return uint8_t(b[at]) | uint32_t(uint8_t(b[at + 1])) << 8;
+}
 uint32_t Le32(std::string_view b, std::size_t at) { return Le16(b, at) | Le16(b, at + 2) << 16; }
 
 constexpr uint32_t kPcm = 1, kFloat = 3, kExtensible = 0xfffe;
@@ -37,8 +39,8 @@ bool CheckFormatChunk(std::string_view fmt, WavFormat& f, std::string& why) {
     f.bitsPerSample = static_cast<int>(Le16(fmt, 14));
     const uint32_t blockAlign = Le16(fmt, 12);
     const bool bitsOk = f.isFloat ? f.bitsPerSample == 32
-                                  : f.bitsPerSample == 8 || f.bitsPerSample == 16 || f.bitsPerSample == 24 ||
-                                        f.bitsPerSample == 32;
+                                  : f.bitsPerSample == 8 || f.bitsPerSample == 16 ||
+                                        f.bitsPerSample == 24 || f.bitsPerSample == 32;
     if (f.channels < 1 || f.channels > 8) {
         why = "it claims " + std::to_string(f.channels) + " channels (1 to 8 can be played)";
         return false;
@@ -73,7 +75,8 @@ bool CheckWav(std::string_view b, WavFormat& f, std::string& why) {
         const uint64_t size = Le32(b, at + 4);
         at += 8;
         if (size > b.size() - at) {
-            why = "its " + std::string(id == "data" ? "samples run" : "chunks run") + " past the end of the file";
+            why = "its " + std::string(id == "data" ? "samples run" : "chunks run") +
+                  " past the end of the file";
             return false;
         }
         const std::string_view body = b.substr(at, size);
@@ -98,7 +101,8 @@ bool CheckWav(std::string_view b, WavFormat& f, std::string& why) {
     return false;
 }
 
-bool ReadSoundFile(const std::string& path, std::string& bytes, SoundKind& kind, WavFormat& wav, std::string& why) {
+bool ReadSoundFile(const std::string& path, std::string& bytes, SoundKind& kind, WavFormat& wav,
+                   std::string& why) {
     if (!ReadFileBytes(path, kMaxSoundBytes, bytes, why)) {
         why = "the file " + why;
         return false;

@@ -14,12 +14,14 @@ namespace engine {
 
 struct WavFormat {
     int channels = 0;
-    int sampleRate = 0;      // frames per second
+    int sampleRate = 0;  // frames per second
     int bitsPerSample = 0;
     bool isFloat = false;
     uint32_t dataBytes = 0;  // bytes of samples in the data chunk
     int FrameBytes() const { return channels * bitsPerSample / 8; }
-    float Seconds() const { return static_cast<float>(double(dataBytes) / FrameBytes() / sampleRate); }
+    float Seconds() const {
+        return static_cast<float>(double(dataBytes) / FrameBytes() / sampleRate);
+    }
 };
 
 // Checks that `bytes` is a WAV file SDL can read safely; false with `why` when it is not.
@@ -29,6 +31,7 @@ enum class SoundKind { Wav, Ogg };
 
 // Reads the file at `path` (at most 64 MiB), tells its kind by its first bytes and checks a WAV.
 // False with `why` when it is no sound this game can play.
-bool ReadSoundFile(const std::string& path, std::string& bytes, SoundKind& kind, WavFormat& wav, std::string& why);
+bool ReadSoundFile(const std::string& path, std::string& bytes, SoundKind& kind, WavFormat& wav,
+                   std::string& why);
 
 }  // namespace engine

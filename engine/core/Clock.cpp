@@ -9,7 +9,9 @@
 namespace engine {
 
 Clock::Clock(Source source, double fixedFrameTime)
-    : source_(source), fixedFrameTime_(fixedFrameTime), start_(SteadyClock::now()),
+    : source_(source),
+      fixedFrameTime_(fixedFrameTime),
+      start_(SteadyClock::now()),
       lastFrame_(start_) {}
 
 void Clock::BeginFrame() {
@@ -75,9 +77,10 @@ void Clock::PaceFrame() {
     if (unscaledTime_ - lastMissLogged_ < 1.0) return;
     lastMissLogged_ = unscaledTime_;
     char line[160];
-    std::snprintf(line, sizeof line, "frame %llu took %.1f ms, over its %.1f ms (%d missed since the last report)",
-                  static_cast<unsigned long long>(frameCount_), cost * 1000.0, 1000.0 / targetFrameRate_,
-                  missedFrames_);
+    std::snprintf(line, sizeof line,
+                  "frame %llu took %.1f ms, over its %.1f ms (%d missed since the last report)",
+                  static_cast<unsigned long long>(frameCount_), cost * 1000.0,
+                  1000.0 / targetFrameRate_, missedFrames_);
     Log::Info(line);
     missedFrames_ = 0;
 }

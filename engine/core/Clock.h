@@ -97,9 +97,13 @@ public:
         return clock_ ? static_cast<float>(clock_->TimeSinceSceneLoad()) : 0.f;
     }
     static float timeScale() { return clock_ ? clock_->TimeScale() : 1.f; }
-    static void setTimeScale(float s) { if (clock_) clock_->SetTimeScale(s); }
+    static void setTimeScale(float s) {
+        if (clock_) clock_->SetTimeScale(s);
+    }
     static float fixedDeltaTime() { return clock_ ? clock_->FixedDeltaTime() : 0.02f; }
-    static void setTargetFrameRate(int fps) { if (clock_) clock_->SetTargetFrameRate(fps); }
+    static void setTargetFrameRate(int fps) {
+        if (clock_) clock_->SetTargetFrameRate(fps);
+    }
     static uint64_t frameCount() { return clock_ ? clock_->FrameCount() : 0; }
 
 private:

@@ -14,10 +14,14 @@ std::size_t PrintableSequence(std::string_view s) {
     if (lead >= 0x20 && lead < 0x7f) return 1;
     std::size_t n = 0;
     std::uint32_t cp = 0;
-    if (lead >= 0xc2 && lead <= 0xdf) n = 2, cp = lead & 0x1f;
-    else if (lead >= 0xe0 && lead <= 0xef) n = 3, cp = lead & 0x0f;
-    else if (lead >= 0xf0 && lead <= 0xf4) n = 4, cp = lead & 0x07;
-    else return 0;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        n = 2, cp = lead & 0x1f;
+    else if (lead >= 0xe0 && lead <= 0xef)
+        n = 3, cp = lead & 0x0f;
+    else if (lead >= 0xf0 && lead <= 0xf4)
+        n = 4, cp = lead & 0x07;
+    else
+        return 0;
     if (s.size() < n) return 0;
     for (std::size_t i = 1; i < n; ++i) {
         if ((b(i) & 0xc0) != 0x80) return 0;

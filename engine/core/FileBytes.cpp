@@ -16,7 +16,8 @@ std::string SizeText(std::size_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
-bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& out, std::string& why) {
+bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& out,
+                   std::string& why) {
     out.clear();
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {

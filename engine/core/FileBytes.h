@@ -10,7 +10,8 @@ namespace engine {
 
 // Reads all of `path` into `out`. False, with `why` saying what is wrong ("is a folder", "is
 // larger than 16 MiB", "cannot be read: No such file or directory"), when it cannot.
-bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& out, std::string& why);
+bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& out,
+                   std::string& why);
 
 // "16 MiB", "512 KiB", "300 bytes": a size limit as messages give it.
 std::string SizeText(std::size_t bytes);

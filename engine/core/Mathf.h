@@ -47,8 +47,8 @@ inline float DeltaAngle(float current, float target) {
 // Moves `current` towards `target` like a critically damped spring that would settle in about
 // `smoothTime` seconds. `velocity` is state the caller keeps between frames (units per second);
 // `maxSpeed` limits the speed (Infinity for none); `deltaTime` is this frame's time in seconds.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime,
-                 float maxSpeed, float deltaTime);
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                 float deltaTime);
 inline float SmoothDamp(float current, float target, float& velocity, float smoothTime,
                         float deltaTime) {
     return SmoothDamp(current, target, velocity, smoothTime, Infinity, deltaTime);

@@ -27,7 +27,7 @@ struct Quaternion {
     Vector3 EulerAngles() const;
 
     Quaternion operator*(const Quaternion& o) const;
-    Vector3 operator*(Vector3 v) const;  // rotates v
+    Vector3 operator*(Vector3 v) const;                     // rotates v
     Quaternion Inverse() const { return {-x, -y, -z, w}; }  // unit quaternions only
     Quaternion Normalized() const;
 

@@ -57,11 +57,16 @@ std::string EscapeControlCharacters(std::string_view text) {
             ++i;
             continue;
         }
-        if (cp == '\n') out += "\\n";
-        else if (cp == '\r') out += "\\r";
-        else if (cp == '\t') out += "\\t";
-        else if (cp == '\\') out += "\\\\";
-        else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029)
+        if (cp == '\n')
+            out += "\\n";
+        else if (cp == '\r')
+            out += "\\r";
+        else if (cp == '\t')
+            out += "\\t";
+        else if (cp == '\\')
+            out += "\\\\";
+        else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 ||
+                 cp == 0x2029)
             AppendHexEscapes(out, text.substr(i, n));
         else
             out.append(text.substr(i, n));

@@ -19,7 +19,8 @@ GLuint Compile(const std::string& name, GLenum kind, const char* source) {
         glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1), '\0');
         glGetShaderInfoLog(s, len, nullptr, log.data());
-        Log::Error("GL program \"" + name + "\": its " + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+        Log::Error("GL program \"" + name + "\": its " +
+                   (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
                    " shader does not compile: " + log.data());
         glDeleteShader(s);
         return 0;

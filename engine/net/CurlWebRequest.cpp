@@ -66,8 +66,8 @@ private:
         ok &= curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L) == CURLE_OK;
         ok &= curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
         // A secure address is never redirected to a plain one.
-        ok &= curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https") ==
-              CURLE_OK;
+        ok &= curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR,
+                               secure ? "https" : "http,https") == CURLE_OK;
         ok &= curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
         ok &= curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, static_cast<long>(limits_.maxRedirects)) ==
               CURLE_OK;

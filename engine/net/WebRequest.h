@@ -15,7 +15,7 @@
 namespace engine {
 
 struct WebRequestLimits {
-    double timeoutSeconds = 10;          // the whole request: resolving, connecting, reading
+    double timeoutSeconds = 10;  // the whole request: resolving, connecting, reading
     int maxRedirects = 3;
     size_t maxBodyBytes = 64 * 1024;
 };

@@ -68,8 +68,8 @@ bool Collider::CheckGeometry(std::string& why) const {
     switch (g.kind) {
         case Kind::Box:
             if (!Positive(g.size.x) || !Positive(g.size.y) || !Positive(g.size.z)) {
-                why = "every edge of its size must be above 0 (it is " + NumberText(g.size.x) + ", " +
-                      NumberText(g.size.y) + ", " + NumberText(g.size.z) + ")";
+                why = "every edge of its size must be above 0 (it is " + NumberText(g.size.x) +
+                      ", " + NumberText(g.size.y) + ", " + NumberText(g.size.z) + ")";
                 return false;
             }
             return true;
@@ -89,19 +89,19 @@ bool Collider::CheckGeometry(std::string& why) const {
                 return false;
             }
             if (g.axis < 0 || g.axis > 2) {
-                why = "its direction must be 0 (X), 1 (Y) or 2 (Z) (it is " + std::to_string(g.axis) + ")";
+                why = "its direction must be 0 (X), 1 (Y) or 2 (Z) (it is " +
+                      std::to_string(g.axis) + ")";
                 return false;
             }
             return true;
         case Kind::Cylinder:
             if (!Positive(g.radius) || !Positive(g.height)) {
-                why = "its radius and height must be above 0 (they are " + NumberText(g.radius) + " and " +
-                      NumberText(g.height) + ")";
+                why = "its radius and height must be above 0 (they are " + NumberText(g.radius) +
+                      " and " + NumberText(g.height) + ")";
                 return false;
             }
             return true;
-        case Kind::Mesh:
-            return true;
+        case Kind::Mesh: return true;
     }
     return true;
 }

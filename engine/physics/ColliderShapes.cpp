@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/BroadphaseCollision/btQuantizedBvh.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -32,7 +32,8 @@ bool LoadMesh(ColliderState& c, const MeshCollider& col,
     std::shared_ptr<const TriangleMesh> mesh = col.mesh();
     if (!mesh) {
         if (!meshSource) {
-            why = "no triangles were given and there is no mesh source for '" + col.meshName() + "'";
+            why =
+                "no triangles were given and there is no mesh source for '" + col.meshName() + "'";
             return false;
         }
         auto loaded = std::make_shared<TriangleMesh>();
@@ -124,7 +125,8 @@ bool BuildShape(ColliderState& c, const PhysicsSystem::MeshSource& meshSource, s
             if (SameScale(s, Vector3::One())) {
                 c.shape = c.meshShape.get();
             } else {
-                c.ownedShape = std::make_unique<btScaledBvhTriangleMeshShape>(c.meshShape.get(), ToBt(s));
+                c.ownedShape =
+                    std::make_unique<btScaledBvhTriangleMeshShape>(c.meshShape.get(), ToBt(s));
             }
             break;
         }
@@ -144,7 +146,8 @@ const btBvhTriangleMeshShape* TreeOf(const btCollisionObjectWrapper* mesh, btVec
         scale = scaled->getLocalScaling();
         return scaled->getChildShape();
     }
-    if (top->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) return static_cast<const btBvhTriangleMeshShape*>(top);
+    if (top->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        return static_cast<const btBvhTriangleMeshShape*>(top);
     return nullptr;
 }
 
@@ -190,12 +193,14 @@ bool MeshOnSegment(const btCollisionObjectWrapper* mesh, const btBvhTriangleMesh
 // or the centre lies beyond a rim or crease, a face normal would hold the ball up, so the contact
 // keeps the normal it was found with.
 // `p` has the mesh as its second object; `found` is the point before Bullet's fix.
-void SettleBall(btManifoldPoint& p, const btManifoldPoint& found, const btCollisionObjectWrapper* mesh,
-                const btCollisionObjectWrapper* other, int partId, int index) {
+void SettleBall(btManifoldPoint& p, const btManifoldPoint& found,
+                const btCollisionObjectWrapper* mesh, const btCollisionObjectWrapper* other,
+                int partId, int index) {
     if (other->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return;
     const auto* tri = static_cast<const btTriangleShape*>(mesh->getCollisionShape());
     const btTransform& pose = mesh->getWorldTransform();
-    btVector3 v[3] = {pose * tri->m_vertices1[0], pose * tri->m_vertices1[1], pose * tri->m_vertices1[2]};
+    btVector3 v[3] = {pose * tri->m_vertices1[0], pose * tri->m_vertices1[1],
+                      pose * tri->m_vertices1[2]};
     btVector3 face = (v[1] - v[0]).cross(v[2] - v[0]);
     if (face.length2() < btScalar(1e-12)) return;
     face.normalize();
@@ -228,8 +233,10 @@ void SettleBall(btManifoldPoint& p, const btManifoldPoint& found, const btCollis
         p.m_distance1 = btFabs(height) - r;
         p.m_positionWorldOnA = center - n * r;
         p.m_positionWorldOnB = p.m_positionWorldOnA - n * p.m_distance1;
-        p.m_localPointA = other->getCollisionObject()->getWorldTransform().invXform(p.m_positionWorldOnA);
-        p.m_localPointB = mesh->getCollisionObject()->getWorldTransform().invXform(p.m_positionWorldOnB);
+        p.m_localPointA =
+            other->getCollisionObject()->getWorldTransform().invXform(p.m_positionWorldOnA);
+        p.m_localPointB =
+            mesh->getCollisionObject()->getWorldTransform().invXform(p.m_positionWorldOnB);
     } else if (faceNormal) {
         p = found;
     }
@@ -256,7 +263,8 @@ btManifoldPoint Turned(const btManifoldPoint& cp) {
 }  // namespace
 
 bool SmoothMeshEdgeContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0,
-                           int index0, const btCollisionObjectWrapper* w1, int partId1, int index1) {
+                           int index0, const btCollisionObjectWrapper* w1, int partId1,
+                           int index1) {
     // Bullet's edge fix expects the mesh as the second object of the contact.
     if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
         SmoothContact(cp, w1, w0, partId1, index1);

@@ -47,7 +47,8 @@ void PhysicsSystem::Impl::AddBody(RigidBody& rb) {
     st->component = &rb;
     st->serial = nextSerial++;
     if (!(rb.mass_ > 0) || !std::isfinite(rb.mass_)) {
-        Log::Error(Who(rb) + ": mass must be above 0 kg (it is " + NumberText(rb.mass_) + "); using 1");
+        Log::Error(Who(rb) + ": mass must be above 0 kg (it is " + NumberText(rb.mass_) +
+                   "); using 1");
         rb.mass_ = 1.f;
     }
     GameObject& obj = rb.gameObject();
@@ -185,9 +186,7 @@ void PhysicsSystem::Impl::ResolveRole(ColliderState& c) {
             body->shapeDirty = true;  // BuildBody builds the part's shape with it
             break;
         }
-        default:
-            c.shapeDirty = true;
-            break;
+        default: c.shapeDirty = true; break;
     }
 }
 
@@ -293,7 +292,8 @@ void PhysicsSystem::Impl::BuildBody(BodyState& b) {
             part->shape->calculateLocalInertia(share, own);
             btVector3 d = local.getOrigin();
             btScalar d2 = d.length2();
-            inertia += own + btVector3(d2 - d.x() * d.x(), d2 - d.y() * d.y(), d2 - d.z() * d.z()) * share;
+            inertia +=
+                own + btVector3(d2 - d.x() * d.x(), d2 - d.y() * d.y(), d2 - d.z() * d.z()) * share;
             inscribed = std::min(inscribed, part->inscribedRadius);
         }
         shape = compound.get();
@@ -383,7 +383,8 @@ void PhysicsSystem::Impl::ConfigureBody(BodyState& b) {
     btBroadphaseProxy* proxy = body.getBroadphaseHandle();
     proxy->m_collisionFilterGroup = group;
     proxy->m_collisionFilterMask = mask;
-    world->broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &world->dispatcher);
+    world->broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
+        proxy, &world->dispatcher);
 }
 
 void PhysicsSystem::Impl::ApplyMotionSettings(BodyState& b) {
@@ -397,9 +398,7 @@ void PhysicsSystem::Impl::ApplyMotionSettings(BodyState& b) {
     bool pulled = rb.useGravity_ && !rb.isKinematic_;
     body.setGravity(pulled ? ToBt(gravity) : btVector3(0, 0, 0));
     // Bullet scales velocity by (1 - damping)^dt each step; this damping makes that exp(-drag dt).
-    auto damping = [](float perSecond) {
-        return perSecond > 0 ? 1.f - std::exp(-perSecond) : 0.f;
-    };
+    auto damping = [](float perSecond) { return perSecond > 0 ? 1.f - std::exp(-perSecond) : 0.f; };
     body.setDamping(damping(rb.drag_), damping(rb.angularDrag_));
 }
 

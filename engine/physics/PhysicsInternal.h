@@ -34,7 +34,12 @@ inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q
 
 // Collision filter groups: who may touch whom. Kinematic bodies pass through static colliders
 // (nothing could stop them anyway) but still enter triggers.
-enum FilterGroup : int { kGroupDynamic = 1, kGroupKinematic = 2, kGroupStatic = 4, kGroupTrigger = 8 };
+enum FilterGroup : int {
+    kGroupDynamic = 1,
+    kGroupKinematic = 2,
+    kGroupStatic = 4,
+    kGroupTrigger = 8
+};
 constexpr int kMaskDynamic = kGroupDynamic | kGroupKinematic | kGroupStatic | kGroupTrigger;
 constexpr int kMaskKinematic = kGroupDynamic | kGroupTrigger;
 constexpr int kMaskStatic = kGroupDynamic;
@@ -134,7 +139,9 @@ public:
     }
 
 private:
-    static bool Flat(int type) { return type == BOX_SHAPE_PROXYTYPE || type == CYLINDER_SHAPE_PROXYTYPE; }
+    static bool Flat(int type) {
+        return type == BOX_SHAPE_PROXYTYPE || type == CYLINDER_SHAPE_PROXYTYPE;
+    }
     btConvexConvexAlgorithm::CreateFunc flatPairs_;
 };
 
@@ -208,7 +215,7 @@ struct PhysicsSystem::Impl {
     Vector3 gravity{0, -9.81f, 0};
     MeshSource meshSource;
     std::unique_ptr<physics_detail::World> world;
-    std::vector<std::unique_ptr<BodyState>> bodies;          // in enabling order
+    std::vector<std::unique_ptr<BodyState>> bodies;         // in enabling order
     std::vector<std::unique_ptr<ColliderState>> colliders;  // in enabling order
     uint32_t nextSerial = 1;
     bool structureDirty = false;  // something joined or left: owners are worked out again

@@ -42,7 +42,9 @@ Vector3 AbsScale(const GameObject& object) {
 }
 
 bool SameScale(Vector3 a, Vector3 b) {
-    auto near = [](float x, float y) { return std::fabs(x - y) <= 1e-5f * std::fmax(1.f, std::fabs(x)); };
+    auto near = [](float x, float y) {
+        return std::fabs(x - y) <= 1e-5f * std::fmax(1.f, std::fabs(x));
+    };
     return near(a.x, b.x) && near(a.y, b.y) && near(a.z, b.z);
 }
 
@@ -73,8 +75,9 @@ PhysicsSystem::Impl::~Impl() {
 
 void PhysicsSystem::Impl::DeferToStepEnd(std::function<void()> change) {
     if (!stepChangeLogged)
-        Log::Error("physics: a body or collider changed while the world was stepping; the change "
-                   "is applied when the step ends");
+        Log::Error(
+            "physics: a body or collider changed while the world was stepping; the change "
+            "is applied when the step ends");
     stepChangeLogged = true;
     afterStep.push_back(std::move(change));
 }
@@ -88,13 +91,9 @@ void PhysicsSystem::Impl::ResetWorld() {
 
 // --- the system's public face -----------------------------------------------------------------
 
-PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
-    impl_->owner = this;
-}
+PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) { impl_->owner = this; }
 
-PhysicsSystem::~PhysicsSystem() {
-    impl_.reset();
-}
+PhysicsSystem::~PhysicsSystem() { impl_.reset(); }
 
 void PhysicsSystem::SetGravity(Vector3 gravity) {
     impl_->gravity = gravity;

@@ -77,7 +77,8 @@ void PhysicsSystem::Impl::CollectTriggerContacts() {
         if ((to - from).length2() < btScalar(1e-12)) continue;
         TriggerSweep sweep(this, &b);
         btQuaternion none = btQuaternion::getIdentity();
-        dynamics().convexSweepTest(&b.sweepSphere, btTransform(none, from), btTransform(none, to), sweep);
+        dynamics().convexSweepTest(&b.sweepSphere, btTransform(none, from), btTransform(none, to),
+                                   sweep);
     }
     std::sort(touching.begin(), touching.end());
     touching.erase(std::unique(touching.begin(), touching.end()), touching.end());

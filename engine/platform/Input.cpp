@@ -102,9 +102,7 @@ void Input::StopTextInput() {
     if (platform_) platform_->StopTextInput();
 }
 
-bool Screen::fullScreen() {
-    return Input::BoundPlatform() && Input::BoundPlatform()->Fullscreen();
-}
+bool Screen::fullScreen() { return Input::BoundPlatform() && Input::BoundPlatform()->Fullscreen(); }
 
 void Screen::setFullScreen(bool on) {
     if (Input::BoundPlatform()) Input::BoundPlatform()->SetFullscreen(on);

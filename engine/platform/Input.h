@@ -45,15 +45,15 @@ struct TiltState {
     std::optional<float> scripted;  // set by a script's `tilt G`; holds until changed
     bool hasSensor = false;
     float sensorX = 0;
-    bool gamepadActive = false;     // the stick is out of its dead zone
+    bool gamepadActive = false;  // the stick is out of its dead zone
     float gamepadX = 0;
-    float emulated = 0;             // eased towards -1, 0 or +1 by the held keys
+    float emulated = 0;  // eased towards -1, 0 or +1 by the held keys
 };
 
 struct InputState {
-    int screenWidth = 0;   // drawable pixels
+    int screenWidth = 0;  // drawable pixels
     int screenHeight = 0;
-    bool resized = false;  // the drawable size changed this frame
+    bool resized = false;          // the drawable size changed this frame
     bool screenshotAsked = false;  // the player asked for a screenshot this frame (F12)
 
     PointerState pointer;

@@ -113,7 +113,8 @@ std::string ParseEvent(std::string_view name, std::string_view rest, ScriptEvent
             if (args.empty()) return n + " needs a NAME (" + std::string(kKeyNames) + ")";
             if (args.size() > 1) return n + " takes only a NAME, not " + Quoted(args[1]);
             const auto key = ParseKeyName(args[0]);
-            if (!key) return n + ": unknown key " + Quoted(args[0]) + " (" + std::string(kKeyNames) + ")";
+            if (!key)
+                return n + ": unknown key " + Quoted(args[0]) + " (" + std::string(kKeyNames) + ")";
             e.key = *key;
             return {};
         }
@@ -121,7 +122,8 @@ std::string ParseEvent(std::string_view name, std::string_view rest, ScriptEvent
         case ScriptEventKind::Screenshot: {
             // Scene paths and file names may contain spaces: the rest of the line, trimmed.
             const std::string_view arg = TrimRight(rest);
-            if (arg.empty()) return n + (e.kind == ScriptEventKind::Click ? " needs a PATH" : " needs a FILE");
+            if (arg.empty())
+                return n + (e.kind == ScriptEventKind::Click ? " needs a PATH" : " needs a FILE");
             e.text = arg;
             return {};
         }
@@ -170,7 +172,8 @@ ScriptParseResult ParseInputScript(std::string_view text, std::string_view sourc
         int64_t frame = 0;
         const auto [end, ec] =
             std::from_chars(frameWord.data(), frameWord.data() + frameWord.size(), frame);
-        if (ec == std::errc::result_out_of_range) return fail("frame " + Quoted(frameWord) + " is too large");
+        if (ec == std::errc::result_out_of_range)
+            return fail("frame " + Quoted(frameWord) + " is too large");
         if (ec != std::errc() || end != frameWord.data() + frameWord.size())
             return fail("line must start with a frame number, not " + Quoted(frameWord));
         if (frame < 0) return fail("frame " + Quoted(frameWord) + " is negative");
@@ -212,8 +215,9 @@ ScriptFrameRequests ScriptedInput::Apply(int64_t frameIndex, InputState& state, 
     for (;;) {
         // The earliest due follow-up and event; follow-ups of a frame go before its events, so
         // "tap" on two frames in a row gives a release and a fresh press on the second.
-        auto fu = std::min_element(followUps_.begin(), followUps_.end(),
-                                   [](const FollowUp& a, const FollowUp& b) { return a.frame < b.frame; });
+        auto fu = std::min_element(
+            followUps_.begin(), followUps_.end(),
+            [](const FollowUp& a, const FollowUp& b) { return a.frame < b.frame; });
         const bool hasEvent = next_ < events_.size() && events_[next_].frame <= frameIndex;
         const bool hasFollowUp = fu != followUps_.end() && fu->frame <= frameIndex;
         if (!hasEvent && !hasFollowUp) break;
@@ -235,12 +239,8 @@ ScriptFrameRequests ScriptedInput::Apply(int64_t frameIndex, InputState& state, 
 void ScriptedInput::Play(const ScriptEvent& e, InputState& state, float windowHeight,
                          const ClickResolver& resolveClick, ScriptFrameRequests& out) {
     switch (e.kind) {
-        case ScriptEventKind::Press:
-            state.PressPointer(e.point, windowHeight);
-            break;
-        case ScriptEventKind::Release:
-            state.ReleasePointer(e.point, windowHeight);
-            break;
+        case ScriptEventKind::Press: state.PressPointer(e.point, windowHeight); break;
+        case ScriptEventKind::Release: state.ReleasePointer(e.point, windowHeight); break;
         case ScriptEventKind::Tap:
             state.PressPointer(e.point, windowHeight);
             followUps_.push_back({e.frame + 1, false, Key::Escape, e.point});
@@ -249,8 +249,8 @@ void ScriptedInput::Play(const ScriptEvent& e, InputState& state, float windowHe
             const std::optional<Vector2> centre =
                 resolveClick ? resolveClick(e.text) : std::optional<Vector2>{};
             if (!centre) {
-                out.error = source_ + ":" + std::to_string(e.line) + ": click: no shown widget at " +
-                            Quoted(e.text);
+                out.error = source_ + ":" + std::to_string(e.line) +
+                            ": click: no shown widget at " + Quoted(e.text);
                 Log::Error(out.error);
                 break;
             }
@@ -258,28 +258,16 @@ void ScriptedInput::Play(const ScriptEvent& e, InputState& state, float windowHe
             followUps_.push_back({e.frame + 1, false, Key::Escape, *centre});
             break;
         }
-        case ScriptEventKind::Tilt:
-            state.tilt.scripted = e.tilt;
-            break;
+        case ScriptEventKind::Tilt: state.tilt.scripted = e.tilt; break;
         case ScriptEventKind::Key:
             state.PressKey(e.key);
             followUps_.push_back({e.frame + 1, true, e.key, {}});
             break;
-        case ScriptEventKind::KeyDown:
-            state.PressKey(e.key);
-            break;
-        case ScriptEventKind::KeyUp:
-            state.ReleaseKey(e.key);
-            break;
-        case ScriptEventKind::Text:
-            state.AddText(e.text);
-            break;
-        case ScriptEventKind::Screenshot:
-            out.screenshots.push_back(e.text);
-            break;
-        case ScriptEventKind::Quit:
-            out.quit = true;
-            break;
+        case ScriptEventKind::KeyDown: state.PressKey(e.key); break;
+        case ScriptEventKind::KeyUp: state.ReleaseKey(e.key); break;
+        case ScriptEventKind::Text: state.AddText(e.text); break;
+        case ScriptEventKind::Screenshot: out.screenshots.push_back(e.text); break;
+        case ScriptEventKind::Quit: out.quit = true; break;
     }
 }
 

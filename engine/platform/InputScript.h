@@ -27,16 +27,28 @@
 
 namespace engine {
 
-enum class ScriptEventKind { Press, Release, Tap, Click, Tilt, Key, KeyDown, KeyUp, Text, Screenshot, Quit };
+enum class ScriptEventKind {
+    Press,
+    Release,
+    Tap,
+    Click,
+    Tilt,
+    Key,
+    KeyDown,
+    KeyUp,
+    Text,
+    Screenshot,
+    Quit
+};
 
 struct ScriptEvent {
     int64_t frame = 0;
     int line = 0;  // 1-based line in the script, for messages
     ScriptEventKind kind = ScriptEventKind::Quit;
-    Vector2 point;       // Press, Release, Tap: pixels from the top-left
-    float tilt = 0;      // Tilt: g
+    Vector2 point;          // Press, Release, Tap: pixels from the top-left
+    float tilt = 0;         // Tilt: g
     Key key = Key::Escape;  // Key, KeyDown, KeyUp
-    std::string text;    // Click: scene path; Text: the typed text; Screenshot: file name
+    std::string text;       // Click: scene path; Text: the typed text; Screenshot: file name
 };
 
 struct ScriptParseResult {

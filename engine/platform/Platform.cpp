@@ -62,12 +62,14 @@ void FitToDisplay(int& width, int& height) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w < 1 || usable.h < 1) return;
     const float room = 0.92f;
-    float scale = std::min({1.f, room * float(usable.w) / float(width), room * float(usable.h) / float(height)});
+    float scale = std::min(
+        {1.f, room * float(usable.w) / float(width), room * float(usable.h) / float(height)});
     if (scale >= 1.f) return;
     const int fittedWidth = std::max(1, static_cast<int>(float(width) * scale));
     const int fittedHeight = std::max(1, static_cast<int>(float(height) * scale));
     Log::Info("window " + std::to_string(fittedWidth) + "x" + std::to_string(fittedHeight) +
-              " to fit the screen's usable " + std::to_string(usable.w) + "x" + std::to_string(usable.h));
+              " to fit the screen's usable " + std::to_string(usable.w) + "x" +
+              std::to_string(usable.h));
     width = fittedWidth;
     height = fittedHeight;
 }
@@ -98,7 +100,8 @@ bool Platform::Init(const PlatformOptions& options) {
     ChooseDrivers(m.headless);
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error(SdlError(m.headless ? "SDL offscreen video did not start" : "SDL video did not start"));
+        Log::Error(
+            SdlError(m.headless ? "SDL offscreen video did not start" : "SDL video did not start"));
         SDL_Quit();
         return false;
     }
@@ -110,7 +113,8 @@ bool Platform::Init(const PlatformOptions& options) {
     }
     if (!m.headless) {
         // Neither is essential: the keyboard stands in for a missing stick or accelerometer.
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Info(SdlError("no gamepad support"));
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            Log::Info(SdlError("no gamepad support"));
         if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) Log::Info(SdlError("no sensor support"));
     }
 
@@ -189,8 +193,7 @@ bool Platform::Init(const PlatformOptions& options) {
     Log::Info("OpenGL " + m.glVersion + " on " + m.glRenderer + ", " +
               std::to_string(m.drawableWidth) + "x" + std::to_string(m.drawableHeight) +
               (m.headless ? " offscreen" : "") + ", MSAA " + std::to_string(m.msaaSamples) +
-              (m.vsync ? ", vsync" : ", no vsync") +
-              (m.accelerometer ? ", accelerometer" : ""));
+              (m.vsync ? ", vsync" : ", no vsync") + (m.accelerometer ? ", accelerometer" : ""));
     return true;
 }
 

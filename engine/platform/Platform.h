@@ -13,7 +13,7 @@
 namespace engine {
 
 struct PlatformOptions {
-    int width = 540;    // window size in pixels (points on high-DPI screens)
+    int width = 540;  // window size in pixels (points on high-DPI screens)
     int height = 960;
     bool fullscreen = false;
     // Shrinks the window (same shape) to fit the display's usable area when it is larger.

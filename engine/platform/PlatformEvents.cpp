@@ -61,9 +61,7 @@ void Platform::Impl::HandleEvent(const SDL_Event& e, InputState& state, Platform
 
     switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-            quitRequested = true;
-            break;
+        case SDL_APP_TERMINATING: quitRequested = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -115,9 +113,7 @@ void Platform::Impl::HandleEvent(const SDL_Event& e, InputState& state, Platform
         case SDL_KEYUP:
             if (auto key = KeyOf(e.key.keysym.scancode)) state.ReleaseKey(*key);
             break;
-        case SDL_TEXTINPUT:
-            state.AddText(e.text.text);
-            break;
+        case SDL_TEXTINPUT: state.AddText(e.text.text); break;
 
         case SDL_CONTROLLERDEVICEADDED:
             if (!gamepad) {
@@ -136,7 +132,8 @@ void Platform::Impl::HandleEvent(const SDL_Event& e, InputState& state, Platform
             }
             break;
         case SDL_CONTROLLERAXISMOTION:
-            if (gamepad && e.caxis.which == gamepadId && e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            if (gamepad && e.caxis.which == gamepadId &&
+                e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
                 const float v = Mathf::Clamp(float(e.caxis.value) / 32767.f, -1.f, 1.f);
                 state.tilt.gamepadActive = std::fabs(v) >= kGamepadDeadZone;
                 state.tilt.gamepadX = state.tilt.gamepadActive ? v : 0.f;
@@ -148,8 +145,7 @@ void Platform::Impl::HandleEvent(const SDL_Event& e, InputState& state, Platform
                 state.tilt.sensorX = TiltFromAccelerometerX(e.sensor.data[0]);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

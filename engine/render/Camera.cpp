@@ -29,11 +29,13 @@ Camera::~Camera() {
 void Camera::Awake() {
     const std::string where = "Camera on " + gameObject().Path() + ": ";
     if (background != "sky" && background != "color") {
-        Log::Error(where + "background \"" + background + "\" is not \"sky\" or \"color\"; using sky");
+        Log::Error(where + "background \"" + background +
+                   "\" is not \"sky\" or \"color\"; using sky");
         background = "sky";
     }
     if (!(fieldOfView > 1.f && fieldOfView < 179.f)) {
-        Log::Error(where + "fieldOfView " + std::to_string(fieldOfView) + " is out of range; using 60");
+        Log::Error(where + "fieldOfView " + std::to_string(fieldOfView) +
+                   " is out of range; using 60");
         fieldOfView = 60.f;
     }
     if (!(nearClip > 0.f) || !(farClip > nearClip)) {

@@ -18,13 +18,13 @@ class Camera : public ComponentBase<Camera> {
 public:
     static void Describe(ComponentType<Camera>& t);
 
-    float fieldOfView = 60.f;         // vertical, degrees (typically 50..65)
-    float nearClip = 0.3f;            // units
-    float farClip = 500.f;            // units
+    float fieldOfView = 60.f;        // vertical, degrees (typically 50..65)
+    float nearClip = 0.3f;           // units
+    float farClip = 500.f;           // units
     std::string background = "sky";  // "sky" gradient or flat "color"
     Color backgroundColor{0.55f, 0.78f, 0.96f, 1};
-    Color skyTop{0.33f, 0.62f, 0.95f, 1};     // at the top of the screen
-    Color skyBottom{0.84f, 0.93f, 1.0f, 1};   // at the horizon and below
+    Color skyTop{0.33f, 0.62f, 0.95f, 1};    // at the top of the screen
+    Color skyBottom{0.84f, 0.93f, 1.0f, 1};  // at the horizon and below
     // Drawing order of several cameras, lowest first; later ones draw over the earlier ones'
     // picture (depth cleared, colour kept).
     int depth = 0;

@@ -8,8 +8,10 @@ namespace engine {
 GpuMesh::~GpuMesh() { Release(); }
 
 GpuMesh::GpuMesh(GpuMesh&& o) noexcept
-    : vao_(std::exchange(o.vao_, 0)), vbo_(std::exchange(o.vbo_, 0)),
-      ibo_(std::exchange(o.ibo_, 0)), indexCount_(std::exchange(o.indexCount_, 0)) {}
+    : vao_(std::exchange(o.vao_, 0)),
+      vbo_(std::exchange(o.vbo_, 0)),
+      ibo_(std::exchange(o.ibo_, 0)),
+      indexCount_(std::exchange(o.indexCount_, 0)) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
     if (this != &o) {

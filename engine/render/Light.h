@@ -17,8 +17,8 @@ public:
     static void Describe(ComponentType<Light>& t);
 
     Color color{1, 0.96f, 0.88f, 1};
-    float intensity = 0.75f;                    // multiplies color; 0..2
-    Color ambientSky{0.42f, 0.46f, 0.54f, 1};   // reaches surfaces facing up
+    float intensity = 0.75f;                      // multiplies color; 0..2
+    Color ambientSky{0.42f, 0.46f, 0.54f, 1};     // reaches surfaces facing up
     Color ambientGround{0.26f, 0.25f, 0.22f, 1};  // reaches surfaces facing down
 
     ~Light() override;

@@ -48,7 +48,8 @@ MeshBuilders& MeshBuilders::Global() {
 
 MeshBuilders::MeshBuilders() {
     auto shape = [](MeshData (*make)()) {
-        return MeshBuilder{{}, [make](const MeshParams&, std::vector<std::string>&) { return make(); }};
+        return MeshBuilder{{},
+                           [make](const MeshParams&, std::vector<std::string>&) { return make(); }};
     };
     Add("box", shape([] { return shapes::Box(); }));
     Add("sphere", shape([] { return shapes::Sphere(); }));
@@ -58,7 +59,9 @@ MeshBuilders::MeshBuilders() {
     Add("cone", shape([] { return shapes::Cone(); }));
 }
 
-void MeshBuilders::Add(std::string name, MeshBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+void MeshBuilders::Add(std::string name, MeshBuilder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
 
 const MeshBuilder* MeshBuilders::Find(std::string_view name) const {
     auto it = builders_.find(name);

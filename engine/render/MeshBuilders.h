@@ -20,7 +20,9 @@ namespace engine {
 // The builder fields a scene set on one MeshRenderer: each a number or a list of numbers.
 class MeshParams {
 public:
-    void Set(const std::string& name, std::vector<float> values) { values_[name] = std::move(values); }
+    void Set(const std::string& name, std::vector<float> values) {
+        values_[name] = std::move(values);
+    }
     // The first value of `name`, or `fallback` when it is not set.
     float Number(std::string_view name, float fallback) const;
     int Integer(std::string_view name, int fallback) const;

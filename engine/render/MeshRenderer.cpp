@@ -36,19 +36,20 @@ void MeshRenderer::Describe(ComponentType<MeshRenderer>& t) {
         .Field("shadowGroundPitch", &MeshRenderer::shadowGroundPitch)
         .Field("shadowSize", &MeshRenderer::shadowSize)
         .Field("shadowStrength", &MeshRenderer::shadowStrength)
-        .OtherFields([](MeshRenderer& r, const std::string& key, const nlohmann::json& j, std::string& why) {
-            if (!MeshBuilders::Global().Declares(key)) return false;
-            std::vector<float> values;
-            float one = 0;
-            if (ReadJson(j, one, why)) {
-                values.push_back(one);
-            } else if (why.clear(); !ReadJson(j, values, why)) {
-                why = "expected a number or a list of numbers";
-                return false;
-            }
-            r.meshParams.Set(key, std::move(values));
-            return true;
-        });
+        .OtherFields(
+            [](MeshRenderer& r, const std::string& key, const nlohmann::json& j, std::string& why) {
+                if (!MeshBuilders::Global().Declares(key)) return false;
+                std::vector<float> values;
+                float one = 0;
+                if (ReadJson(j, one, why)) {
+                    values.push_back(one);
+                } else if (why.clear(); !ReadJson(j, values, why)) {
+                    why = "expected a number or a list of numbers";
+                    return false;
+                }
+                r.meshParams.Set(key, std::move(values));
+                return true;
+            });
 }
 
 MeshRenderer::~MeshRenderer() {
@@ -87,8 +88,8 @@ void MeshRenderer::EnsureMesh() {
     const std::string where = "MeshRenderer on " + gameObject().Path();
     const MeshBuilder* builder = MeshBuilders::Global().Find(mesh);
     if (!builder) {
-        Log::Error(where + ": unknown mesh \"" + mesh + "\" (known: " + MeshBuilders::Global().Names() +
-                   "); not drawn");
+        Log::Error(where + ": unknown mesh \"" + mesh +
+                   "\" (known: " + MeshBuilders::Global().Names() + "); not drawn");
         geometryKey_ = "-";  // tried once; nothing to draw
         return;
     }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Vector.h"
-#include "engine/render/MeshBuilders.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshBuilders.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/NotCopied.h"
 #include "engine/scene/Component.h"
@@ -33,14 +33,14 @@ public:
     // The material, as the scene sets it; it is made when the component wakes. At run time
     // change it through material() / sharedMaterial() (writing these fields then does nothing).
     Color color{1, 1, 1, 1};
-    std::string texture;      // procedural texture name (TextureGen.h), "" for plain colour
-    Vector2 tiling{1, 1};     // repeats per UV unit
-    Vector2 offset{0, 0};     // UV offset, in repeats
+    std::string texture;   // procedural texture name (TextureGen.h), "" for plain colour
+    Vector2 tiling{1, 1};  // repeats per UV unit
+    Vector2 offset{0, 0};  // UV offset, in repeats
     bool transparent = false;
     bool unlit = false;
-    float specular = 0.f;     // highlight strength 0..1 (ball about 0.5)
-    float shininess = 32.f;   // highlight tightness, 8 broad .. 128 tight
-    std::string materialName; // scene field "material": shared by that name; "" for its own
+    float specular = 0.f;      // highlight strength 0..1 (ball about 0.5)
+    float shininess = 32.f;    // highlight tightness, 8 broad .. 128 tight
+    std::string materialName;  // scene field "material": shared by that name; "" for its own
 
     // Blob shadow on the ground under the object (the ball).
     bool castShadow = false;
@@ -50,8 +50,8 @@ public:
     // Slope of that ground, degrees: it rises towards +Z (a green tilted up by the course's
     // slope, 0..10; 0: level).
     float shadowGroundPitch = 0.f;
-    float shadowSize = 0.f;        // diameter, units; 0: 1.1 x the larger of the X, Z scales
-    float shadowStrength = 0.4f;   // darkness 0..1 when resting on the ground
+    float shadowSize = 0.f;       // diameter, units; 0: 1.1 x the larger of the X, Z scales
+    float shadowStrength = 0.4f;  // darkness 0..1 when resting on the ground
 
     ~MeshRenderer() override;
 

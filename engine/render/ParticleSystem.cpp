@@ -44,7 +44,8 @@ ParticleSystem::~ParticleSystem() {
 void ParticleSystem::Awake() {
     const std::string where = "ParticleSystem on " + gameObject().Path() + ": ";
     if (shape != "sphere" && shape != "hemisphere" && shape != "cone") {
-        Log::Error(where + "shape \"" + shape + "\" is not sphere, hemisphere or cone; using sphere");
+        Log::Error(where + "shape \"" + shape +
+                   "\" is not sphere, hemisphere or cone; using sphere");
         shape = "sphere";
     }
     if (maxParticles < 0 || maxParticles > 10000) {

@@ -33,13 +33,13 @@ public:
     float endSize = 0.05f;        // units, at the end of life
     Color startColor{1, 0.92f, 0.45f, 1};
     Color endColor{1, 0.55f, 0.25f, 0};  // alpha 0 fades out
-    bool additive = true;         // glowing; false for alpha blending
+    bool additive = true;                // glowing; false for alpha blending
     // "sphere" (all ways), "hemisphere" or "cone" (both opening along the object's up, +Y).
     std::string shape = "hemisphere";
-    float coneAngle = 30.f;       // degrees from the object's up
-    float shapeRadius = 0.1f;     // units: particles start up to this far from the centre
-    bool playOnAwake = false;     // Play each time the component is enabled
-    std::string texture;          // procedural texture name; "" for the soft blob
+    float coneAngle = 30.f;    // degrees from the object's up
+    float shapeRadius = 0.1f;  // units: particles start up to this far from the centre
+    bool playOnAwake = false;  // Play each time the component is enabled
+    std::string texture;       // procedural texture name; "" for the soft blob
 
     ~ParticleSystem() override;
     void Awake() override;

@@ -102,8 +102,6 @@ void PostEffects::CopyOntoWindow(GLuint texture, int windowW, int windowH) {
     Blit(texture);
 }
 
-void PostEffects::Warm(const ViewTargets& scratch) {
-    BlurOntoWindow(scratch, 8.f, 1, 1);
-}
+void PostEffects::Warm(const ViewTargets& scratch) { BlurOntoWindow(scratch, 8.f, 1, 1); }
 
 }  // namespace engine

@@ -3,9 +3,9 @@
 // recomputed only when the strength or the view's size changes.
 #pragma once
 
+#include "engine/gpu/ShaderProgram.h"
 #include "engine/platform/GL.h"
 #include "engine/render/RenderList.h"
-#include "engine/gpu/ShaderProgram.h"
 #include "engine/render/ShaderSources.h"
 
 namespace engine {

@@ -50,7 +50,9 @@ float HorizonHeight(const RenderCamera& cam) {
     return std::clamp(ndcY * 0.5f + 0.5f, -1.f, 2.f);
 }
 
-bool Shiny(const DrawCommand& c) { return c.material && c.material->specular > 0.f && !c.material->unlit; }
+bool Shiny(const DrawCommand& c) {
+    return c.material && c.material->specular > 0.f && !c.material->unlit;
+}
 
 constexpr const char* kShapeNames[] = {"box", "sphere", "cylinder", "capsule", "plane", "cone"};
 
@@ -167,9 +169,11 @@ const GpuMesh* RenderDevice::Shape(std::string_view name) const {
 
 void RenderDevice::UploadStreams(const RenderList& list) {
     if (!list.particles.empty())
-        particleInstances_.Write(list.particles.data(), list.particles.size() * sizeof(ParticleInstance));
+        particleInstances_.Write(list.particles.data(),
+                                 list.particles.size() * sizeof(ParticleInstance));
     if (!list.trailVertices.empty())
-        trailVertices_.Write(list.trailVertices.data(), list.trailVertices.size() * sizeof(TrailVertex));
+        trailVertices_.Write(list.trailVertices.data(),
+                             list.trailVertices.size() * sizeof(TrailVertex));
 }
 
 void RenderDevice::SetMaterial(const Material& m, const MeshProgram& p) {
@@ -180,7 +184,8 @@ void RenderDevice::SetMaterial(const Material& m, const MeshProgram& p) {
     (m.texture ? m.texture : white_)->Bind(0);
 }
 
-void RenderDevice::UseMeshProgram(const MeshProgram& p, const RenderCamera& cam, const RenderLight& light) {
+void RenderDevice::UseMeshProgram(const MeshProgram& p, const RenderCamera& cam,
+                                  const RenderLight& light) {
     p.program.Use();
     glUniform1i(p.texture, 0);
     const Matrix4 viewProj = cam.projection * cam.view;
@@ -209,7 +214,8 @@ void RenderDevice::DrawMeshes(const DrawCommand* cmds, size_t count, const MeshP
 // what lies behind before it is shaded.
 void RenderDevice::DrawOpaque(const RenderCamera& cam, RenderList& list) {
     const Vector3 forward = Vector3::Cross(cam.right, cam.up);
-    for (DrawCommand& c : list.opaque) c.depth = Vector3::Dot(c.model.GetPosition() - cam.position, forward);
+    for (DrawCommand& c : list.opaque)
+        c.depth = Vector3::Dot(c.model.GetPosition() - cam.position, forward);
     auto firstShiny = std::partition(list.opaque.begin(), list.opaque.end(),
                                      [](const DrawCommand& c) { return !Shiny(c); });
     auto nearFirst = [](const DrawCommand& a, const DrawCommand& b) { return a.depth < b.depth; };
@@ -406,12 +412,14 @@ void RenderDevice::Warm() {
     list.particles.push_back({{0, 0, 0}, 1, {1, 1, 1, 1}});
     list.particleBatches.push_back({0, 1, true, nullptr});
     list.particleBatches.push_back({0, 1, false, nullptr});
-    for (int i = 0; i < 4; ++i) list.trailVertices.push_back({{i * 0.1f, 0, 0}, float(i % 2), {1, 1, 1, 1}});
+    for (int i = 0; i < 4; ++i)
+        list.trailVertices.push_back({{i * 0.1f, 0, 0}, float(i % 2), {1, 1, 1, 1}});
     list.trails.push_back({0, 4, false});
     list.trails.push_back({0, 4, true});
     UploadStreams(list);
     for (bool blur : {false, true}) {
-        glBindFramebuffer(GL_FRAMEBUFFER, blur ? scratch.BlurFramebuffer(0) : scratch.SceneFramebuffer());
+        glBindFramebuffer(GL_FRAMEBUFFER,
+                          blur ? scratch.BlurFramebuffer(0) : scratch.SceneFramebuffer());
         glViewport(0, 0, blur ? scratch.BlurWidth() : 16, blur ? scratch.BlurHeight() : 16);
         DrawCamera(cam, list);
     }

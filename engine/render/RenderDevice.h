@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/gpu/ShaderProgram.h"
+#include "engine/gpu/StreamBuffer.h"
 #include "engine/platform/GL.h"
 #include "engine/render/GpuMesh.h"
 #include "engine/render/PostEffects.h"
 #include "engine/render/RenderList.h"
-#include "engine/gpu/ShaderProgram.h"
-#include "engine/gpu/StreamBuffer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/ViewTargets.h"
 

@@ -21,7 +21,7 @@ struct RenderCamera {
     Matrix4 projection;
     Vector3 position;
     Vector3 right{1, 0, 0}, up{0, 1, 0};  // world axes of the camera, for camera-facing quads
-    bool skyGradient = true;  // gradient backdrop; otherwise a flat clear colour
+    bool skyGradient = true;              // gradient backdrop; otherwise a flat clear colour
     Color clearColor{0.5f, 0.75f, 0.95f, 1};
     Color skyTop{0.36f, 0.66f, 0.96f, 1};
     Color skyBottom{0.80f, 0.92f, 1.0f, 1};

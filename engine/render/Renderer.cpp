@@ -42,7 +42,8 @@ bool ShadowFor(const MeshRenderer& mr, Vector3 towardSun, ShadowCommand& out) {
     while (root && root->parent()) root = root->parent();
     Matrix4 ground = root ? WorldMatrix(*root) : Matrix4::Identity();
     if (mr.shadowGroundPitch != 0.f)
-        ground = ground * Matrix4::TRS({}, Quaternion::Euler({-mr.shadowGroundPitch, 0, 0}), {1, 1, 1});
+        ground =
+            ground * Matrix4::TRS({}, Quaternion::Euler({-mr.shadowGroundPitch, 0, 0}), {1, 1, 1});
     bool ok = false;
     Matrix4 toGround = ground.Inverse(&ok);
     if (!ok) return false;
@@ -50,7 +51,8 @@ bool ShadowFor(const MeshRenderer& mr, Vector3 towardSun, ShadowCommand& out) {
     float height = local.y - mr.shadowGroundY;
     if (height < -0.05f) return false;
     Vector3 s = t.lossyScale();
-    float size = mr.shadowSize > 0 ? mr.shadowSize : 1.1f * std::max(std::fabs(s.x), std::fabs(s.z));
+    float size =
+        mr.shadowSize > 0 ? mr.shadowSize : 1.1f * std::max(std::fabs(s.x), std::fabs(s.z));
     // Higher up, the shadow spreads and fades, gone at four sizes above the ground.
     float rise = Mathf::Clamp01(height / (4.f * std::max(size, 0.01f)));
     float alpha = Mathf::Clamp01(mr.shadowStrength) * (1.f - rise);
@@ -64,19 +66,18 @@ bool ShadowFor(const MeshRenderer& mr, Vector3 towardSun, ShadowCommand& out) {
         float len = shift.Length(), most = 0.5f * size;
         if (len > most) shift = shift * (most / len);
     }
-    out.model = ground * Matrix4::TRS({local.x + shift.x, mr.shadowGroundY + 0.002f, local.z + shift.z},
-                                      {}, {size, 1, size});
+    out.model =
+        ground * Matrix4::TRS({local.x + shift.x, mr.shadowGroundY + 0.002f, local.z + shift.z}, {},
+                              {size, 1, size});
     out.alpha = alpha;
     return true;
 }
 
 }  // namespace
 
-Renderer::Renderer() {
-}
+Renderer::Renderer() {}
 
-Renderer::~Renderer() {
-}
+Renderer::~Renderer() {}
 
 bool Renderer::Init(int msaaSamples, bool offscreenWindow) {
     if (!device_.Init(msaaSamples, offscreenWindow)) {
@@ -119,7 +120,8 @@ bool Renderer::PrepareScene(Scene& pending) {
         preparingTextures_.assign(names.begin(), names.end());
     }
     // One texture a frame: generating one costs a few milliseconds at most.
-    if (prepared_ < preparingTextures_.size()) device_.Textures().Get(preparingTextures_[prepared_++]);
+    if (prepared_ < preparingTextures_.size())
+        device_.Textures().Get(preparingTextures_[prepared_++]);
     return prepared_ == preparingTextures_.size();
 }
 
@@ -203,7 +205,8 @@ void Renderer::BuildList(int width, int height) {
         DrawCommand cmd{m->gpuMesh, &mat, WorldMatrix(m->transform()), 0.f};
         (mat.transparent ? list_.transparent : list_.opaque).push_back(cmd);
         ShadowCommand shadow;
-        if (m->castShadow && ShadowFor(*m, list_.light.towardSun, shadow)) list_.shadows.push_back(shadow);
+        if (m->castShadow && ShadowFor(*m, list_.light.towardSun, shadow))
+            list_.shadows.push_back(shadow);
     }
 
     for (ParticleSystem* p : particles_) {

@@ -77,7 +77,6 @@ private:
     void Resolve(ParticleSystem* c);
     void BuildList(int width, int height);
 
-
     RenderDevice device_;
     RenderList list_;
     Overlay overlay_;

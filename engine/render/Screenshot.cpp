@@ -22,7 +22,8 @@ bool ReadWindowPixels(int width, int height, WindowPixels& out) {
     for (int i = 0; i < 8; ++i) {
         GLenum earlier = glGetError();
         if (earlier == GL_NO_ERROR) break;
-        Log::Error("GL error " + std::to_string(earlier) + " was left by earlier drawing (found before a screenshot)");
+        Log::Error("GL error " + std::to_string(earlier) +
+                   " was left by earlier drawing (found before a screenshot)");
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -4,25 +4,25 @@ namespace engine::shaders {
 
 // Lit by the sun with wrap-around diffuse (light reaches a little past the terminator, for soft
 // friendly shading) and a hemisphere ambient; shared by the two mesh programs.
-#define PLOVARN_LIGHT_UNIFORMS                                                                     \
-    "uniform vec3 uTowardSun;\n"                                                                   \
-    "uniform vec3 uSunColor;\n"                                                                    \
-    "uniform vec3 uAmbientSky;\n"                                                                  \
-    "uniform vec3 uAmbientGround;\n"                                                               \
-    "vec3 SunAndSky(vec3 n, float ndl) {\n"                                                        \
-    "    float diffuse = max((ndl + 0.45) / 1.45, 0.0);\n"                                          \
-    "    return mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * diffuse;\n"         \
+#define PLOVARN_LIGHT_UNIFORMS                                                              \
+    "uniform vec3 uTowardSun;\n"                                                            \
+    "uniform vec3 uSunColor;\n"                                                             \
+    "uniform vec3 uAmbientSky;\n"                                                           \
+    "uniform vec3 uAmbientGround;\n"                                                        \
+    "vec3 SunAndSky(vec3 n, float ndl) {\n"                                                 \
+    "    float diffuse = max((ndl + 0.45) / 1.45, 0.0);\n"                                  \
+    "    return mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * diffuse;\n" \
     "}\n"
 
 // What both mesh programs read: the vertex streams of GpuMesh and the placement.
-#define PLOVARN_MESH_INPUTS                                                                        \
-    "layout(location = 0) in vec3 aPosition;\n"                                                    \
-    "layout(location = 1) in vec3 aNormal;\n"                                                      \
-    "layout(location = 2) in vec2 aUV;\n"                                                          \
-    "layout(location = 3) in vec4 aColor;\n"                                                       \
-    "uniform mat4 uModel;\n"                                                                       \
-    "uniform mat4 uViewProj;\n"                                                                    \
-    "uniform mat3 uNormalMatrix;\n"                                                                \
+#define PLOVARN_MESH_INPUTS                     \
+    "layout(location = 0) in vec3 aPosition;\n" \
+    "layout(location = 1) in vec3 aNormal;\n"   \
+    "layout(location = 2) in vec2 aUV;\n"       \
+    "layout(location = 3) in vec4 aColor;\n"    \
+    "uniform mat4 uModel;\n"                    \
+    "uniform mat4 uViewProj;\n"                 \
+    "uniform mat3 uNormalMatrix;\n"             \
     "uniform vec4 uTilingOffset;\n"
 
 // Matte surfaces (most of the screen: the ground, the green, the frame, the trees) are lit per

@@ -69,9 +69,9 @@ MeshData Box() {
         Vector3 n, u, v;  // Cross(u, v) == n
     };
     const Face faces[6] = {
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (const Face& f : faces) {
         Vector3 c = f.n * 0.5f, hu = f.u * 0.5f, hv = f.v * 0.5f;
@@ -123,8 +123,8 @@ MeshData Capsule(int segments, int capRings) {
         float phi = (0.5f + 0.5f * static_cast<float>(i) / capRings) * Mathf::PI;
         float s = std::sin(phi), c = std::cos(phi);
         if (i == capRings) s = 0.f;
-        profile.push_back(
-            {0.5f * s, -0.5f + 0.5f * c, s, c, 1.f - (capLen + 1.f + capLen * i / capRings) / total});
+        profile.push_back({0.5f * s, -0.5f + 0.5f * c, s, c,
+                           1.f - (capLen + 1.f + capLen * i / capRings) / total});
     }
     MeshData mesh;
     Lathe(mesh, profile, segments);
@@ -158,13 +158,20 @@ MeshData Cone(int segments) {
 }
 
 bool ByName(std::string_view name, MeshData& out) {
-    if (name == "box") out = Box();
-    else if (name == "sphere") out = Sphere();
-    else if (name == "cylinder") out = Cylinder();
-    else if (name == "capsule") out = Capsule();
-    else if (name == "plane") out = Plane();
-    else if (name == "cone") out = Cone();
-    else return false;
+    if (name == "box")
+        out = Box();
+    else if (name == "sphere")
+        out = Sphere();
+    else if (name == "cylinder")
+        out = Cylinder();
+    else if (name == "capsule")
+        out = Capsule();
+    else if (name == "plane")
+        out = Plane();
+    else if (name == "cone")
+        out = Cone();
+    else
+        return false;
     return true;
 }
 

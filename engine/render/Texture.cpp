@@ -43,8 +43,8 @@ const Texture* TextureLibrary::Get(std::string_view name) {
     if (!texgen::ByName(name, image)) {
         if (!reportedUnknown_.count(name)) {
             reportedUnknown_.emplace(std::string(name), true);
-            Log::Error("Renderer: unknown texture \"" + std::string(name) + "\" (known: " +
-                       texgen::KnownNames() + ")");
+            Log::Error("Renderer: unknown texture \"" + std::string(name) +
+                       "\" (known: " + texgen::KnownNames() + ")");
         }
         return nullptr;
     }

@@ -34,8 +34,7 @@ uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
     return h;
 }
 float Hash01(int x, int y, uint32_t seed) {
-    return (Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed) & 0xffffff) /
-           16777215.f;
+    return (Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed) & 0xffffff) / 16777215.f;
 }
 float Smooth(float t) { return t * t * (3.f - 2.f * t); }
 
@@ -111,8 +110,9 @@ PixelImage Wood(int size) {
             int plank = std::min(planks - 1, static_cast<int>(v * planks));
             float local = v * planks - plank;
             float shift = Hash01(plank, 0, 5);
-            float grain = 0.5f + 0.5f * std::sin((local * 9.f + Fractal(u + shift, v, 4, 2, 3) *
-                                                  4.f) * 2.f * Mathf::PI);
+            float grain =
+                0.5f + 0.5f * std::sin((local * 9.f + Fractal(u + shift, v, 4, 2, 3) * 4.f) * 2.f *
+                                       Mathf::PI);
             Color c = Color::Lerp(dark, light, 0.35f + 0.5f * grain + 0.15f * (shift - 0.5f));
             // Dark seam between planks.
             if (local < 0.04f || local > 0.96f) c = Shade(dark, 0.7f);
@@ -127,8 +127,8 @@ PixelImage Bark(int size) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float u = static_cast<float>(x) / size, v = static_cast<float>(y) / size;
-            float furrow = 0.5f + 0.5f * std::sin((u * 8.f + Fractal(u, v, 4, 3, 41) * 1.5f) *
-                                                  2.f * Mathf::PI);
+            float furrow = 0.5f + 0.5f * std::sin((u * 8.f + Fractal(u, v, 4, 3, 41) * 1.5f) * 2.f *
+                                                  Mathf::PI);
             img.Set(x, y, Color::Lerp(dark, light, furrow * 0.8f + 0.2f * Hash01(x, y, 43)));
         }
     return img;
@@ -173,15 +173,24 @@ PixelImage Checker(int size) {
 }
 
 bool ByName(std::string_view name, PixelImage& out) {
-    if (name == "grass") out = Grass();
-    else if (name == "white") out = White();
-    else if (name == "blob") out = Blob();
-    else if (name == "wood") out = Wood();
-    else if (name == "bark") out = Bark();
-    else if (name == "leaves") out = Leaves();
-    else if (name == "checker") out = Checker();
-    else if (name == "clouds") out = Clouds();
-    else return false;
+    if (name == "grass")
+        out = Grass();
+    else if (name == "white")
+        out = White();
+    else if (name == "blob")
+        out = Blob();
+    else if (name == "wood")
+        out = Wood();
+    else if (name == "bark")
+        out = Bark();
+    else if (name == "leaves")
+        out = Leaves();
+    else if (name == "checker")
+        out = Checker();
+    else if (name == "clouds")
+        out = Clouds();
+    else
+        return false;
     return true;
 }
 

@@ -68,8 +68,8 @@ void TrailRenderer::AppendRibbon(std::vector<TrailVertex>& out, Vector3 cameraPo
                                  float now) const {
     // The head follows the object between kept points, so the trail never lags behind it.
     const Vector3 head = transform().position();
-    const bool withHead = emitting && !points_.empty() &&
-                          Vector3::Distance(points_.back().position, head) > 1e-4f;
+    const bool withHead =
+        emitting && !points_.empty() && Vector3::Distance(points_.back().position, head) > 1e-4f;
     const size_t n = points_.size() + (withHead ? 1 : 0);
     if (n < 2) return;
     auto at = [&](size_t i) { return i < points_.size() ? points_[i].position : head; };

@@ -26,7 +26,7 @@ public:
     float minVertexDistance = 0.1f;  // units the object moves before a new point is kept
     bool emitting = true;            // false: keeps no new points, the old ones fade away
     bool additive = false;
-    int maxPoints = 64;              // room taken at wake-up (2..4096)
+    int maxPoints = 64;  // room taken at wake-up (2..4096)
 
     ~TrailRenderer() override;
     void Awake() override;

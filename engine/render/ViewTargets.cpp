@@ -52,10 +52,12 @@ void ViewTargets::Release() {
 bool ViewTargets::Ensure(int width, int height, int samples, bool ownView) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (width == width_ && height == height_ && samples == askedSamples_ && ownView == ownView_ && blurFbo_[0])
+    if (width == width_ && height == height_ && samples == askedSamples_ && ownView == ownView_ &&
+        blurFbo_[0])
         return true;
     // A size that failed once fails again; do not rebuild (and log) every frame.
-    if (width == failedW_ && height == failedH_ && samples == askedSamples_ && ownView == ownView_) return false;
+    if (width == failedW_ && height == failedH_ && samples == askedSamples_ && ownView == ownView_)
+        return false;
     Release();
     askedSamples_ = samples;
     ownView_ = ownView;
@@ -79,8 +81,7 @@ bool ViewTargets::Ensure(int width, int height, int samples, bool ownView) {
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   msaaColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  msaaDepth_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
         resolveTex_ = MakeColorTexture(width, height);
         glGenFramebuffers(1, &resolveFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
@@ -109,7 +110,8 @@ bool ViewTargets::Ensure(int width, int height, int samples, bool ownView) {
         glGenFramebuffers(1, &resolveFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex_, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  resolveDepth_);
         ok = Complete("view") && ok;
     }
 
@@ -119,13 +121,13 @@ bool ViewTargets::Ensure(int width, int height, int samples, bool ownView) {
         blurTex_[i] = MakeColorTexture(blurW_, blurH_);
         glGenFramebuffers(1, &blurFbo_[i]);
         glBindFramebuffer(GL_FRAMEBUFFER, blurFbo_[i]);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blurTex_[i],
-                               0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blurTex_[i], 0);
         if (i == 0) {
             glGenRenderbuffers(1, &blurDepth_);
             glBindRenderbuffer(GL_RENDERBUFFER, blurDepth_);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, blurW_, blurH_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, blurDepth_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      blurDepth_);
         }
         ok = Complete("blur") && ok;
     }

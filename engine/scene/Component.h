@@ -92,9 +92,9 @@ private:
     // Lifecycle bookkeeping, owned by the scene.
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;   // OnEnable has run without a matching OnDisable
+    bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
     bool destroyed_ = false;
-    int liveIndex_ = -1;           // slot in the scene's list of live components
+    int liveIndex_ = -1;  // slot in the scene's list of live components
     std::vector<std::pair<std::string, std::function<void()>>> operations_;
 };
 

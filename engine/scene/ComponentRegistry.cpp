@@ -2,8 +2,8 @@
 
 #include <cfloat>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -30,7 +30,8 @@ bool ReadFloats(const nlohmann::json& j, float* out, size_t n, const char* what,
     }
     for (size_t i = 0; i < n; ++i) {
         if (!ToFloat(j[i], out[i])) {
-            why = std::string("expected ") + what + (j[i].is_number() ? " within the float range" : "");
+            why = std::string("expected ") + what +
+                  (j[i].is_number() ? " within the float range" : "");
             return false;
         }
     }
@@ -46,25 +47,44 @@ std::string FloatText(float f) {
 }  // namespace
 
 bool ReadJson(const nlohmann::json& j, bool& out, std::string& why) {
-    if (!j.is_boolean()) { why = "expected true or false"; return false; }
+    if (!j.is_boolean()) {
+        why = "expected true or false";
+        return false;
+    }
     out = j.get<bool>();
     return true;
 }
 bool ReadJson(const nlohmann::json& j, int& out, std::string& why) {
-    if (!j.is_number_integer()) { why = "expected an integer"; return false; }
-    const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
-                                             : j.get<int64_t>() >= INT_MIN && j.get<int64_t>() <= INT_MAX;
-    if (!fits) { why = "the integer is out of range"; return false; }
+    if (!j.is_number_integer()) {
+        why = "expected an integer";
+        return false;
+    }
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                          : j.get<int64_t>() >= INT_MIN && j.get<int64_t>() <= INT_MAX;
+    if (!fits) {
+        why = "the integer is out of range";
+        return false;
+    }
     out = j.get<int>();
     return true;
 }
 bool ReadJson(const nlohmann::json& j, float& out, std::string& why) {
-    if (!j.is_number()) { why = "expected a number"; return false; }
-    if (!ToFloat(j, out)) { why = "the number is beyond the float range"; return false; }
+    if (!j.is_number()) {
+        why = "expected a number";
+        return false;
+    }
+    if (!ToFloat(j, out)) {
+        why = "the number is beyond the float range";
+        return false;
+    }
     return true;
 }
 bool ReadJson(const nlohmann::json& j, std::string& out, std::string& why) {
-    if (!j.is_string()) { why = "expected a text"; return false; }
+    if (!j.is_string()) {
+        why = "expected a text";
+        return false;
+    }
     out = j.get<std::string>();
     return true;
 }
@@ -105,21 +125,33 @@ bool ReadJson(const nlohmann::json& j, Color& out, std::string& why) {
     return true;
 }
 bool ReadJson(const nlohmann::json& j, std::vector<std::string>& out, std::string& why) {
-    if (!j.is_array()) { why = "expected a list of texts"; return false; }
+    if (!j.is_array()) {
+        why = "expected a list of texts";
+        return false;
+    }
     std::vector<std::string> v;
     for (const auto& e : j) {
-        if (!e.is_string()) { why = "expected a list of texts"; return false; }
+        if (!e.is_string()) {
+            why = "expected a list of texts";
+            return false;
+        }
         v.push_back(e.get<std::string>());
     }
     out = std::move(v);
     return true;
 }
 bool ReadJson(const nlohmann::json& j, std::vector<float>& out, std::string& why) {
-    if (!j.is_array()) { why = "expected a list of numbers"; return false; }
+    if (!j.is_array()) {
+        why = "expected a list of numbers";
+        return false;
+    }
     std::vector<float> v;
     for (const auto& e : j) {
         float f = 0;
-        if (!ToFloat(e, f)) { why = "expected a list of numbers within the float range"; return false; }
+        if (!ToFloat(e, f)) {
+            why = "expected a list of numbers within the float range";
+            return false;
+        }
         v.push_back(f);
     }
     out = std::move(v);
@@ -142,8 +174,8 @@ std::string FieldValueToText(const FieldValue& v) {
             return s;
         }
         std::string operator()(Color c) const {
-            return "RGBA(" + FloatText(c.r) + ", " + FloatText(c.g) + ", " + FloatText(c.b) +
-                   ", " + FloatText(c.a) + ")";
+            return "RGBA(" + FloatText(c.r) + ", " + FloatText(c.g) + ", " + FloatText(c.b) + ", " +
+                   FloatText(c.a) + ")";
         }
         std::string operator()(const std::vector<std::string>& l) const {
             std::string s;

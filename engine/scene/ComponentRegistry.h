@@ -49,16 +49,44 @@ bool ReadJson(const nlohmann::json& j, Color& out, std::string& why);
 bool ReadJson(const nlohmann::json& j, std::vector<std::string>& out, std::string& why);
 bool ReadJson(const nlohmann::json& j, std::vector<float>& out, std::string& why);
 
-template <class V> constexpr FieldKind KindOf();
-template <> constexpr FieldKind KindOf<bool>() { return FieldKind::Bool; }
-template <> constexpr FieldKind KindOf<int>() { return FieldKind::Int; }
-template <> constexpr FieldKind KindOf<float>() { return FieldKind::Float; }
-template <> constexpr FieldKind KindOf<std::string>() { return FieldKind::String; }
-template <> constexpr FieldKind KindOf<Vector2>() { return FieldKind::Vector2; }
-template <> constexpr FieldKind KindOf<Vector3>() { return FieldKind::Vector3; }
-template <> constexpr FieldKind KindOf<Color>() { return FieldKind::Color; }
-template <> constexpr FieldKind KindOf<std::vector<std::string>>() { return FieldKind::StringList; }
-template <> constexpr FieldKind KindOf<std::vector<float>>() { return FieldKind::FloatList; }
+template <class V>
+constexpr FieldKind KindOf();
+template <>
+constexpr FieldKind KindOf<bool>() {
+    return FieldKind::Bool;
+}
+template <>
+constexpr FieldKind KindOf<int>() {
+    return FieldKind::Int;
+}
+template <>
+constexpr FieldKind KindOf<float>() {
+    return FieldKind::Float;
+}
+template <>
+constexpr FieldKind KindOf<std::string>() {
+    return FieldKind::String;
+}
+template <>
+constexpr FieldKind KindOf<Vector2>() {
+    return FieldKind::Vector2;
+}
+template <>
+constexpr FieldKind KindOf<Vector3>() {
+    return FieldKind::Vector3;
+}
+template <>
+constexpr FieldKind KindOf<Color>() {
+    return FieldKind::Color;
+}
+template <>
+constexpr FieldKind KindOf<std::vector<std::string>>() {
+    return FieldKind::StringList;
+}
+template <>
+constexpr FieldKind KindOf<std::vector<float>>() {
+    return FieldKind::FloatList;
+}
 
 struct FieldInfo {
     std::string name;

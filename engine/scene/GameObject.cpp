@@ -48,8 +48,8 @@ GameObject* GameObject::Find(std::string_view relativePath) const {
     while (!relativePath.empty()) {
         size_t slash = relativePath.find('/');
         std::string_view part = relativePath.substr(0, slash);
-        relativePath = slash == std::string_view::npos ? std::string_view{}
-                                                       : relativePath.substr(slash + 1);
+        relativePath =
+            slash == std::string_view::npos ? std::string_view{} : relativePath.substr(slash + 1);
         if (part.empty()) continue;
         const GameObject* next = nullptr;
         for (const auto& ch : at->children_)

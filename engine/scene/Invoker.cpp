@@ -39,8 +39,8 @@ bool Invoker::IsPending(const Component* target, std::string_view name) const {
 }
 
 size_t Invoker::PendingCount() const {
-    return static_cast<size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.cancelled; }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                             [](const Entry& e) { return !e.cancelled; }));
 }
 
 void Invoker::Run(double now) {
@@ -52,7 +52,8 @@ void Invoker::Run(double now) {
     for (int pass = 0; pass < 64; ++pass) {
         dueScratch_.clear();
         for (size_t i = 0; i < entries_.size(); ++i)
-            if (!entries_[i].cancelled && entries_[i].due <= now + kDueTolerance) dueScratch_.push_back(i);
+            if (!entries_[i].cancelled && entries_[i].due <= now + kDueTolerance)
+                dueScratch_.push_back(i);
         if (dueScratch_.empty()) break;
         std::sort(dueScratch_.begin(), dueScratch_.end(), [this](size_t a, size_t b) {
             const Entry& x = entries_[a];

@@ -65,9 +65,9 @@ void Routines::Run(uint64_t frame, double gameTime) {
             ArmWait(h, gameTime);
         }
     }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const Entry& e) { return !e.handle; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.handle; }),
+        entries_.end());
 }
 
 size_t Routines::Count() const {

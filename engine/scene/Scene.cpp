@@ -40,7 +40,8 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 GameObject* Scene::FindImpl(std::string_view path, bool activeOnly) const {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     // Same-named siblings are all tried, so a hidden one does not shadow a shown one.
     struct Search {
         bool activeOnly;
@@ -48,7 +49,8 @@ GameObject* Scene::FindImpl(std::string_view path, bool activeOnly) const {
             if (rest.empty()) return at;
             size_t s = rest.find('/');
             std::string_view part = rest.substr(0, s);
-            std::string_view more = s == std::string_view::npos ? std::string_view{} : rest.substr(s + 1);
+            std::string_view more =
+                s == std::string_view::npos ? std::string_view{} : rest.substr(s + 1);
             if (part.empty()) return Walk(at, more);
             for (size_t i = 0; i < at->ChildCount(); ++i) {
                 GameObject* ch = at->Child(i);
@@ -185,8 +187,8 @@ void Scene::FlushDestroyed() {
         for (GameObject* o : batch) {
             bool underAnother = false;
             for (GameObject* p = o->parent_; p && !underAnother; p = p->parent_)
-                underAnother = p->pendingDestroy_ &&
-                               std::find(batch.begin(), batch.end(), p) != batch.end();
+                underAnother =
+                    p->pendingDestroy_ && std::find(batch.begin(), batch.end(), p) != batch.end();
             if (!underAnother) tops.push_back(o);
         }
         for (GameObject* o : tops) DestroyNow(o);

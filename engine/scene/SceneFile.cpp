@@ -32,8 +32,10 @@ std::size_t TooDeepAt(std::string_view text, int maxDepth) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -56,7 +58,8 @@ std::string JsonError(const json::exception& e, std::string_view text) {
     if (const auto* pe = dynamic_cast<const json::parse_error*>(&e)) {
         const std::size_t at = pe->byte > 0 ? std::min<std::size_t>(pe->byte - 1, text.size()) : 0;
         const std::size_t from = at >= 20 ? at - 20 : 0;
-        return "not valid JSON at byte " + std::to_string(pe->byte) + ", near " + Excerpt(text.substr(from));
+        return "not valid JSON at byte " + std::to_string(pe->byte) + ", near " +
+               Excerpt(text.substr(from));
     }
     // out_of_range: a number the library cannot hold, such as 1e400.
     std::string what = e.what();
@@ -70,7 +73,8 @@ public:
         : file_(file), registry_(registry) {}
 
     bool Fail(const std::string& where, const std::string& what) {
-        if (error_.empty()) error_ = file_ + ": " + (where.empty() ? "" : PathText(where) + ": ") + what;
+        if (error_.empty())
+            error_ = file_ + ": " + (where.empty() ? "" : PathText(where) + ": ") + what;
         return false;
     }
 
@@ -152,8 +156,7 @@ public:
             if (key == "type") continue;
             if (key == "enabled") {
                 std::string why;
-                if (!ReadJson(*it, enabled, why))
-                    return Fail(path, type + ".enabled: " + why);
+                if (!ReadJson(*it, enabled, why)) return Fail(path, type + ".enabled: " + why);
                 continue;
             }
             const FieldInfo* f = info->FindField(key);
@@ -188,7 +191,8 @@ bool CheckRequired(const Scene& scene, const RequiredPath& need, const std::stri
     const GameObject* o = scene.Find(path);
     if (!o) {
         if (scene.FindAny(path))
-            error = file + ": " + PathText(path) + ": must be shown at start-up (" + who + " looks it up)";
+            error = file + ": " + PathText(path) + ": must be shown at start-up (" + who +
+                    " looks it up)";
         else
             error = file + ": " + PathText(path) + ": missing (" + who + " looks it up)";
         return false;
@@ -197,8 +201,8 @@ bool CheckRequired(const Scene& scene, const RequiredPath& need, const std::stri
     for (size_t i = 0; i < o->ComponentCount(); ++i)
         if (std::type_index(typeid(*o->ComponentAt(i))) == *need.component) return true;
     const ComponentTypeInfo* type = registry.FindByType(*need.component);
-    error = file + ": " + PathText(path) + ": has no " + (type ? type->name : need.component->name()) +
-            " (" + who + " looks it up)";
+    error = file + ": " + PathText(path) + ": has no " +
+            (type ? type->name : need.component->name()) + " (" + who + " looks it up)";
     return false;
 }
 
@@ -208,8 +212,9 @@ SceneLoadResult ParseScene(const std::string& text, const std::string& sceneName
                            const std::string& fileLabel, const ComponentRegistry& registry) {
     SceneLoadResult out;
     if (const std::size_t at = TooDeepAt(text, kMaxJsonDepth); at != std::string::npos) {
-        out.error = fileLabel + ": lists and objects nest more than " + std::to_string(kMaxJsonDepth) +
-                    " deep (at byte " + std::to_string(at + 1) + ")";
+        out.error = fileLabel + ": lists and objects nest more than " +
+                    std::to_string(kMaxJsonDepth) + " deep (at byte " + std::to_string(at + 1) +
+                    ")";
         return out;
     }
     json doc;

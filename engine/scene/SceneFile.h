@@ -62,7 +62,10 @@ public:
     void WaitUntilBuilt();
     std::string Error() const;
     // Called by whoever made the scene live.
-    void MarkActivated() { progress_ = 1.f; done_ = true; }
+    void MarkActivated() {
+        progress_ = 1.f;
+        done_ = true;
+    }
 
 private:
     void Work(std::string path, const ComponentRegistry* registry);

@@ -26,9 +26,18 @@ public:
     Vector3 localScale() const { return localScale_; }
     // Local rotation as Euler angles in degrees, each in [0, 360).
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; Touch(); }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); Touch(); }
-    void SetLocalScale(Vector3 s) { localScale_ = s; Touch(); }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.Normalized();
+        Touch();
+    }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Touch();
+    }
     void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
 
     // World pose.

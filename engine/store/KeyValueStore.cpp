@@ -20,7 +20,8 @@ using storefile::StoredValue;
 
 namespace {
 constexpr const char* kUpsertSql =
-    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+    "excluded.value";
 constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
 constexpr const char* kNotKept = "; changes will not be kept after this run";
@@ -40,18 +41,20 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataDir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
-        Log::Error("Saved data folder " + dir.string() + " cannot be created (" + ec.message() + ")" + kNotKept);
+        Log::Error("Saved data folder " + dir.string() + " cannot be created (" + ec.message() +
+                   ")" + kNotKept);
         return MemoryOnly(name);
     }
 
     storefile::OpenResult opened = storefile::OpenFile(file);
     if (opened.health == Health::Good) {
-        Log::Info("Saved data: " + std::to_string(opened.values.size()) + " values read from " + name +
-                  (opened.readOnly ? " (read-only: " + opened.cause + ")" : ""));
+        Log::Info("Saved data: " + std::to_string(opened.values.size()) + " values read from " +
+                  name + (opened.readOnly ? " (read-only: " + opened.cause + ")" : ""));
         return std::unique_ptr<KeyValueStore>(new KeyValueStore(name, std::move(opened), true));
     }
     if (opened.health == Health::Unavailable) {
-        Log::Error("Saved data file " + name + " cannot be used (" + opened.cause + "); starting empty" + kNotKept);
+        Log::Error("Saved data file " + name + " cannot be used (" + opened.cause +
+                   "); starting empty" + kNotKept);
         return MemoryOnly(name);
     }
 
@@ -60,17 +63,19 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataDir) {
     std::string error;
     const std::string movedTo = storefile::MoveAside(file, error);
     if (movedTo.empty()) {
-        Log::Error(problem + " and could not be moved aside (" + error + "); starting empty" + kNotKept);
+        Log::Error(problem + " and could not be moved aside (" + error + "); starting empty" +
+                   kNotKept);
         return MemoryOnly(name);
     }
     if (!error.empty()) {
-        Log::Error(problem + "; moved it aside to " + movedTo + ", but " + error + "; starting empty" + kNotKept);
+        Log::Error(problem + "; moved it aside to " + movedTo + ", but " + error +
+                   "; starting empty" + kNotKept);
         return MemoryOnly(name);
     }
     storefile::OpenResult fresh = storefile::OpenFile(file);
     if (fresh.health != Health::Good || fresh.readOnly) {
-        Log::Error(problem + "; moved it aside to " + movedTo + ", but a new file cannot be made (" + fresh.cause +
-                   ")" + kNotKept);
+        Log::Error(problem + "; moved it aside to " + movedTo +
+                   ", but a new file cannot be made (" + fresh.cause + ")" + kNotKept);
         return MemoryOnly(name);
     }
     Log::Error(problem + "; moved it aside to " + movedTo + " and started with empty saved data");
@@ -80,12 +85,17 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataDir) {
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() { return MemoryOnly({}); }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::MemoryOnly(std::string path) {
-    return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(path), storefile::OpenMemory(), false));
+    return std::unique_ptr<KeyValueStore>(
+        new KeyValueStore(std::move(path), storefile::OpenMemory(), false));
 }
 
 KeyValueStore::KeyValueStore(std::string path, storefile::OpenResult opened, bool persistent)
-    : path_(std::move(path)), persistent_(persistent), readOnly_(persistent && opened.readOnly),
-      readOnlyCause_(readOnly_ ? opened.cause : std::string()), connection_(std::move(opened.connection)), values_(std::move(opened.values)) {
+    : path_(std::move(path)),
+      persistent_(persistent),
+      readOnly_(persistent && opened.readOnly),
+      readOnlyCause_(readOnly_ ? opened.cause : std::string()),
+      connection_(std::move(opened.connection)),
+      values_(std::move(opened.values)) {
     PrepareStatements();
 }
 
@@ -98,7 +108,8 @@ void KeyValueStore::PrepareStatements() {
         prepareError_ = SQLITE_CANTOPEN;
         return;
     }
-    for (auto [sql, stmt] : {std::pair{kUpsertSql, &upsert_}, {kDeleteSql, &delete_}, {kDeleteAllSql, &deleteAll_}}) {
+    for (auto [sql, stmt] :
+         {std::pair{kUpsertSql, &upsert_}, {kDeleteSql, &delete_}, {kDeleteAllSql, &deleteAll_}}) {
         int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
         if (rc != SQLITE_OK && prepareError_ == 0) prepareError_ = rc;
     }
@@ -123,7 +134,8 @@ void KeyValueStore::TryWritable() {
     readOnly_ = false;
     deleteAllHeldBack_ = false;
     auto same = [](const StoredValue& a, const StoredValue& b) {
-        return a.kind == b.kind && a.i == b.i && (a.f == b.f || (std::isnan(a.f) && std::isnan(b.f)));
+        return a.kind == b.kind && a.i == b.i &&
+               (a.f == b.f || (std::isnan(a.f) && std::isnan(b.f)));
     };
     for (const auto& [key, value] : values_) {
         if (value.kind == StoredValue::Kind::Float && std::isnan(value.f)) continue;  // never saved
@@ -144,7 +156,9 @@ float KeyValueStore::GetFloat(std::string_view key, float def) const {
     return it != values_.end() && it->second.kind == StoredValue::Kind::Float ? it->second.f : def;
 }
 
-bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
     Put(key, StoredValue{StoredValue::Kind::Int, value, 0.0f});
@@ -156,7 +170,8 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
         // SQLite would store NaN as NULL, which reads back as the default.
         if (!nanReported_)
-            Log::Error("Saved data: " + Quoted(key) + " was given NaN, which cannot be saved; the file keeps its "
+            Log::Error("Saved data: " + Quoted(key) +
+                       " was given NaN, which cannot be saved; the file keeps its "
                        "previous value");
         nanReported_ = true;
         return;
@@ -182,7 +197,8 @@ void KeyValueStore::DeleteAll() {
     int rc = sqlite3_step(deleteAll_);
     sqlite3_reset(deleteAll_);
     deleteAllHeldBack_ = rc != SQLITE_DONE;
-    if (logWrites_ && !deleteAllHeldBack_) Log::Info("Saved data: committed the deletion of all keys");
+    if (logWrites_ && !deleteAllHeldBack_)
+        Log::Info("Saved data: committed the deletion of all keys");
     if (deleteAllHeldBack_) ReportFailure(rc, "the deletion of all keys");
 }
 
@@ -294,11 +310,12 @@ void KeyValueStore::WriteHeldBack() {
 void KeyValueStore::ReportFailure(int rc, std::string_view what) {
     if (!reportedFailures_.insert(rc & 0xff).second) return;
     // A read-only connection says only "readonly"; the reason it is read-only is what helps.
-    const std::string reason = readOnly_ && !readOnlyCause_.empty() ? readOnlyCause_
-                                                                     : sqlite3_errstr(rc) + std::string(", SQLite code ") +
-                                                                           std::to_string(rc);
-    Log::Error("Saved data file " + path_ + ": could not save " + std::string(what) + " (" + reason +
-               "); the game keeps its values for this run and tries again at each change");
+    const std::string reason =
+        readOnly_ && !readOnlyCause_.empty()
+            ? readOnlyCause_
+            : sqlite3_errstr(rc) + std::string(", SQLite code ") + std::to_string(rc);
+    Log::Error("Saved data file " + path_ + ": could not save " + std::string(what) + " (" +
+               reason + "); the game keeps its values for this run and tries again at each change");
 }
 
 }  // namespace engine

@@ -98,7 +98,7 @@ private:
     storefile::ValueMap values_;
     std::set<std::string, std::less<>> heldBack_;  // keys whose last write failed
     bool deleteAllHeldBack_ = false;
-    std::set<int> reportedFailures_;               // SQLite primary codes already logged
+    std::set<int> reportedFailures_;  // SQLite primary codes already logged
     bool nanReported_ = false;
     bool logWrites_ = false;
 };

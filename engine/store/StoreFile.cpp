@@ -44,13 +44,11 @@ Verdict Classify(int rc) {
     switch (rc & 0xff) {
         case SQLITE_OK:
         case SQLITE_ROW:
-        case SQLITE_DONE:
-            return Verdict::Good;
+        case SQLITE_DONE: return Verdict::Good;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
         case SQLITE_NOMEM:
-        case SQLITE_INTERRUPT:
-            return Verdict::Unavailable;
+        case SQLITE_INTERRUPT: return Verdict::Unavailable;
         case SQLITE_CANTOPEN:
         case SQLITE_IOERR:
         case SQLITE_PERM:
@@ -58,8 +56,7 @@ Verdict Classify(int rc) {
         case SQLITE_AUTH:
         case SQLITE_FULL:
         case SQLITE_NOLFS:
-        case SQLITE_PROTOCOL:
-            return Verdict::Inaccessible;
+        case SQLITE_PROTOCOL: return Verdict::Inaccessible;
         default:  // NOTADB, CORRUPT, and schema errors of a file that is not our store
             return Verdict::Broken;
     }
@@ -104,7 +101,8 @@ public:
     sqlite3_stmt* Get() const { return stmt_; }
     std::string Text(int col) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))) : std::string();
+        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)))
+                 : std::string();
     }
 
 private:
@@ -115,7 +113,8 @@ private:
 bool IEquals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -139,7 +138,8 @@ bool CheckShape(Attempt& a) {
         if (q.Prepared() != SQLITE_OK) return Fail(a, q.Prepared());
         int rc = q.Step();
         if (rc == SQLITE_ROW) {
-            if (q.Text(0) != "table") return Reject(a, "\"prefs\" is a " + q.Text(0) + ", not a table");
+            if (q.Text(0) != "table")
+                return Reject(a, "\"prefs\" is a " + q.Text(0) + ", not a table");
         } else if (rc == SQLITE_DONE) {
             Query others(db, "SELECT count(*) FROM sqlite_schema");
             if (others.Prepared() != SQLITE_OK) return Fail(a, others.Prepared());
@@ -164,14 +164,18 @@ bool CheckShape(Attempt& a) {
         int pk = sqlite3_column_int(q.Get(), 2);
         if (!shape.empty()) shape += ", ";
         shape += name + (type.empty() ? "" : " " + type) + (pk ? " PRIMARY KEY" : "");
-        if (column == 0) matches = matches && IEquals(name, "key") && IEquals(type, "TEXT") && pk == 1;
-        else if (column == 1) matches = matches && IEquals(name, "value") && type.empty() && pk == 0;
-        else matches = false;
+        if (column == 0)
+            matches = matches && IEquals(name, "key") && IEquals(type, "TEXT") && pk == 1;
+        else if (column == 1)
+            matches = matches && IEquals(name, "value") && type.empty() && pk == 0;
+        else
+            matches = false;
         ++column;
     }
     if (rc != SQLITE_DONE) return Fail(a, rc);
     if (!matches || column != 2)
-        return Reject(a, "table prefs has the columns (" + shape + ") instead of (key TEXT PRIMARY KEY, value)");
+        return Reject(a, "table prefs has the columns (" + shape +
+                             ") instead of (key TEXT PRIMARY KEY, value)");
     return true;
 }
 
@@ -194,8 +198,7 @@ StoredValue ToValue(sqlite3_stmt* row, int col) {
             }
             break;
         }
-        default:
-            break;  // text, blob or NULL: kept as Other
+        default: break;  // text, blob or NULL: kept as Other
     }
     return v;
 }
@@ -205,7 +208,8 @@ bool ReadRows(Attempt& a) {
     if (q.Prepared() != SQLITE_OK) return Fail(a, q.Prepared());
     int rc;
     while ((rc = q.Step()) == SQLITE_ROW) {
-        if (sqlite3_column_type(q.Get(), 0) == SQLITE_NULL) continue;  // no key the game could ask for
+        if (sqlite3_column_type(q.Get(), 0) == SQLITE_NULL)
+            continue;  // no key the game could ask for
         a.values.insert_or_assign(q.Text(0), ToValue(q.Get(), 1));
     }
     if (rc != SQLITE_DONE) return Fail(a, rc);
@@ -222,8 +226,10 @@ bool Exec(Attempt& a, const char* sql) {
 // few, never the file). A small checkpoint threshold keeps the WAL of this tiny table small.
 bool Prepare(Attempt& a) {
     return Exec(a, "PRAGMA journal_mode = WAL") && Exec(a, "PRAGMA synchronous = NORMAL") &&
-           Exec(a, "PRAGMA wal_autocheckpoint = 64") && Exec(a, "PRAGMA journal_size_limit = 262144") &&
-           (!a.needsTable || Exec(a, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)"));
+           Exec(a, "PRAGMA wal_autocheckpoint = 64") &&
+           Exec(a, "PRAGMA journal_size_limit = 262144") &&
+           (!a.needsTable ||
+            Exec(a, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)"));
 }
 
 Attempt Try(const std::string& name, int flags, bool writable) {
@@ -299,7 +305,7 @@ std::string NotAPlainFile(const fs::path& path) {
                            : type == fs::file_type::socket    ? "a socket"
                            : type == fs::file_type::character ? "a character device"
                            : type == fs::file_type::block     ? "a block device"
-                                                               : nullptr;
+                                                              : nullptr;
         if (what) return p.filename().string() + " is " + what + ", not a file";
     }
     return {};
@@ -334,7 +340,8 @@ OpenResult OpenFile(const fs::path& path) {
 }
 
 OpenResult OpenMemory() {
-    Attempt a = Try(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, true);
+    Attempt a =
+        Try(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, true);
     return Finish(std::move(a));
 }
 
@@ -366,7 +373,8 @@ std::string MoveAside(const fs::path& path, std::string& error) {
         fs::path companion = path.string() + suffix;
         if (!Exists(companion)) continue;
         fs::rename(companion, target.string() + suffix, ec);
-        if (ec) error = "its " + companion.filename().string() + " could not be moved: " + ec.message();
+        if (ec)
+            error = "its " + companion.filename().string() + " could not be moved: " + ec.message();
     }
     return target.filename().string();
 }

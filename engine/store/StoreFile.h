@@ -26,7 +26,9 @@ struct StoredValue {
 // Lookup by std::string_view without building a std::string.
 struct KeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    std::size_t operator()(std::string_view key) const {
+        return std::hash<std::string_view>{}(key);
+    }
 };
 using ValueMap = std::unordered_map<std::string, StoredValue, KeyHash, std::equal_to<>>;
 

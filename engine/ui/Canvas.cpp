@@ -15,8 +15,9 @@ void Canvas::Describe(ComponentType<Canvas>& t) {
 
 void Canvas::Awake() {
     if (gameObject().parent())
-        Log::Error("Canvas on \"" + gameObject().Path() +
-                   "\" is not on a root object; only root canvases are drawn, its widgets stay hidden");
+        Log::Error(
+            "Canvas on \"" + gameObject().Path() +
+            "\" is not on a root object; only root canvases are drawn, its widgets stay hidden");
 }
 
 }  // namespace engine

@@ -22,7 +22,9 @@ public:
 
     // Fit the whole reference layout inside the window (see CanvasScaleSettings::expand).
     bool expand = false;
-    CanvasScaleSettings ScaleSettings() const { return {referenceResolution, matchWidthOrHeight, expand}; }
+    CanvasScaleSettings ScaleSettings() const {
+        return {referenceResolution, matchWidthOrHeight, expand};
+    }
 };
 
 }  // namespace engine

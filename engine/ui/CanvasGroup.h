@@ -11,7 +11,7 @@ class CanvasGroup : public ComponentBase<CanvasGroup> {
 public:
     static void Describe(ComponentType<CanvasGroup>& t);
 
-    float alpha = 1;            // 0 transparent .. 1 opaque
+    float alpha = 1;  // 0 transparent .. 1 opaque
     bool interactable = true;
     bool blocksRaycasts = true;
 };

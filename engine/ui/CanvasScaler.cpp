@@ -8,7 +8,8 @@
 
 namespace engine {
 
-CanvasScale ComputeCanvasScale(float screenWidth, float screenHeight, const CanvasScaleSettings& s) {
+CanvasScale ComputeCanvasScale(float screenWidth, float screenHeight,
+                               const CanvasScaleSettings& s) {
     CanvasScale out;
     if (!(screenWidth > 0) || !(screenHeight > 0)) return out;
     float refW = s.referenceResolution.x > 0 ? s.referenceResolution.x : screenWidth;

@@ -1,6 +1,6 @@
 // EventTrigger entries.
-#include "engine/scene/Scene.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/scene/Scene.h"
 
 #include "engine/ui/UiSystem.h"
 

@@ -41,8 +41,8 @@ std::vector<char32_t> CharacterSet() {
     std::vector<char32_t> set;
     for (char32_t c = 32; c < 127; ++c) set.push_back(c);
     for (char32_t c = 160; c < 256; ++c) set.push_back(c);
-    for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122,
-                       0x2190, 0x2191, 0x2192, 0x2193, 0x2605, 0x2713, 0xFFFD})
+    for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC,
+                       0x2122, 0x2190, 0x2191, 0x2192, 0x2193, 0x2605, 0x2713, 0xFFFD})
         set.push_back(c);
     return set;
 }
@@ -54,13 +54,15 @@ Font::~Font() = default;
 std::unique_ptr<Font> Font::Load(const std::string& path, const FontSettings& settings) {
     std::string bytes, why;
     if (!ReadFileBytes(path, kMaxFontBytes, bytes, why)) {
-        Log::Error("Font file \"" + Printable(path) + "\" could not be read (it " + why + "); text will not be drawn");
+        Log::Error("Font file \"" + Printable(path) + "\" could not be read (it " + why +
+                   "); text will not be drawn");
         return nullptr;
     }
     return FromBytes(std::move(bytes), path, settings);
 }
 
-std::unique_ptr<Font> Font::FromBytes(std::string bytes, const std::string& label, const FontSettings& settings) {
+std::unique_ptr<Font> Font::FromBytes(std::string bytes, const std::string& label,
+                                      const FontSettings& settings) {
     const std::string name = "Font file \"" + Printable(label) + "\"";
     std::unique_ptr<Font> font(new Font());
     font->settings_ = settings;
@@ -104,7 +106,7 @@ std::unique_ptr<Font> Font::FromBytes(std::string bytes, const std::string& labe
             return nullptr;
         }
         if (index >= face.tables.GlyphCount()) index = 0;  // names a glyph the font does not have
-        if (index == 0 && cp != 0xFFFD) continue;  // the font has no such glyph
+        if (index == 0 && cp != 0xFFFD) continue;          // the font has no such glyph
         const int points = face.tables.GlyphPoints(index);
         if (points < 0) {
             ++damaged;
@@ -113,7 +115,8 @@ std::unique_ptr<Font> Font::FromBytes(std::string bytes, const std::string& labe
         int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
         if (points > 0 && face.tables.GlyphBox(index, bx0, by0, bx1, by1)) {
             const double side = 2.0 * spread + 2;
-            rasterWork += ((bx1 - bx0) * rasterScale + side) * ((by1 - by0) * rasterScale + side) * points;
+            rasterWork +=
+                ((bx1 - bx0) * rasterScale + side) * ((by1 - by0) * rasterScale + side) * points;
             if (rasterWork > kMaxRasterWork) {
                 ++tooComplex;
                 continue;
@@ -139,7 +142,8 @@ std::unique_ptr<Font> Font::FromBytes(std::string bytes, const std::string& labe
             } else {
                 int x = shelfX + kGutter, y = shelfY + kGutter;
                 for (int r = 0; r < h; ++r)  // the bitmap runs top down, the atlas bottom up
-                    std::copy_n(bitmap + r * w, w, &font->atlas_[static_cast<size_t>(y + h - 1 - r) * W + x]);
+                    std::copy_n(bitmap + r * w, w,
+                                &font->atlas_[static_cast<size_t>(y + h - 1 - r) * W + x]);
                 shelfX += w + kGutter;
                 shelfH = std::max(shelfH, h + kGutter);
                 g.visible = true;
@@ -164,7 +168,8 @@ std::unique_ptr<Font> Font::FromBytes(std::string bytes, const std::string& labe
     }
     if (full) Log::Error(name + ": glyph atlas is full; some characters show as '?'");
     if (damaged > 0)
-        Log::Error(name + ": " + std::to_string(damaged) + " damaged glyphs are left out; they show as '?'");
+        Log::Error(name + ": " + std::to_string(damaged) +
+                   " damaged glyphs are left out; they show as '?'");
     if (tooComplex > 0)
         Log::Error(name + ": " + std::to_string(tooComplex) +
                    " glyphs are left out, too complex to draw at start-up; they show as '?'");

@@ -13,11 +13,12 @@
 namespace engine {
 
 struct Glyph {
-    float advance = 0;                   // em units
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the glyph's quad about the pen position, em units, y up
+    float advance = 0;  // em units
+    float x0 = 0, y0 = 0, x1 = 0,
+          y1 = 0;  // the glyph's quad about the pen position, em units, y up
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // its texture coordinates (v0 at y0)
-    bool visible = false;                // false for blanks
-    int index = 0;                       // the font's glyph index (for kerning)
+    bool visible = false;                  // false for blanks
+    int index = 0;                         // the font's glyph index (for kerning)
 };
 
 struct FontSettings {

@@ -9,8 +9,8 @@ namespace engine {
 namespace {
 
 constexpr uint32_t Tag(const char (&s)[5]) {
-    return uint32_t(uint8_t(s[0])) << 24 | uint32_t(uint8_t(s[1])) << 16 | uint32_t(uint8_t(s[2])) << 8 |
-           uint32_t(uint8_t(s[3]));
+    return uint32_t(uint8_t(s[0])) << 24 | uint32_t(uint8_t(s[1])) << 16 |
+           uint32_t(uint8_t(s[2])) << 8 | uint32_t(uint8_t(s[3]));
 }
 
 std::string TagText(uint32_t tag) {
@@ -40,7 +40,9 @@ uint32_t FontTables::U16(uint64_t at) const {
     return uint32_t(data_[at]) << 8 | data_[at + 1];
 }
 
-int32_t FontTables::S16(uint64_t at) const { return static_cast<int16_t>(static_cast<uint16_t>(U16(at))); }
+int32_t FontTables::S16(uint64_t at) const {
+    return static_cast<int16_t>(static_cast<uint16_t>(U16(at)));
+}
 
 uint32_t FontTables::U32(uint64_t at) const { return U16(at) << 16 | U16(at + 2); }
 
@@ -92,7 +94,8 @@ bool FontTables::Open(std::span<const uint8_t> data, std::string& why) {
             if (U32(entry) != w.tag) continue;
             const uint32_t offset = U32(entry + 8), length = U32(entry + 12);
             if (uint64_t(offset) + length > data.size()) {
-                why = "is cut short or damaged: its " + TagText(w.tag) + " table runs past the end of the file";
+                why = "is cut short or damaged: its " + TagText(w.tag) +
+                      " table runs past the end of the file";
                 return false;
             }
             *w.range = {offset, length};
@@ -106,7 +109,8 @@ bool FontTables::Open(std::span<const uint8_t> data, std::string& why) {
             return false;
         }
         if (w.range->length < w.minLength) {
-            why = "has a damaged " + TagText(w.tag) + " table (" + std::to_string(w.range->length) + " bytes)";
+            why = "has a damaged " + TagText(w.tag) + " table (" + std::to_string(w.range->length) +
+                  " bytes)";
             return false;
         }
     }
@@ -126,7 +130,8 @@ bool FontTables::Open(std::span<const uint8_t> data, std::string& why) {
         why = "has no glyphs or no glyph metrics";
         return false;
     }
-    const uint64_t metricsBytes = 4 * uint64_t(longMetrics_) + 2 * uint64_t(std::max(0, numGlyphs_ - longMetrics_));
+    const uint64_t metricsBytes =
+        4 * uint64_t(longMetrics_) + 2 * uint64_t(std::max(0, numGlyphs_ - longMetrics_));
     if (hmtx_.length < metricsBytes) {
         why = "has a 'hmtx' table too short for its " + std::to_string(numGlyphs_) + " glyphs";
         return false;
@@ -158,7 +163,8 @@ bool FontTables::CheckCharacterMap(std::string& why) {
     }
     const uint32_t format = U16(indexMap_);
     if (!ok_ || (format != 0 && format != 4 && format != 6 && format != 12 && format != 13)) {
-        why = ok_ ? "has a character map of format " + std::to_string(format) + ", which cannot be read"
+        why = ok_ ? "has a character map of format " + std::to_string(format) +
+                        ", which cannot be read"
                   : "has a damaged character map: it points past the end of the file";
         return false;
     }
@@ -178,7 +184,8 @@ int FontTables::GlyphIndex(char32_t codepoint) const {
         }
         case 6: {
             const uint32_t first = U16(map + 6), count = U16(map + 8);
-            if (cp >= first && cp < first + count) glyph = static_cast<int>(U16(map + 10 + uint64_t(cp - first) * 2));
+            if (cp >= first && cp < first + count)
+                glyph = static_cast<int>(U16(map + 10 + uint64_t(cp - first) * 2));
             break;
         }
         case 4: {
@@ -193,7 +200,8 @@ int FontTables::GlyphIndex(char32_t codepoint) const {
             search -= 2;
             while (entrySelector && ok_) {
                 searchRange >>= 1;
-                if (cp > U16(search + uint64_t(searchRange) * 2)) search += uint64_t(searchRange) * 2;
+                if (cp > U16(search + uint64_t(searchRange) * 2))
+                    search += uint64_t(searchRange) * 2;
                 --entrySelector;
             }
             search += 2;
@@ -204,7 +212,9 @@ int FontTables::GlyphIndex(char32_t codepoint) const {
             const uint64_t rangeAt = map + 14 + uint64_t(segments) * 6 + 2 + 2 * item;
             const uint32_t rangeOffset = U16(rangeAt);
             if (rangeOffset == 0)
-                glyph = static_cast<int>((cp + uint32_t(S16(map + 14 + uint64_t(segments) * 4 + 2 + 2 * item))) & 0xffff);
+                glyph = static_cast<int>(
+                    (cp + uint32_t(S16(map + 14 + uint64_t(segments) * 4 + 2 + 2 * item))) &
+                    0xffff);
             else
                 glyph = static_cast<int>(U16(rangeAt + rangeOffset + uint64_t(cp - start) * 2));
             break;
@@ -212,7 +222,8 @@ int FontTables::GlyphIndex(char32_t codepoint) const {
         case 12:
         case 13: {
             const uint32_t groups = U32(map + 12);
-            if (!Inside({0, static_cast<uint32_t>(data_.size())}, map + 16, uint64_t(groups) * 12)) break;
+            if (!Inside({0, static_cast<uint32_t>(data_.size())}, map + 16, uint64_t(groups) * 12))
+                break;
             int64_t low = 0, high = groups;
             while (low < high) {
                 const int64_t mid = low + ((high - low) >> 1);
@@ -224,16 +235,16 @@ int FontTables::GlyphIndex(char32_t codepoint) const {
                     low = mid + 1;
                 } else {
                     const uint32_t startGlyph = U32(group + 8);
-                    const uint64_t g = U16(map) == 12 ? uint64_t(startGlyph) + cp - first : startGlyph;
-                    glyph = g > 0xffff ? numGlyphs_ : static_cast<int>(g);  // beyond any font: missing
+                    const uint64_t g =
+                        U16(map) == 12 ? uint64_t(startGlyph) + cp - first : startGlyph;
+                    glyph =
+                        g > 0xffff ? numGlyphs_ : static_cast<int>(g);  // beyond any font: missing
                     break;
                 }
             }
             break;
         }
-        default:
-            ok_ = false;
-            break;
+        default: ok_ = false; break;
     }
     return ok_ ? glyph : -1;
 }
@@ -296,9 +307,12 @@ int FontTables::CompositeGlyphPoints(uint64_t begin, uint64_t end, int depth) co
         // Components placed by matching points are not supported by stb_truetype (it asserts).
         if (!(flags & 2)) return -1;
         uint64_t argumentBytes = (flags & 1) ? 4 : 2;
-        if (flags & 8) argumentBytes += 2;
-        else if (flags & 0x40) argumentBytes += 4;
-        else if (flags & 0x80) argumentBytes += 8;
+        if (flags & 8)
+            argumentBytes += 2;
+        else if (flags & 0x40)
+            argumentBytes += 4;
+        else if (flags & 0x80)
+            argumentBytes += 8;
         if (!Inside(glyph, at, argumentBytes)) return -1;
         at += argumentBytes;
         const int componentPoints = Points(static_cast<int>(component), depth + 1);
@@ -321,7 +335,8 @@ int FontTables::Points(int glyph, int depth) const {
     if (x1 < x0 || y1 < y0 || x1 - x0 > limit || y1 - y0 > limit) return -1;
     const int contours = S16(begin);
     if (contours == 0) return 0;
-    return contours > 0 ? SimpleGlyphPoints(begin, end, contours) : CompositeGlyphPoints(begin, end, depth);
+    return contours > 0 ? SimpleGlyphPoints(begin, end, contours)
+                        : CompositeGlyphPoints(begin, end, depth);
 }
 
 int FontTables::GlyphPoints(int glyph) const {
@@ -333,7 +348,8 @@ int FontTables::GlyphPoints(int glyph) const {
 bool FontTables::GlyphBox(int glyph, int& x0, int& y0, int& x1, int& y1) const {
     ok_ = true;
     uint64_t begin = 0, end = 0;
-    if (glyph < 0 || glyph >= numGlyphs_ || !GlyphBytes(glyph, begin, end) || end - begin < 10) return false;
+    if (glyph < 0 || glyph >= numGlyphs_ || !GlyphBytes(glyph, begin, end) || end - begin < 10)
+        return false;
     x0 = S16(begin + 2);
     y0 = S16(begin + 4);
     x1 = S16(begin + 6);
@@ -356,9 +372,12 @@ int FontTables::KernTableKerning(int left, int right) const {
     while (l <= r && ok_) {
         const int64_t m = (l + r) >> 1;
         const uint32_t straw = U32(t + 18 + uint64_t(m) * 6);
-        if (needle < straw) r = m - 1;
-        else if (needle > straw) l = m + 1;
-        else return S16(t + 22 + uint64_t(m) * 6);
+        if (needle < straw)
+            r = m - 1;
+        else if (needle > straw)
+            l = m + 1;
+        else
+            return S16(t + 22 + uint64_t(m) * 6);
     }
     return 0;
 }
@@ -372,15 +391,21 @@ int FontTables::CoverageIndex(uint64_t table, int glyph) const {
         const int64_t m = (l + r) >> 1;
         if (format == 1) {
             const int id = static_cast<int>(U16(table + 4 + uint64_t(m) * 2));
-            if (glyph < id) r = m - 1;
-            else if (glyph > id) l = m + 1;
-            else return static_cast<int>(m);
+            if (glyph < id)
+                r = m - 1;
+            else if (glyph > id)
+                l = m + 1;
+            else
+                return static_cast<int>(m);
         } else {
             const uint64_t range = table + 4 + uint64_t(m) * 6;
             const int first = static_cast<int>(U16(range)), last = static_cast<int>(U16(range + 2));
-            if (glyph < first) r = m - 1;
-            else if (glyph > last) l = m + 1;
-            else return static_cast<int>(U16(range + 4)) + glyph - first;
+            if (glyph < first)
+                r = m - 1;
+            else if (glyph > last)
+                l = m + 1;
+            else
+                return static_cast<int>(U16(range + 4)) + glyph - first;
         }
     }
     return -1;
@@ -389,8 +414,10 @@ int FontTables::CoverageIndex(uint64_t table, int glyph) const {
 int FontTables::GlyphClass(uint64_t table, int glyph) const {
     const uint32_t format = U16(table);
     if (format == 1) {
-        const int first = static_cast<int>(U16(table + 2)), count = static_cast<int>(U16(table + 4));
-        if (glyph >= first && glyph < first + count) return static_cast<int>(U16(table + 6 + uint64_t(glyph - first) * 2));
+        const int first = static_cast<int>(U16(table + 2)),
+                  count = static_cast<int>(U16(table + 4));
+        if (glyph >= first && glyph < first + count)
+            return static_cast<int>(U16(table + 6 + uint64_t(glyph - first) * 2));
         return 0;
     }
     if (format != 2) return -1;
@@ -399,9 +426,12 @@ int FontTables::GlyphClass(uint64_t table, int glyph) const {
         const int64_t m = (l + r) >> 1;
         const uint64_t range = table + 4 + uint64_t(m) * 6;
         const int first = static_cast<int>(U16(range)), last = static_cast<int>(U16(range + 2));
-        if (glyph < first) r = m - 1;
-        else if (glyph > last) l = m + 1;
-        else return static_cast<int>(U16(range + 4));
+        if (glyph < first)
+            r = m - 1;
+        else if (glyph > last)
+            l = m + 1;
+        else
+            return static_cast<int>(U16(range + 4));
     }
     return 0;  // glyphs without a class are in class 0
 }
@@ -431,15 +461,21 @@ int FontTables::GposKerning(int left, int right) const {
                     const int64_t m = (l + r) >> 1;
                     const uint64_t pair = pairSet + 2 + uint64_t(m) * 4;
                     const int second = static_cast<int>(U16(pair));
-                    if (right < second) r = m - 1;
-                    else if (right > second) l = m + 1;
-                    else return S16(pair + 2);
+                    if (right < second)
+                        r = m - 1;
+                    else if (right > second)
+                        l = m + 1;
+                    else
+                        return S16(pair + 2);
                 }
             } else {
                 const int leftClass = GlyphClass(table + U16(table + 8), left);
                 const int rightClass = GlyphClass(table + U16(table + 10), right);
-                const int leftClasses = static_cast<int>(U16(table + 12)), rightClasses = static_cast<int>(U16(table + 14));
-                if (leftClass < 0 || leftClass >= leftClasses || rightClass < 0 || rightClass >= rightClasses) return 0;
+                const int leftClasses = static_cast<int>(U16(table + 12)),
+                          rightClasses = static_cast<int>(U16(table + 14));
+                if (leftClass < 0 || leftClass >= leftClasses || rightClass < 0 ||
+                    rightClass >= rightClasses)
+                    return 0;
                 return S16(table + 16 + (uint64_t(leftClass) * rightClasses + rightClass) * 2);
             }
         }

@@ -39,21 +39,35 @@ void Image::SetType(Type t) {
 void Image::ParseEnums() {
     parsed_.value = true;
     auto bad = [&](const char* what, const std::string& value, const char* fallback) {
-        Log::Error("Image on \"" + gameObject().Path() + "\": unknown " + what + " \"" + value + "\"; using " + fallback);
+        Log::Error("Image on \"" + gameObject().Path() + "\": unknown " + what + " \"" + value +
+                   "\"; using " + fallback);
     };
-    if (typeName_ == "Simple") type_.value = Type::Simple;
-    else if (typeName_ == "Sliced") type_.value = Type::Sliced;
-    else if (typeName_ == "Filled") type_.value = Type::Filled;
-    else bad("imageType", typeName_, "Simple");
-    if (fillMethodName_ == "Horizontal") fillMethod_.value = FillMethod::Horizontal;
-    else if (fillMethodName_ == "Vertical") fillMethod_.value = FillMethod::Vertical;
-    else if (fillMethodName_ == "Radial360") fillMethod_.value = FillMethod::Radial360;
-    else bad("fillMethod", fillMethodName_, "Horizontal");
-    if (fillOriginName_ == "Left") fillOrigin_.value = FillOrigin::Left;
-    else if (fillOriginName_ == "Right") fillOrigin_.value = FillOrigin::Right;
-    else if (fillOriginName_ == "Bottom") fillOrigin_.value = FillOrigin::Bottom;
-    else if (fillOriginName_ == "Top") fillOrigin_.value = FillOrigin::Top;
-    else bad("fillOrigin", fillOriginName_, "Left");
+    if (typeName_ == "Simple")
+        type_.value = Type::Simple;
+    else if (typeName_ == "Sliced")
+        type_.value = Type::Sliced;
+    else if (typeName_ == "Filled")
+        type_.value = Type::Filled;
+    else
+        bad("imageType", typeName_, "Simple");
+    if (fillMethodName_ == "Horizontal")
+        fillMethod_.value = FillMethod::Horizontal;
+    else if (fillMethodName_ == "Vertical")
+        fillMethod_.value = FillMethod::Vertical;
+    else if (fillMethodName_ == "Radial360")
+        fillMethod_.value = FillMethod::Radial360;
+    else
+        bad("fillMethod", fillMethodName_, "Horizontal");
+    if (fillOriginName_ == "Left")
+        fillOrigin_.value = FillOrigin::Left;
+    else if (fillOriginName_ == "Right")
+        fillOrigin_.value = FillOrigin::Right;
+    else if (fillOriginName_ == "Bottom")
+        fillOrigin_.value = FillOrigin::Bottom;
+    else if (fillOriginName_ == "Top")
+        fillOrigin_.value = FillOrigin::Top;
+    else
+        bad("fillOrigin", fillOriginName_, "Left");
 }
 
 const SpriteRegion* Image::Region(const SpriteAtlas& atlas) {
@@ -78,22 +92,24 @@ void Image::Emit(UiDrawContext& ctx, const RectLayout& layout, const Affine2& to
     Rect r = layout.rect;
     switch (type_.value) {
         case Type::Sliced:
-            ctx.mesh.AddSliced(toScreen, r, region, ctx.atlas.Width(), ctx.atlas.Height(), c, borderScale, fillCenter);
+            ctx.mesh.AddSliced(toScreen, r, region, ctx.atlas.Width(), ctx.atlas.Height(), c,
+                               borderScale, fillCenter);
             break;
         case Type::Filled:
             if (region.HasBorder() && fillMethod_.value != FillMethod::Radial360) {
                 // A sliced sprite fills as slices cut straight at the amount: round ends stay round.
                 if (fillAmount <= 0) break;
                 Rect clip = UiMesh::FillRect(r, fillMethod_.value, fillOrigin_.value, fillAmount);
-                ctx.mesh.AddSliced(toScreen, r, region, ctx.atlas.Width(), ctx.atlas.Height(), c, borderScale,
-                                   fillCenter, &clip);
+                ctx.mesh.AddSliced(toScreen, r, region, ctx.atlas.Width(), ctx.atlas.Height(), c,
+                                   borderScale, fillCenter, &clip);
             } else {
-                ctx.mesh.AddFilled(toScreen, r, region, c, fillMethod_.value, fillOrigin_.value, fillAmount,
-                                   fillClockwise);
+                ctx.mesh.AddFilled(toScreen, r, region, c, fillMethod_.value, fillOrigin_.value,
+                                   fillAmount, fillClockwise);
             }
             break;
         case Type::Simple:
-            if (preserveAspect && region.width > 0 && region.height > 0 && r.width > 0 && r.height > 0) {
+            if (preserveAspect && region.width > 0 && region.height > 0 && r.width > 0 &&
+                r.height > 0) {
                 float aspect = float(region.width) / float(region.height);
                 float w = std::min(r.width, r.height * aspect), h = w / aspect;
                 r = {r.center().x - w * 0.5f, r.center().y - h * 0.5f, w, h};

@@ -42,9 +42,9 @@ private:
     void ParseEnums();
 
     std::string sprite_;
-    std::string typeName_ = "Simple";  // scene field "imageType": Simple, Sliced, Filled
+    std::string typeName_ = "Simple";            // scene field "imageType": Simple, Sliced, Filled
     std::string fillMethodName_ = "Horizontal";  // Horizontal, Vertical, Radial360
-    std::string fillOriginName_ = "Left";  // Left, Right, Bottom, Top
+    std::string fillOriginName_ = "Left";        // Left, Right, Bottom, Top
     RuntimeOnly<Type> type_;
     RuntimeOnly<FillMethod> fillMethod_;
     RuntimeOnly<FillOrigin> fillOrigin_;

@@ -1,6 +1,6 @@
 // Editing, showing the text and drawing the caret.
-#include "engine/scene/Scene.h"
 #include "engine/ui/InputField.h"
+#include "engine/scene/Scene.h"
 
 #include <cmath>
 
@@ -78,7 +78,8 @@ void InputField::ActivateInputField() {
     focusTime_.value = UnscaledNow();
     Input::StartTextInput();
     // Typed text goes to the selected control: a field started from code takes the selection.
-    if (UiSystem* ui = System<UiSystem>(); ui && ui->selectedObject() != &gameObject()) ui->SetSelected(&gameObject());
+    if (UiSystem* ui = System<UiSystem>(); ui && ui->selectedObject() != &gameObject())
+        ui->SetSelected(&gameObject());
 }
 
 void InputField::DeactivateInputField() {
@@ -130,7 +131,9 @@ void InputField::PrepareParts() {
         if (RectTransform* rt = FindPart(textComponent, "text")) {
             textRect_.value = rt;
             textGraphic_.value = rt->gameObject().GetComponent<Text>();
-            if (!textGraphic_.value) Log::Error("Input field on \"" + gameObject().Path() + "\": \"" + textComponent + "\" has no Text");
+            if (!textGraphic_.value)
+                Log::Error("Input field on \"" + gameObject().Path() + "\": \"" + textComponent +
+                           "\" has no Text");
         }
         if (!placeholder.empty()) {
             GameObject* p = gameObject().Find(placeholder);
@@ -144,15 +147,18 @@ void InputField::PrepareParts() {
 void InputField::EmitOverlay(UiDrawContext& ctx, const RectLayout& layout, Vector2 drawShift) {
     if (!focused_.value || !ctx.font || !textGraphic_.value || !textRect_.value) return;
     // On for the first half of each second, counted from the last key.
-    double phase = std::fmod(ctx.unscaledTime - focusTime_.value, 2.0 * palette::kCaretBlinkSeconds);
+    double phase =
+        std::fmod(ctx.unscaledTime - focusTime_.value, 2.0 * palette::kCaretBlinkSeconds);
     if (phase >= palette::kCaretBlinkSeconds) return;
     const RectLayout& tl = textRect_.value->layout();
     const TextLayoutResult& laid = textGraphic_.value->EnsureLayout(*ctx.font, tl.rect);
-    Rect caret{laid.endPen.x + 1, laid.endPen.y + laid.descent, caretWidth, laid.ascent - laid.descent};
+    Rect caret{laid.endPen.x + 1, laid.endPen.y + laid.descent, caretWidth,
+               laid.ascent - laid.descent};
     Color c = caretColor;
     c.a *= layout.alpha;
     const SpriteRegion& white = ctx.atlas.White();
-    ctx.mesh.AddQuad(Affine2::Translate(drawShift) * tl.toScreen, caret, white.u0, white.v0, white.u1, white.v1, c);
+    ctx.mesh.AddQuad(Affine2::Translate(drawShift) * tl.toScreen, caret, white.u0, white.v0,
+                     white.u1, white.v1, c);
 }
 
 void InputField::OnDisable() {

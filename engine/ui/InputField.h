@@ -26,11 +26,11 @@ public:
     // The text's and the placeholder's objects, relative to the field.
     std::string textComponent = "Text";
     std::string placeholder = "Placeholder";
-    int characterLimit = 0;   // characters; 0 = none
-    bool multiLine = false;   // Return starts a new line instead of ending the edit
+    int characterLimit = 0;  // characters; 0 = none
+    bool multiLine = false;  // Return starts a new line instead of ending the edit
     bool readOnly = false;
     Color caretColor = palette::kCaret;
-    float caretWidth = 3;     // canvas units
+    float caretWidth = 3;  // canvas units
 
     // While editing.
     bool isFocused() const { return focused_.value; }

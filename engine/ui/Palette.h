@@ -38,7 +38,7 @@ inline constexpr Color kError = Color::Hex(0xFF2D2DFF);
 
 // Measures, canvas units.
 inline constexpr float kTextOutlineWidth = 3;
-inline constexpr float kPressedSink = 6;     // how far a pressed button's content moves down
+inline constexpr float kPressedSink = 6;  // how far a pressed button's content moves down
 inline constexpr float kCaretBlinkSeconds = 0.5f;
 
 }  // namespace engine::palette

@@ -9,13 +9,21 @@ namespace engine {
 
 class GameObject;
 
-enum class EventTriggerType { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, Select, Deselect };
+enum class EventTriggerType {
+    PointerEnter,
+    PointerExit,
+    PointerDown,
+    PointerUp,
+    PointerClick,
+    Select,
+    Deselect
+};
 
 struct PointerEventData {
     EventTriggerType kind = EventTriggerType::PointerDown;
-    Vector2 position;       // pixels from the bottom-left
-    Vector2 pressPosition;  // where the current press began
-    Vector2 delta;          // movement since the last frame, pixels
+    Vector2 position;                      // pixels from the bottom-left
+    Vector2 pressPosition;                 // where the current press began
+    Vector2 delta;                         // movement since the last frame, pixels
     GameObject* target = nullptr;          // the object receiving the event
     GameObject* pointerCurrent = nullptr;  // the top-most widget under the pointer now
     GameObject* pointerPress = nullptr;    // the object the current press went to

@@ -30,8 +30,10 @@ Affine2 Affine2::Inverse() const {
 }
 
 ResolvedRect ResolveRect(const Rect& parent, const RectFields& f) {
-    Vector2 anchorLo{parent.x + f.anchorMin.x * parent.width, parent.y + f.anchorMin.y * parent.height};
-    Vector2 anchorHi{parent.x + f.anchorMax.x * parent.width, parent.y + f.anchorMax.y * parent.height};
+    Vector2 anchorLo{parent.x + f.anchorMin.x * parent.width,
+                     parent.y + f.anchorMin.y * parent.height};
+    Vector2 anchorHi{parent.x + f.anchorMax.x * parent.width,
+                     parent.y + f.anchorMax.y * parent.height};
     Vector2 size = anchorHi - anchorLo + f.sizeDelta;
     Vector2 reference{anchorLo.x + (anchorHi.x - anchorLo.x) * f.pivot.x,
                       anchorLo.y + (anchorHi.y - anchorLo.y) * f.pivot.y};

@@ -21,13 +21,13 @@ class Selectable;
 
 // Where a widget was laid out in the last pass.
 struct RectLayout {
-    Rect rect;                  // in the widget's own frame (origin at the pivot)
-    Affine2 toScreen;           // own frame to screen pixels (y up)
-    float alpha = 1;            // product of the group opacities above and on it
-    bool interactable = true;   // every group above allows input
-    bool blocksRaycasts = true; // every group above lets the pointer hit
-    float canvasScale = 1;      // pixels per canvas unit
-    uint64_t pass = 0;          // layout pass that wrote this (0: never laid out)
+    Rect rect;                   // in the widget's own frame (origin at the pivot)
+    Affine2 toScreen;            // own frame to screen pixels (y up)
+    float alpha = 1;             // product of the group opacities above and on it
+    bool interactable = true;    // every group above allows input
+    bool blocksRaycasts = true;  // every group above lets the pointer hit
+    float canvasScale = 1;       // pixels per canvas unit
+    uint64_t pass = 0;           // layout pass that wrote this (0: never laid out)
 };
 
 class RectTransform : public ComponentBase<RectTransform> {
@@ -52,9 +52,13 @@ public:
     // The rectangle in the widget's own frame, canvas units.
     Rect rect() const { return layout_.value.rect; }
     // The widget's centre in screen pixels from the bottom-left.
-    Vector2 ScreenCenter() const { return layout_.value.toScreen.Apply(layout_.value.rect.center()); }
+    Vector2 ScreenCenter() const {
+        return layout_.value.toScreen.Apply(layout_.value.rect.center());
+    }
     // True when the screen point (pixels from the bottom-left) is inside the laid-out rectangle.
-    bool ContainsScreenPoint(Vector2 p) const { return RectContainsPoint(layout_.value.rect, layout_.value.toScreen, p); }
+    bool ContainsScreenPoint(Vector2 p) const {
+        return RectContainsPoint(layout_.value.rect, layout_.value.toScreen, p);
+    }
 
     // The widget parts on this object, found again only when its components change.
     struct Parts {

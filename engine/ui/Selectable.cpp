@@ -1,6 +1,6 @@
 // Control state, target graphic lookup and the bookkeeping when a control goes away.
-#include "engine/scene/Scene.h"
 #include "engine/ui/Selectable.h"
+#include "engine/scene/Scene.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -43,7 +43,8 @@ RectTransform* Selectable::FindPart(const std::string& path, const char* role) {
     GameObject* o = gameObject().Find(path);
     RectTransform* rt = o ? o->GetComponent<RectTransform>() : nullptr;
     if (!rt)
-        Log::Error("Control on \"" + gameObject().Path() + "\": no widget at \"" + path + "\" for its " + role);
+        Log::Error("Control on \"" + gameObject().Path() + "\": no widget at \"" + path +
+                   "\" for its " + role);
     return rt;
 }
 

@@ -19,7 +19,8 @@ inline float Circle(Vector2 p, Vector2 centre, float radius) { return Len(p - ce
 
 // Box of half size `half` about `centre` with corners rounded by `radius` (radius <= half).
 inline float RoundBox(Vector2 p, Vector2 centre, Vector2 half, float radius) {
-    Vector2 q{std::fabs(p.x - centre.x) - half.x + radius, std::fabs(p.y - centre.y) - half.y + radius};
+    Vector2 q{std::fabs(p.x - centre.x) - half.x + radius,
+              std::fabs(p.y - centre.y) - half.y + radius};
     Vector2 outside{std::max(q.x, 0.f), std::max(q.y, 0.f)};
     return Len(outside) + std::min(std::max(q.x, q.y), 0.f) - radius;
 }
@@ -63,7 +64,8 @@ inline float Intersect(float a, float b) { return std::max(a, b); }
 inline Vector2 Rotated(Vector2 p, Vector2 centre, float degrees) {
     float r = -degrees * 3.14159265f / 180.f;
     Vector2 d = p - centre;
-    return {centre.x + d.x * std::cos(r) - d.y * std::sin(r), centre.y + d.x * std::sin(r) + d.y * std::cos(r)};
+    return {centre.x + d.x * std::cos(r) - d.y * std::sin(r),
+            centre.y + d.x * std::sin(r) + d.y * std::cos(r)};
 }
 
 }  // namespace engine::sdf

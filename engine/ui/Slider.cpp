@@ -21,11 +21,17 @@ void Slider::Describe(ComponentType<Slider>& t) {
 }
 
 void Slider::Awake() {
-    if (directionName_ == "LeftToRight") direction_.value = Direction::LeftToRight;
-    else if (directionName_ == "RightToLeft") direction_.value = Direction::RightToLeft;
-    else if (directionName_ == "BottomToTop") direction_.value = Direction::BottomToTop;
-    else if (directionName_ == "TopToBottom") direction_.value = Direction::TopToBottom;
-    else Log::Error("Slider on \"" + gameObject().Path() + "\": unknown direction \"" + directionName_ + "\"; using LeftToRight");
+    if (directionName_ == "LeftToRight")
+        direction_.value = Direction::LeftToRight;
+    else if (directionName_ == "RightToLeft")
+        direction_.value = Direction::RightToLeft;
+    else if (directionName_ == "BottomToTop")
+        direction_.value = Direction::BottomToTop;
+    else if (directionName_ == "TopToBottom")
+        direction_.value = Direction::TopToBottom;
+    else
+        Log::Error("Slider on \"" + gameObject().Path() + "\": unknown direction \"" +
+                   directionName_ + "\"; using LeftToRight");
     value_ = Constrain(value_);
 }
 
@@ -57,7 +63,8 @@ void Slider::PrepareParts() {
         // The pointer maps onto the area the handle slides in, else the fill's, else the slider.
         for (RectTransform* part : {handle_.value, fill_.value}) {
             GameObject* parent = part ? part->gameObject().parent() : nullptr;
-            if (!area_.value && parent && parent != &gameObject()) area_.value = parent->GetComponent<RectTransform>();
+            if (!area_.value && parent && parent != &gameObject())
+                area_.value = parent->GetComponent<RectTransform>();
         }
     }
     Direction d = direction_.value;

@@ -17,7 +17,8 @@ constexpr int kGutter = 8;  // transparent pixels around every cell: clean down 
 
 ShapeSample SolidWhite(Vector2, Vector2) { return {-1e6f, 1.f}; }
 
-void FillCell(std::vector<uint8_t>& pixels, int atlasWidth, const ShapeDef& def, int cellX, int cellY) {
+void FillCell(std::vector<uint8_t>& pixels, int atlasWidth, const ShapeDef& def, int cellX,
+              int cellY) {
     Vector2 half{def.width * 0.5f, def.height * 0.5f};
     for (int j = 0; j < def.height; ++j) {
         for (int i = 0; i < def.width; ++i) {
@@ -41,7 +42,8 @@ SpriteAtlas SpriteAtlas::Build(const std::vector<ShapeDef>& shapesIn, int width,
     atlas.height_ = height;
     // Transparent white, so filtering at shape edges never darkens the rim.
     atlas.pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
-    for (size_t i = 0; i < atlas.pixels_.size(); i += 4) atlas.pixels_[i] = atlas.pixels_[i + 1] = atlas.pixels_[i + 2] = 255;
+    for (size_t i = 0; i < atlas.pixels_.size(); i += 4)
+        atlas.pixels_[i] = atlas.pixels_[i + 1] = atlas.pixels_[i + 2] = 255;
 
     std::vector<ShapeDef> shapes = shapesIn;
     ShapeDef white;
@@ -60,7 +62,8 @@ SpriteAtlas SpriteAtlas::Build(const std::vector<ShapeDef>& shapesIn, int width,
     for (size_t idx : order) {
         const ShapeDef& def = shapes[idx];
         if (def.width <= 0 || def.height <= 0 || !def.sample) {
-            Log::Error("UI sprite \"" + def.name + "\" has no size or no shape; left out of the atlas");
+            Log::Error("UI sprite \"" + def.name +
+                       "\" has no size or no shape; left out of the atlas");
             continue;
         }
         int cellW = def.width + 2 * kGutter, cellH = def.height + 2 * kGutter;
@@ -70,8 +73,8 @@ SpriteAtlas SpriteAtlas::Build(const std::vector<ShapeDef>& shapesIn, int width,
             shelfHeight = 0;
         }
         if (cellW > width || shelfY + cellH > height) {
-            Log::Error("UI sprite \"" + def.name + "\" does not fit in the " + std::to_string(width) + "x" +
-                       std::to_string(height) + " atlas; left out");
+            Log::Error("UI sprite \"" + def.name + "\" does not fit in the " +
+                       std::to_string(width) + "x" + std::to_string(height) + " atlas; left out");
             continue;
         }
         int x = shelfX + kGutter, y = shelfY + kGutter;

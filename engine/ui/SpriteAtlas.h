@@ -15,7 +15,7 @@ namespace engine {
 struct SpriteRegion {
     std::string name;
     int x = 0, y = 0, width = 0, height = 0;  // atlas pixels; row 0 is the bottom (v = 0)
-    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;     // texture coordinates of the lower-left and upper-right
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texture coordinates of the lower-left and upper-right
     // Nine-slice borders in atlas pixels: left, bottom, right, top; all 0 for sprites that only
     // stretch. A sliced image keeps its corners at border / pixelsPerUnit canvas units.
     float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
@@ -46,7 +46,8 @@ class SpriteAtlas {
 public:
     // Draws every region of `shapes` into one atlas. A shape that cannot be placed is logged
     // and left out; the flat "White" region is always present.
-    static SpriteAtlas Build(const std::vector<ShapeDef>& shapes, int width = 1024, int height = 1024);
+    static SpriteAtlas Build(const std::vector<ShapeDef>& shapes, int width = 1024,
+                             int height = 1024);
     // The game's built-in shapes and icons (SpriteShapes.cpp).
     static SpriteAtlas BuildDefault();
 

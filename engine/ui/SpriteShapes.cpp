@@ -49,10 +49,12 @@ float ArrowShape(Vector2 p) {
                  Polygon(p, {{0.1f, 0.6f}, {0.82f, 0}, {0.1f, -0.6f}}) + 0.0f);
 }
 float ChevronShape(Vector2 p) {
-    return Union(Capsule(p, {-0.25f, 0.6f}, {0.35f, 0}, 0.15f), Capsule(p, {0.35f, 0}, {-0.25f, -0.6f}, 0.15f));
+    return Union(Capsule(p, {-0.25f, 0.6f}, {0.35f, 0}, 0.15f),
+                 Capsule(p, {0.35f, 0}, {-0.25f, -0.6f}, 0.15f));
 }
 float PauseShape(Vector2 p) {
-    return Union(RoundBox(p, {-0.3f, 0}, {0.17f, 0.65f}, 0.08f), RoundBox(p, {0.3f, 0}, {0.17f, 0.65f}, 0.08f));
+    return Union(RoundBox(p, {-0.3f, 0}, {0.17f, 0.65f}, 0.08f),
+                 RoundBox(p, {0.3f, 0}, {0.17f, 0.65f}, 0.08f));
 }
 float PlayShape(Vector2 p) {
     return Polygon(p, {{-0.42f, 0.62f}, {0.66f, 0.f}, {-0.42f, -0.62f}}) - 0.08f;
@@ -70,7 +72,8 @@ float HomeShape(Vector2 p) {
     return Subtract(Union(roof, body), door);
 }
 float BackShape(Vector2 p) {
-    return Union({Capsule(p, {-0.58f, 0}, {0.62f, 0}, 0.13f), Capsule(p, {-0.6f, 0}, {-0.12f, 0.48f}, 0.13f),
+    return Union({Capsule(p, {-0.58f, 0}, {0.62f, 0}, 0.13f),
+                  Capsule(p, {-0.6f, 0}, {-0.12f, 0.48f}, 0.13f),
                   Capsule(p, {-0.6f, 0}, {-0.12f, -0.48f}, 0.13f)});
 }
 float GearShape(Vector2 p) {
@@ -92,8 +95,8 @@ float InfoShape(Vector2 p) {
 }
 // A game controller: a rounded body with the cross pad and two buttons cut out of it.
 float GamepadShape(Vector2 p) {
-    float body = Union({RoundBox(p, {0, 0.05f}, {0.78f, 0.36f}, 0.3f), Circle(p, {-0.5f, -0.3f}, 0.3f),
-                        Circle(p, {0.5f, -0.3f}, 0.3f)});
+    float body = Union({RoundBox(p, {0, 0.05f}, {0.78f, 0.36f}, 0.3f),
+                        Circle(p, {-0.5f, -0.3f}, 0.3f), Circle(p, {0.5f, -0.3f}, 0.3f)});
     float pad = Union(RoundBox(p, {-0.42f, 0.02f}, {0.22f, 0.07f}, 0.02f),
                       RoundBox(p, {-0.42f, 0.02f}, {0.07f, 0.22f}, 0.02f));
     float buttons = Union(Circle(p, {0.33f, 0.13f}, 0.1f), Circle(p, {0.52f, -0.07f}, 0.1f));
@@ -112,16 +115,19 @@ float StarShape(Vector2 p) {
 float TrophyShape(Vector2 p) {
     float bowl = Intersect(Circle(p, {0, 0.3f}, 0.46f), p.y - 0.72f);
     float rim = RoundBox(p, {0, 0.68f}, {0.52f, 0.08f}, 0.04f);
-    float handles = Union(Subtract(Ring(p, {-0.46f, 0.42f}, 0.2f, 0.06f), Circle(p, {0, 0.3f}, 0.4f)),
-                          Subtract(Ring(p, {0.46f, 0.42f}, 0.2f, 0.06f), Circle(p, {0, 0.3f}, 0.4f)));
+    float handles =
+        Union(Subtract(Ring(p, {-0.46f, 0.42f}, 0.2f, 0.06f), Circle(p, {0, 0.3f}, 0.4f)),
+              Subtract(Ring(p, {0.46f, 0.42f}, 0.2f, 0.06f), Circle(p, {0, 0.3f}, 0.4f)));
     float stem = RoundBox(p, {0, -0.3f}, {0.09f, 0.22f}, 0.02f);
     float base = RoundBox(p, {0, -0.64f}, {0.38f, 0.12f}, 0.05f);
     return Union({bowl, rim, handles, stem, base});
 }
 float SpeakerShape(Vector2 p) {
     float body = RoundBox(p, {-0.56f, 0}, {0.16f, 0.22f}, 0.04f);
-    float cone = Polygon(p, {{-0.46f, 0.22f}, {-0.02f, 0.62f}, {-0.02f, -0.62f}, {-0.46f, -0.22f}}) - 0.03f;
-    float waves = Union(Arc(p, {-0.02f, 0}, 0.34f, 0.07f, 0.f, 48.f), Arc(p, {-0.02f, 0}, 0.64f, 0.07f, 0.f, 50.f));
+    float cone =
+        Polygon(p, {{-0.46f, 0.22f}, {-0.02f, 0.62f}, {-0.02f, -0.62f}, {-0.46f, -0.22f}}) - 0.03f;
+    float waves = Union(Arc(p, {-0.02f, 0}, 0.34f, 0.07f, 0.f, 48.f),
+                        Arc(p, {-0.02f, 0}, 0.64f, 0.07f, 0.f, 50.f));
     return Union({body, cone, waves});
 }
 float MusicNoteShape(Vector2 p) {
@@ -131,7 +137,8 @@ float MusicNoteShape(Vector2 p) {
         return (Len(Vector2{q.x / 1.3f, q.y}) - 0.19f) * 1.1f;
     };
     float heads = Union(head({-0.44f, -0.52f}), head({0.42f, -0.36f}));
-    float stems = Union(RoundBox(p, {-0.23f, 0.02f}, {0.06f, 0.56f}, 0.02f), RoundBox(p, {0.63f, 0.18f}, {0.06f, 0.56f}, 0.02f));
+    float stems = Union(RoundBox(p, {-0.23f, 0.02f}, {0.06f, 0.56f}, 0.02f),
+                        RoundBox(p, {0.63f, 0.18f}, {0.06f, 0.56f}, 0.02f));
     float beam = Polygon(p, {{-0.29f, 0.58f}, {0.69f, 0.74f}, {0.69f, 0.5f}, {-0.29f, 0.34f}});
     return Union({heads, stems, beam});
 }
@@ -142,10 +149,12 @@ float QuestionShape(Vector2 p) {
     return Union({hook, stem, dot});
 }
 float CloseShape(Vector2 p) {
-    return Union(Capsule(p, {-0.52f, -0.52f}, {0.52f, 0.52f}, 0.14f), Capsule(p, {-0.52f, 0.52f}, {0.52f, -0.52f}, 0.14f));
+    return Union(Capsule(p, {-0.52f, -0.52f}, {0.52f, 0.52f}, 0.14f),
+                 Capsule(p, {-0.52f, 0.52f}, {0.52f, -0.52f}, 0.14f));
 }
 float CheckShape(Vector2 p) {
-    return Union(Capsule(p, {-0.58f, 0.02f}, {-0.16f, -0.42f}, 0.14f), Capsule(p, {-0.16f, -0.42f}, {0.62f, 0.5f}, 0.14f));
+    return Union(Capsule(p, {-0.58f, 0.02f}, {-0.16f, -0.42f}, 0.14f),
+                 Capsule(p, {-0.16f, -0.42f}, {0.62f, 0.5f}, 0.14f));
 }
 float FlagShape(Vector2 p) {
     float pole = Capsule(p, {-0.4f, -0.82f}, {-0.4f, 0.8f}, 0.07f);

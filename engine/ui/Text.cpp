@@ -8,8 +8,9 @@
 namespace engine {
 
 namespace {
-constexpr const char* kAnchorNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                        "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+constexpr const char* kAnchorNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                        "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                        "LowerLeft",  "LowerCenter",  "LowerRight"};
 }
 
 bool ParseTextAnchor(std::string_view name, TextAnchor& out) {
@@ -46,8 +47,8 @@ void Text::ParseAlignment() {
     alignmentParsed_.value = true;
     alignment_.value = TextAnchor::MiddleCenter;
     if (!ParseTextAnchor(alignmentName_, alignment_.value))
-        Log::Error("Text on \"" + gameObject().Path() + "\": unknown alignment \"" + alignmentName_ +
-                   "\"; using MiddleCenter");
+        Log::Error("Text on \"" + gameObject().Path() + "\": unknown alignment \"" +
+                   alignmentName_ + "\"; using MiddleCenter");
 }
 
 void Text::SetText(std::string_view text) {

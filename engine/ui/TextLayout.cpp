@@ -25,7 +25,8 @@ float Advance(const Font& font, const Glyph* prev, const Glyph& g, char32_t c, f
     return (g.advance + (prev ? font.Kerning(*prev, g) : 0.f)) * size;
 }
 
-float MeasureLine(const Font& font, const std::vector<StyledChar>& chars, size_t begin, size_t end, float size) {
+float MeasureLine(const Font& font, const std::vector<StyledChar>& chars, size_t begin, size_t end,
+                  float size) {
     while (end > begin && IsBlank(chars[end - 1].codepoint)) --end;
     float x = 0;
     const Glyph* prev = nullptr;
@@ -39,8 +40,8 @@ float MeasureLine(const Font& font, const std::vector<StyledChar>& chars, size_t
 
 }  // namespace
 
-void LayOutText(const Font& font, std::string_view text, const TextLayoutSettings& s, const Rect& rect,
-                TextLayoutResult& out) {
+void LayOutText(const Font& font, std::string_view text, const TextLayoutSettings& s,
+                const Rect& rect, TextLayoutResult& out) {
     out.glyphs.clear();
     out.lineCount = 0;
     out.extent = {};
@@ -90,7 +91,8 @@ void LayOutText(const Font& font, std::string_view text, const TextLayoutSetting
     }
 
     const float lineHeight = font.LineHeight() * size * s.lineSpacing;
-    const float blockHeight = (lines.size() - 1) * lineHeight + (font.Ascent() - font.Descent()) * size;
+    const float blockHeight =
+        (lines.size() - 1) * lineHeight + (font.Ascent() - font.Descent()) * size;
     int vertical = static_cast<int>(s.alignment) / 3;    // 0 upper, 1 middle, 2 lower
     int horizontal = static_cast<int>(s.alignment) % 3;  // 0 left, 1 centre, 2 right
     float top = vertical == 0   ? rect.yMax()

@@ -16,17 +16,23 @@ namespace engine {
 class Font;
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 struct TextLayoutSettings {
-    float fontSize = 32;      // canvas units per em; menus use 28..96
+    float fontSize = 32;  // canvas units per em; menus use 28..96
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    bool wrap = true;         // break lines at the rectangle's width (between words if it can)
-    bool richText = true;     // read colour markup
-    float lineSpacing = 1;    // multiple of the font's line height
+    bool wrap = true;       // break lines at the rectangle's width (between words if it can)
+    bool richText = true;   // read colour markup
+    float lineSpacing = 1;  // multiple of the font's line height
     // Leave out lines that do not fit inside the rectangle's height (a log aligned to the bottom
     // then shows its newest lines and drops the oldest above the top edge).
     bool clipLines = false;
@@ -35,7 +41,7 @@ struct TextLayoutSettings {
 struct LaidGlyph {
     float x0, y0, x1, y1;  // quad in the rectangle's frame
     float u0, v0, u1, v1;
-    bool hasColor;         // markup colour; otherwise the text's own colour applies
+    bool hasColor;  // markup colour; otherwise the text's own colour applies
     Color color;
 };
 

@@ -90,10 +90,14 @@ std::optional<Color> ParseMarkupColor(std::string_view t) {
         if (t.size() == 7) v = (v << 8) | 0xFF;
         return Color::Hex(v);
     }
-    static constexpr struct { const char* name; unsigned rgba; } kNames[] = {
-        {"white", 0xFFFFFFFF}, {"black", 0x000000FF}, {"red", 0xFF0000FF},    {"green", 0x008000FF},
-        {"blue", 0x0000FFFF},  {"yellow", 0xFFFF00FF}, {"orange", 0xFFA500FF}, {"grey", 0x808080FF},
-        {"gray", 0x808080FF},  {"cyan", 0x00FFFFFF},  {"magenta", 0xFF00FFFF},
+    static constexpr struct {
+        const char* name;
+        unsigned rgba;
+    } kNames[] = {
+        {"white", 0xFFFFFFFF},  {"black", 0x000000FF},   {"red", 0xFF0000FF},
+        {"green", 0x008000FF},  {"blue", 0x0000FFFF},    {"yellow", 0xFFFF00FF},
+        {"orange", 0xFFA500FF}, {"grey", 0x808080FF},    {"gray", 0x808080FF},
+        {"cyan", 0x00FFFFFF},   {"magenta", 0xFF00FFFF},
     };
     for (const auto& n : kNames)
         if (EqualsNoCase(t, n.name)) return Color::Hex(n.rgba);

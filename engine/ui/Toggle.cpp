@@ -29,7 +29,8 @@ void Toggle::PrepareParts() {
         GameObject* o = graphic.empty() ? nullptr : gameObject().Find(graphic);
         check_.value = o ? o->GetComponent<Graphic>() : nullptr;
         if (!check_.value && !graphic.empty())
-            Log::Error("Toggle on \"" + gameObject().Path() + "\": no check graphic at \"" + graphic + "\"");
+            Log::Error("Toggle on \"" + gameObject().Path() + "\": no check graphic at \"" +
+                       graphic + "\"");
     }
     if (check_.value) check_.value->SetHiddenByControl(!isOn_);
 }

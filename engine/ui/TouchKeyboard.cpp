@@ -12,7 +12,8 @@ std::shared_ptr<TouchKeyboard>& Slot() {
 }
 }  // namespace
 
-std::shared_ptr<TouchKeyboard> TouchKeyboard::Open(std::string text, bool autocorrection, bool multiline) {
+std::shared_ptr<TouchKeyboard> TouchKeyboard::Open(std::string text, bool autocorrection,
+                                                   bool multiline) {
     if (auto& old = Slot(); old && old->active()) old->status_ = Status::LostFocus;
     auto k = std::make_shared<TouchKeyboard>();
     k->text = std::move(text);

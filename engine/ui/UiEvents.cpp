@@ -51,13 +51,18 @@ void UiSystem::Send(GameObject* target, EventTriggerType kind, const PointerEven
     if (Selectable* s = ControlOf(target)) {
         bool live = s->IsInteractable();
         switch (kind) {
-            case EventTriggerType::PointerDown: if (live) s->OnPointerDown(e); break;
+            case EventTriggerType::PointerDown:
+                if (live) s->OnPointerDown(e);
+                break;
             case EventTriggerType::PointerUp: s->OnPointerUp(e); break;
-            case EventTriggerType::PointerClick: if (live) s->OnPointerClick(e); break;
+            case EventTriggerType::PointerClick:
+                if (live) s->OnPointerClick(e);
+                break;
             default: break;
         }
     }
-    if (EventTrigger* t = TriggerOf(target)) t->Fire(e);  // looked up again: the control may have hidden it
+    if (EventTrigger* t = TriggerOf(target))
+        t->Fire(e);  // looked up again: the control may have hidden it
 }
 
 void UiSystem::SendDrag(GameObject* target, const PointerEventData& base) {
@@ -155,7 +160,8 @@ void UiSystem::ProcessPointer() {
 
     if (p.released && pressed_) {
         GameObject* target = pressed_;
-        if (Selectable* s = ControlOf(target)) s->pointerDown_.value = s->pointerInside_.value = false;
+        if (Selectable* s = ControlOf(target))
+            s->pointerDown_.value = s->pointerInside_.value = false;
         Send(target, EventTriggerType::PointerUp, e);
         if (pressed_ == target && over == target) Send(target, EventTriggerType::PointerClick, e);
         pressed_ = nullptr;

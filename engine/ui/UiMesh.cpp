@@ -18,7 +18,9 @@ namespace {
 constexpr uint8_t kNoOutline[4] = {0, 0, 0, 0};
 constexpr uint8_t kSpriteParams[4] = {0, 0, 0, 0};
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(std::isfinite(v) ? v : 0.f) * 255.f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(Mathf::Clamp01(std::isfinite(v) ? v : 0.f) * 255.f));
+}
 
 }  // namespace
 
@@ -42,7 +44,8 @@ void UiMesh::Push(Vector2 p, float u, float v, const uint8_t color[4], const uin
     vertices_.push_back(vx);
 }
 
-void UiMesh::AddQuad(const Affine2& m, const Rect& r, float u0, float v0, float u1, float v1, Color c) {
+void UiMesh::AddQuad(const Affine2& m, const Rect& r, float u0, float v0, float u1, float v1,
+                     Color c) {
     if (c.a <= 0 || r.width == 0 || r.height == 0) return;
     uint8_t col[4];
     ColorToBytes(c, col);
@@ -56,14 +59,15 @@ void UiMesh::AddSprite(const Affine2& m, const Rect& r, const SpriteRegion& s, C
     AddQuad(m, r, s.u0, s.v0, s.u1, s.v1, c);
 }
 
-void UiMesh::AddSliced(const Affine2& m, const Rect& r, const SpriteRegion& s, int atlasW, int atlasH, Color c,
-                       float borderScale, bool fillCenter, const Rect* clip) {
+void UiMesh::AddSliced(const Affine2& m, const Rect& r, const SpriteRegion& s, int atlasW,
+                       int atlasH, Color c, float borderScale, bool fillCenter, const Rect* clip) {
     if (!s.HasBorder() && !clip) {
         AddSprite(m, r, s, c);
         return;
     }
     float unit = borderScale / s.pixelsPerUnit;  // canvas units per atlas pixel
-    float l = s.borderLeft * unit, rt = s.borderRight * unit, b = s.borderBottom * unit, t = s.borderTop * unit;
+    float l = s.borderLeft * unit, rt = s.borderRight * unit, b = s.borderBottom * unit,
+          t = s.borderTop * unit;
     // Borders that do not fit all shrink by the same factor, so corners stay round (a pill's
     // ends stay half circles) instead of turning into quarter ellipses.
     float k = 1;
@@ -98,8 +102,8 @@ void UiMesh::AddSliced(const Affine2& m, const Rect& r, const SpriteRegion& s, i
         }
 }
 
-void UiMesh::AddTriangle(const Affine2& m, const Rect& r, const SpriteRegion& s, Vector2 a, Vector2 b, Vector2 c,
-                         const uint8_t col[4]) {
+void UiMesh::AddTriangle(const Affine2& m, const Rect& r, const SpriteRegion& s, Vector2 a,
+                         Vector2 b, Vector2 c, const uint8_t col[4]) {
     auto uv = [&](Vector2 p, float& u, float& v) {
         u = s.u0 + (s.u1 - s.u0) * (p.x - r.x) / r.width;
         v = s.v0 + (s.v1 - s.v0) * (p.y - r.y) / r.height;
@@ -127,15 +131,15 @@ Rect UiMesh::FillRect(const Rect& r, FillMethod method, FillOrigin origin, float
     return cut;
 }
 
-void UiMesh::AddFilled(const Affine2& m, const Rect& r, const SpriteRegion& s, Color c, FillMethod method,
-                       FillOrigin origin, float amount, bool clockwise) {
+void UiMesh::AddFilled(const Affine2& m, const Rect& r, const SpriteRegion& s, Color c,
+                       FillMethod method, FillOrigin origin, float amount, bool clockwise) {
     amount = Mathf::Clamp01(std::isfinite(amount) ? amount : 0.f);
     if (amount <= 0 || c.a <= 0 || r.width <= 0 || r.height <= 0) return;
     if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {
         Rect cut = FillRect(r, method, origin, amount);
         float su = (s.u1 - s.u0) / r.width, sv = (s.v1 - s.v0) / r.height;
-        AddQuad(m, cut, s.u0 + (cut.x - r.x) * su, s.v0 + (cut.y - r.y) * sv, s.u0 + (cut.xMax() - r.x) * su,
-                s.v0 + (cut.yMax() - r.y) * sv, c);
+        AddQuad(m, cut, s.u0 + (cut.x - r.x) * su, s.v0 + (cut.y - r.y) * sv,
+                s.u0 + (cut.xMax() - r.x) * su, s.v0 + (cut.yMax() - r.y) * sv, c);
         return;
     }
 
@@ -170,20 +174,23 @@ void UiMesh::AddFilled(const Affine2& m, const Rect& r, const SpriteRegion& s, C
         if (along > 1e-5f && along < sweep) stops[count++] = {along, k};
     }
     for (int i = 2; i < count; ++i)  // at most four corners: insertion sort by angle
-        for (int j = i; j > 1 && stops[j].along < stops[j - 1].along; --j) std::swap(stops[j], stops[j - 1]);
+        for (int j = i; j > 1 && stops[j].along < stops[j - 1].along; --j)
+            std::swap(stops[j], stops[j - 1]);
     stops[count++] = {sweep, boundary(start + dir * sweep)};
     uint8_t col[4];
     ColorToBytes(c, col);
-    for (int i = 0; i + 1 < count; ++i) AddTriangle(m, r, s, centre, stops[i].p, stops[i + 1].p, col);
+    for (int i = 0; i + 1 < count; ++i)
+        AddTriangle(m, r, s, centre, stops[i].p, stops[i + 1].p, col);
 }
 
-void UiMesh::AddText(const Affine2& m, const TextLayoutResult& text, const Font& font, float fontSize,
-                     Color baseColor, float alpha, const TextEffects& fx) {
+void UiMesh::AddText(const Affine2& m, const TextLayoutResult& text, const Font& font,
+                     float fontSize, Color baseColor, float alpha, const TextEffects& fx) {
     if (text.glyphs.empty() || fontSize <= 0 || alpha <= 0) return;
     // Effects are given in canvas units; the shader wants them in distance-field units, where
     // the outline sits at 0.5 and the field reaches 0.5 either side of it.
     float toField = 1.f / (fontSize * font.FieldSpanEm());
-    float outline = fx.outlineColor.a > 0 ? Mathf::Clamp(fx.outlineWidth * toField, 0.f, 0.45f) : 0.f;
+    float outline =
+        fx.outlineColor.a > 0 ? Mathf::Clamp(fx.outlineWidth * toField, 0.f, 0.45f) : 0.f;
     float soft = Mathf::Clamp(fx.shadowSoftness * toField, 0.f, 0.5f);
     const uint8_t glyphParams[4] = {255, ToByte(outline / 0.5f), 0, 0};
 

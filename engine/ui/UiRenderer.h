@@ -45,7 +45,7 @@ private:
     unsigned vao_ = 0;
     unsigned spriteTexture_ = 0, glyphTexture_ = 0;
     int viewportLocation_ = -1;
-    size_t indexQuads_ = 0;     // quads the index buffer covers
+    size_t indexQuads_ = 0;  // quads the index buffer covers
     int lastDrawCalls_ = 0;
     bool ready_ = false;
 };

@@ -29,7 +29,8 @@ namespace {
 
 RectTransform* RectOf(const GameObject& o) {
     if (o.ComponentCount() == 0) return nullptr;
-    if (auto* rt = dynamic_cast<RectTransform*>(o.ComponentAt(0))) return rt;  // where scenes put it
+    if (auto* rt = dynamic_cast<RectTransform*>(o.ComponentAt(0)))
+        return rt;  // where scenes put it
     return o.GetComponent<RectTransform>();
 }
 
@@ -48,9 +49,7 @@ UiSystem::UiSystem(UiSystemOptions options) : options_(std::move(options)) {
     canvases_.reserve(8);
 }
 
-UiSystem::~UiSystem() {
-    TouchKeyboard::Reset();
-}
+UiSystem::~UiSystem() { TouchKeyboard::Reset(); }
 
 void UiSystem::SceneChanged(Scene* scene) {
     scene_ = scene;
@@ -94,8 +93,8 @@ void UiSystem::LayOut(Scene& scene, int width, int height, bool build) {
         CanvasScale cs = ComputeCanvasScale(float(width), float(height), canvas->ScaleSettings());
         Walk w{build, &ctx, cs.scaleFactor};
         Rect canvasRect{0, 0, cs.canvasSize.x, cs.canvasSize.y};
-        LayOutBranch(w, canvas->gameObject(), canvasRect, Affine2::Scale(cs.scaleFactor, cs.scaleFactor), {0, 0}, 1,
-                     true, true, true);
+        LayOutBranch(w, canvas->gameObject(), canvasRect,
+                     Affine2::Scale(cs.scaleFactor, cs.scaleFactor), {0, 0}, 1, true, true, true);
     }
 }
 
@@ -109,8 +108,9 @@ void UiSystem::ApplyControlLook(Selectable& s, float scale, Vector2& drawShift) 
     if (st == Selectable::State::Pressed) drawShift.y -= s.pressedSink * scale;
 }
 
-void UiSystem::LayOutBranch(Walk& w, GameObject& object, const Rect& parentRect, const Affine2& parentToScreen,
-                            Vector2 drawShift, float alpha, bool interactable, bool blocks, bool isRoot) {
+void UiSystem::LayOutBranch(Walk& w, GameObject& object, const Rect& parentRect,
+                            const Affine2& parentToScreen, Vector2 drawShift, float alpha,
+                            bool interactable, bool blocks, bool isRoot) {
     RectTransform* rt = RectOf(object);
     Rect rect = parentRect;
     Affine2 toScreen = parentToScreen;
@@ -152,9 +152,11 @@ void UiSystem::WarnNoRect(GameObject& object) {
     if (warnedNoRect_.count(&object)) return;
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         Component* c = object.ComponentAt(i);
-        if (dynamic_cast<Graphic*>(c) || dynamic_cast<Selectable*>(c) || dynamic_cast<EventTrigger*>(c)) {
+        if (dynamic_cast<Graphic*>(c) || dynamic_cast<Selectable*>(c) ||
+            dynamic_cast<EventTrigger*>(c)) {
             warnedNoRect_.insert(&object);
-            Log::Error("Widget \"" + object.Path() + "\" has no RectTransform; it is not drawn and takes no input");
+            Log::Error("Widget \"" + object.Path() +
+                       "\" has no RectTransform; it is not drawn and takes no input");
             return;
         }
     }

@@ -48,7 +48,9 @@ public:
     void SceneChanged(Scene* scene) override;
     void WidgetEvents(Scene& scene) override;
     void Render(Scene& scene, int width, int height) override;
-    void SkipRender(Scene& scene, int width, int height) override { LayOut(scene, width, height, false); }
+    void SkipRender(Scene& scene, int width, int height) override {
+        LayOut(scene, width, height, false);
+    }
 
     // The parts of a frame, for tests and the benchmark: lay out (and with `build`, make the
     // quads of) every canvas of `scene` for a `width` x `height` pixel screen.
@@ -81,8 +83,9 @@ private:
     struct Walk;
 
     void CollectCanvases(Scene& scene);
-    void LayOutBranch(Walk& w, GameObject& object, const Rect& parentRect, const Affine2& parentToScreen,
-                      Vector2 drawShift, float alpha, bool interactable, bool blocks, bool isRoot);
+    void LayOutBranch(Walk& w, GameObject& object, const Rect& parentRect,
+                      const Affine2& parentToScreen, Vector2 drawShift, float alpha,
+                      bool interactable, bool blocks, bool isRoot);
     void ApplyControlLook(Selectable& s, float scale, Vector2& drawShift);
     // The object that takes pointer events for a hit: the nearest object from `hit` up with an
     // enabled control or event trigger.
@@ -91,7 +94,6 @@ private:
     void SendDrag(GameObject* target, const PointerEventData& base);
     void ProcessPointer();
     void WarnNoRect(GameObject& object);
-
 
     UiSystemOptions options_;
     Scene* scene_ = nullptr;  // the live scene, for lookups by path
@@ -104,7 +106,7 @@ private:
     uint64_t pass_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;
 
-    GameObject* pressed_ = nullptr;   // the object the current press went to
+    GameObject* pressed_ = nullptr;  // the object the current press went to
     GameObject* hovered_ = nullptr;
     GameObject* selected_ = nullptr;
     Vector2 pressPosition_;

@@ -97,7 +97,8 @@ TEST(AudioMix, VolumeChangeReachesTheSoundingTrackAtOnceAndItPlaysOn) {
     EXPECT_TRUE(rig.music().isPlaying());
     auto out = rig.FinishAndReadOutput();
     ASSERT_GT(out.size(), loudUntil / kBytesPerSample);
-    std::vector<int16_t> before(out.begin(), out.begin() + static_cast<long>(loudUntil / kBytesPerSample));
+    std::vector<int16_t> before(out.begin(),
+                                out.begin() + static_cast<long>(loudUntil / kBytesPerSample));
     EXPECT_EQ(Peak(before), 6000);
     // Past the buffer being mixed when the volume changed and the one still held in the file's
     // write buffer, all is silence.

@@ -9,14 +9,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -71,8 +71,13 @@ inline void WriteBytes(const fs::path& p, const std::string& bytes) {
 // A canonical 16-bit PCM RIFF file.
 inline std::string WavBytes(const Samples& s) {
     std::string b;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(char((v >> (8 * i)) & 0xff)); };
-    auto u16 = [&](uint16_t v) { b.push_back(char(v & 0xff)); b.push_back(char(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(char((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&](uint16_t v) {
+        b.push_back(char(v & 0xff));
+        b.push_back(char(v >> 8));
+    };
     uint32_t dataBytes = static_cast<uint32_t>(s.data.size() * 2);
     b += "RIFF";
     u32(36 + dataBytes);
@@ -100,8 +105,10 @@ public:
     }
     ~ScopedEnv() {
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) setenv(it->first, it->second->c_str(), 1);
-            else unsetenv(it->first);
+            if (it->second)
+                setenv(it->first, it->second->c_str(), 1);
+            else
+                unsetenv(it->first);
         }
     }
 
@@ -195,7 +202,8 @@ public:
         std::memcpy(mixed.data(), bytes.data(), mixed.size() * kBytesPerSample);
         std::vector<int16_t> out(mixed.size());
         for (size_t i = 0; i < mixed.size(); ++i)
-            out[i] = static_cast<int16_t>(std::clamp(std::lround(mixed[i] * 32768.0), -32768L, 32767L));
+            out[i] =
+                static_cast<int16_t>(std::clamp(std::lround(mixed[i] * 32768.0), -32768L, 32767L));
         return out;
     }
 

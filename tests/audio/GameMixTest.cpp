@@ -77,7 +77,8 @@ TEST(GameMix, SoundsSummingPastFullScaleAreBentUnderItAndQuietOnesPassUntouched)
     EXPECT_GT(peak, 30000);
     // The quiet one, alone, is mixed exactly as it is.
     ASSERT_GE(out.size(), loudFrom / kBytesPerSample);
-    std::vector<int16_t> first(out.begin(), out.begin() + static_cast<long>(loudFrom / kBytesPerSample));
+    std::vector<int16_t> first(out.begin(),
+                               out.begin() + static_cast<long>(loudFrom / kBytesPerSample));
     EXPECT_EQ(Peak(first), 12000);
 }
 

@@ -17,18 +17,20 @@ TEST(CommandLine, DefaultsWithNoArguments) {
     const CommandLineOptions& o = r.options;
     EXPECT_EQ(o.width, 540);
     EXPECT_EQ(o.height, 960);
-    EXPECT_FALSE(o.fullscreen || o.headless || o.realtime || o.demo || o.logSaves || o.help || o.version);
+    EXPECT_FALSE(o.fullscreen || o.headless || o.realtime || o.demo || o.logSaves || o.help ||
+                 o.version);
     EXPECT_FALSE(o.frames || o.seed || o.play || o.level);
     EXPECT_TRUE(o.scene.empty() && o.dataDir.empty() && o.assetsDir.empty());
     EXPECT_TRUE(o.inputFile.empty() && o.screenshotFile.empty());
 }
 
 TEST(CommandLine, EveryOptionReachesItsField) {
-    const CommandLineResult r =
-        Parse({"--scene", "main", "--data-dir", "/tmp/d", "--assets=/opt/a", "--size", "720x1280",
-               "--fullscreen", "--headless", "--realtime", "--frames", "300", "--seed=42",
-               "--input", "in put.txt", "--screenshot", "out.png", "--play", "ten-shots",
-               "--level", "2", "--demo", "--log-saves", "--version", "--help"});
+    const CommandLineResult r = Parse(
+        {"--scene",   "main",         "--data-dir", "/tmp/d",       "--assets=/opt/a", "--size",
+         "720x1280",  "--fullscreen", "--headless", "--realtime",   "--frames",        "300",
+         "--seed=42", "--input",      "in put.txt", "--screenshot", "out.png",         "--play",
+         "ten-shots", "--level",      "2",          "--demo",       "--log-saves",     "--version",
+         "--help"});
     ASSERT_TRUE(r.ok()) << r.error;
     const CommandLineOptions& o = r.options;
     EXPECT_EQ(o.scene, "main");
@@ -36,7 +38,8 @@ TEST(CommandLine, EveryOptionReachesItsField) {
     EXPECT_EQ(o.assetsDir, "/opt/a");
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(o.height, 1280);
-    EXPECT_TRUE(o.fullscreen && o.headless && o.realtime && o.demo && o.logSaves && o.version && o.help);
+    EXPECT_TRUE(o.fullscreen && o.headless && o.realtime && o.demo && o.logSaves && o.version &&
+                o.help);
     EXPECT_EQ(o.frames, 300);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.inputFile, "in put.txt");
@@ -51,16 +54,20 @@ TEST(CommandLine, ValuesAcceptedAtTheirLimits) {
         bool (*check)(const CommandLineOptions&);
     };
     const Case cases[] = {
-        {{"--play", "three-lives"}, [](const CommandLineOptions& o) { return o.play == PlayMode::ThreeLives; }},
-        {{"--play", "in-a-row"}, [](const CommandLineOptions& o) { return o.play == PlayMode::InARow; }},
+        {{"--play", "three-lives"},
+         [](const CommandLineOptions& o) { return o.play == PlayMode::ThreeLives; }},
+        {{"--play", "in-a-row"},
+         [](const CommandLineOptions& o) { return o.play == PlayMode::InARow; }},
         {{"--level", "1"}, [](const CommandLineOptions& o) { return o.level == 1; }},
-        {{"--size", "1X1"}, [](const CommandLineOptions& o) { return o.width == 1 && o.height == 1; }},
+        {{"--size", "1X1"},
+         [](const CommandLineOptions& o) { return o.width == 1 && o.height == 1; }},
         {{"--size", "16384x16384"}, [](const CommandLineOptions& o) { return o.width == 16384; }},
         {{"--frames", "1"}, [](const CommandLineOptions& o) { return o.frames == 1; }},
         {{"--seed", "0"}, [](const CommandLineOptions& o) { return o.seed == 0u; }},
         {{"--seed", "18446744073709551615"},
          [](const CommandLineOptions& o) { return o.seed == 18446744073709551615u; }},
-        {{"--frames", "5", "--frames", "9"}, [](const CommandLineOptions& o) { return o.frames == 9; }},
+        {{"--frames", "5", "--frames", "9"},
+         [](const CommandLineOptions& o) { return o.frames == 9; }},
     };
     for (const Case& c : cases) {
         const CommandLineResult r = Parse(c.args);
@@ -98,20 +105,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--frames", "12abc"}, "--frames: '12abc' is not a whole number"},
         BadArgs{{"--frames", "0"}, "--frames: N must be at least 1, not '0'"},
         BadArgs{{"--frames", "-3"}, "--frames: N must be at least 1, not '-3'"},
-        BadArgs{{"--frames", "99999999999999999999"}, "--frames: '99999999999999999999' is not a whole number"},
+        BadArgs{{"--frames", "99999999999999999999"},
+                "--frames: '99999999999999999999' is not a whole number"},
         BadArgs{{"--seed", "-1"}, "--seed: '-1' is not a whole number of 0 or more"},
         BadArgs{{"--seed", "1.5"}, "--seed: '1.5' is not a whole number of 0 or more"},
         BadArgs{{"--size", "540"}, "--size: '540' is not WxH (for example 540x960)"},
         BadArgs{{"--size", "540x"}, "--size: '540x' is not WxH (for example 540x960)"},
         BadArgs{{"--size", "x960"}, "--size: 'x960' is not WxH (for example 540x960)"},
         BadArgs{{"--size", "540*960"}, "--size: '540*960' is not WxH (for example 540x960)"},
-        BadArgs{{"--size", "0x960"}, "--size: width and height must be 1 to 16384 pixels, not '0x960'"},
-        BadArgs{{"--size", "540x20000"}, "--size: width and height must be 1 to 16384 pixels, not '540x20000'"},
-        BadArgs{{"--play", "golf"}, "--play: 'golf' is not one of three-lives, in-a-row, ten-shots"},
+        BadArgs{{"--size", "0x960"},
+                "--size: width and height must be 1 to 16384 pixels, not '0x960'"},
+        BadArgs{{"--size", "540x20000"},
+                "--size: width and height must be 1 to 16384 pixels, not '540x20000'"},
+        BadArgs{{"--play", "golf"},
+                "--play: 'golf' is not one of three-lives, in-a-row, ten-shots"},
         BadArgs{{"--level", "3"}, "--level: '3' is not 1 or 2"},
         BadArgs{{"--level"}, "--level needs a value 1|2"},
         BadArgs{{"--headless", "--frames", "x", "--bogus"}, "--frames: 'x' is not a whole number"},
-        BadArgs{{"--play", "\x1b]0;owned\x07\n"}, "--play: '\\x1b]0;owned\\x07\\n' is not one of three-lives, in-a-row, ten-shots"},
+        BadArgs{{"--play", "\x1b]0;owned\x07\n"},
+                "--play: '\\x1b]0;owned\\x07\\n' is not one of three-lives, in-a-row, ten-shots"},
         BadArgs{{"--\xff\xfe"}, "unknown option '--\\xff\\xfe' (see --help)"}));
 
 TEST(CommandLine, AHugeArgumentIsQuotedShort) {
@@ -130,11 +142,11 @@ TEST(CommandLine, ArgvSkipsTheProgramName) {
 
 TEST(CommandLine, HelpListsEachOptionOnOneLine) {
     const std::string help = HelpText();
-    const char* options[] = {"--scene NAME", "--data-dir DIR", "--assets DIR", "--size WxH",
-                             "--fullscreen", "--version",      "--help",       "--headless",
-                             "--realtime",   "--draw-all",     "--frames N",     "--seed N",     "--input FILE",
-                             "--screenshot FILE", "--play MODE", "--level 1|2", "--demo", "--log-saves",
-                             "--consent-url URL"};
+    const char* options[] = {"--scene NAME", "--data-dir DIR",    "--assets DIR",     "--size WxH",
+                             "--fullscreen", "--version",         "--help",           "--headless",
+                             "--realtime",   "--draw-all",        "--frames N",       "--seed N",
+                             "--input FILE", "--screenshot FILE", "--play MODE",      "--level 1|2",
+                             "--demo",       "--log-saves",       "--consent-url URL"};
     std::istringstream lines(help);
     std::string line;
     std::vector<std::string> all;

@@ -27,8 +27,7 @@ TEST(Rotation, LeftHandRuleAndEulerOrder) {
         {"+90 about Y turns +Z to +X", {0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
         {"+90 about X turns +Y to +Z", {90, 0, 0}, {0, 1, 0}, {0, 0, 1}},
         {"+90 about X pitches forward down", {90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
-        {"+35 about Y aims right of forward", {0, 35, 0}, {0, 0, 1},
-         {0.573576f, 0, 0.819152f}},
+        {"+35 about Y aims right of forward", {0, 35, 0}, {0, 0, 1}, {0.573576f, 0, 0.819152f}},
         // z first, then x, then y, all about the parent's axes:
         // +X -(z 90)-> +Y -(x 90)-> +Z -(y 90)-> +X
         {"z then x then y", {90, 90, 90}, {1, 0, 0}, {1, 0, 0}},
@@ -44,8 +43,8 @@ TEST(Rotation, LeftHandRuleAndEulerOrder) {
 
 TEST(Rotation, EulerAnglesReadBackInZeroTo360) {
     const Vector3 cases[] = {
-        {0, 0, 0},     {18, 0, 0},    {0, 35, 0},    {0, -35, 0},  {0, 0, -4},
-        {10, 20, 30},  {-10, 200, 5}, {45, 300, 350}, {89, 10, 0},  {-60, -120, -170},
+        {0, 0, 0},    {18, 0, 0},    {0, 35, 0},     {0, -35, 0}, {0, 0, -4},
+        {10, 20, 30}, {-10, 200, 5}, {45, 300, 350}, {89, 10, 0}, {-60, -120, -170},
     };
     for (Vector3 e : cases) {
         SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
@@ -73,8 +72,8 @@ TEST(Rotation, LookRotationPointsForwardAxis) {
 }
 
 TEST(Rotation, ComposesAsParentTimesChild) {
-    Quaternion parent = Quaternion::Euler(0, 0, 4);   // course tilt
-    Quaternion child = Quaternion::Euler(0, 35, 0);   // aim swing
+    Quaternion parent = Quaternion::Euler(0, 0, 4);  // course tilt
+    Quaternion child = Quaternion::Euler(0, 35, 0);  // aim swing
     Vector3 f = (parent * child) * Vector3::Forward();
     ExpectNear(f, parent * (child * Vector3::Forward()));
     ExpectNear((parent * parent.Inverse()) * Vector3{1, 2, 3}, {1, 2, 3});

@@ -9,8 +9,8 @@
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/game/GameRig.h"
 
@@ -55,7 +55,8 @@ TEST(ConsoleCommands, EachTypedLineIsReadAsItsCommandAndFlag) {
     }
     std::string huge(100000, 'x');
     EXPECT_EQ(ParseConsoleCommand(huge).kind, Kind::Unknown);
-    EXPECT_EQ(ParseConsoleCommand(std::string(50000, ' ') + "clr" + std::string(50000, '+')).kind, Kind::Clear);
+    EXPECT_EQ(ParseConsoleCommand(std::string(50000, ' ') + "clr" + std::string(50000, '+')).kind,
+              Kind::Clear);
     EXPECT_EQ(ParseConsoleCommand(std::string("cl\0r", 4)).kind, Kind::Unknown);
 }
 
@@ -118,7 +119,8 @@ TEST_F(ConsoleScreen, OpensAfterTheEighthTapThenAtOnceAndRunsTypedCommands) {
     EXPECT_EQ(g.consoleOutputStr, "Cheats Enabled\nCheats Disabled\n" + kUnknown + "\n");
     EXPECT_EQ(g.consoleDebugDataField->text(), g.consoleOutputStr);
     // The output shows the markup as colour, not as text.
-    engine::Text* shown = g.consoleDebugDataField->gameObject().Find("Text")->GetComponent<engine::Text>();
+    engine::Text* shown =
+        g.consoleDebugDataField->gameObject().Find("Text")->GetComponent<engine::Text>();
     rig_.Frames(1);
     EXPECT_EQ(shown->text(), g.consoleOutputStr);
     Clear();
@@ -157,14 +159,20 @@ TEST_F(ConsoleScreen, EachTypedLineWritesItsOutputAndSetsTheCheatFlag) {
         g.consoleInputCmdField->SetText(line.typed);
         g.OnClickConsoleEnter();
         std::string expected;
-        if (line.kind == Kind::Clear) expected = "";
-        else if (line.output[0] == '=') expected = std::string(line.output + 1) + "\n";
-        else if (line.output[0] == '\0') expected = "earlier\n";
-        else expected = "earlier\n" + std::string(line.output) + "\n";
+        if (line.kind == Kind::Clear)
+            expected = "";
+        else if (line.output[0] == '=')
+            expected = std::string(line.output + 1) + "\n";
+        else if (line.output[0] == '\0')
+            expected = "earlier\n";
+        else
+            expected = "earlier\n" + std::string(line.output) + "\n";
         EXPECT_EQ(g.consoleOutputStr, expected) << '"' << line.typed << '"';
         EXPECT_EQ(g.consoleDebugDataField->text(), expected) << '"' << line.typed << '"';
-        if (line.kind == Kind::Cheat) EXPECT_EQ(g.CHEAT_ENABLED, line.flag) << '"' << line.typed << '"';
-        else EXPECT_EQ(g.CHEAT_ENABLED, !line.flag) << "untouched by \"" << line.typed << '"';
+        if (line.kind == Kind::Cheat)
+            EXPECT_EQ(g.CHEAT_ENABLED, line.flag) << '"' << line.typed << '"';
+        else
+            EXPECT_EQ(g.CHEAT_ENABLED, !line.flag) << "untouched by \"" << line.typed << '"';
         EXPECT_EQ(g.consoleInputCmdField->text(), line.typed) << "the command line keeps its text";
     }
 }
@@ -190,7 +198,8 @@ TEST(ConsoleDeleteAll, TheNextStartBehavesAsAFirstInstall) {
     o.dataDir = dir.string();
     {
         auto store = engine::KeyValueStore::Open(dir.string());
-        for (const char* key : {"tutorialShown", "userRated", "consoleActivated", "gdprConsentDone"})
+        for (const char* key :
+             {"tutorialShown", "userRated", "consoleActivated", "gdprConsentDone"})
             store->SetInt(key, 1);
         store->SetInt("startupCounter", 6);
         store->SetInt("TL_best", 300);
@@ -226,7 +235,11 @@ TEST(ConsoleDeleteAll, TheNextStartBehavesAsAFirstInstall) {
     EXPECT_FALSE(rig.store().HasKey("consoleActivated"));
     g.consoleTapCount = 0;  // not the count: the opening itself keeps it unlocked
     g.BackButtonFunctions();
-    rig.FramesUntil([&g] { return g.curScreen == SCREENS::MainMenu && g.screenToGoAfterMenuAnim == SCREENS::Null; }, 600);
+    rig.FramesUntil(
+        [&g] {
+            return g.curScreen == SCREENS::MainMenu && g.screenToGoAfterMenuAnim == SCREENS::Null;
+        },
+        600);
     g.OnClickConsoleBtn();
     EXPECT_EQ(g.screenToGoAfterMenuAnim, SCREENS::Console);
     EXPECT_TRUE(rig.store().HasKey("consoleActivated")) << "every opening writes it again";

@@ -22,7 +22,8 @@ namespace {
 struct Box {
     Vector3 lo, hi;
     bool Overlaps(const Box& o) const {
-        return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y && lo.z < o.hi.z && o.lo.z < hi.z;
+        return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y && lo.z < o.hi.z &&
+               o.lo.z < hi.z;
     }
 };
 

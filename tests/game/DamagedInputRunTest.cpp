@@ -30,8 +30,10 @@ fs::path LinkedAssets(const fs::path& dir) {
     const fs::path assets = dir / "assets";
     for (const auto& e : fs::recursive_directory_iterator(PLOVARN_TEST_ASSETS)) {
         const fs::path to = assets / fs::relative(e.path(), PLOVARN_TEST_ASSETS);
-        if (e.is_directory()) fs::create_directories(to);
-        else fs::create_symlink(e.path(), to);
+        if (e.is_directory())
+            fs::create_directories(to);
+        else
+            fs::create_symlink(e.path(), to);
     }
     return assets;
 }
@@ -50,18 +52,23 @@ TEST(DamagedInput, ABrokenFontAndSoundLeaveTheGameRunningAndAreNamed) {
     std::string head(4096, '\0');
     std::ifstream(fs::read_symlink(font), std::ios::binary).read(head.data(), head.size());
     Replace(font, head);  // the first 4 KiB of the real font
-    Replace(assets / "Resources" / "Sounds" / "strike.wav", std::string("RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\xff", 20));
+    Replace(assets / "Resources" / "Sounds" / "strike.wav",
+            std::string("RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\xff", 20));
     // The game scene's sounds load once the loader has handed over, about 6 s in.
-    const ProcessResult r = RunGame(kSmall + "--frames 420 --play ten-shots --assets " + assets.string() +
-                                    " --consent-url http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) +
-                                    " --data-dir " + (dir / "data").string() + " --screenshot " +
-                                    (dir / "shot.png").string());
+    const ProcessResult r = RunGame(
+        kSmall + "--frames 420 --play ten-shots --assets " + assets.string() +
+        " --consent-url http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) +
+        " --data-dir " + (dir / "data").string() + " --screenshot " + (dir / "shot.png").string());
     EXPECT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("KS Error: Font file \"" + font.string() + "\" is cut short or damaged"), std::string::npos)
+    EXPECT_NE(
+        r.output.find("KS Error: Font file \"" + font.string() + "\" is cut short or damaged"),
+        std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("text will not be drawn"), std::string::npos);
-    EXPECT_NE(r.output.find("audio clip \"Sounds/strike\" could not be read"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("past the end of the file; it plays nothing"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("audio clip \"Sounds/strike\" could not be read"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("past the end of the file; it plays nothing"), std::string::npos)
+        << r.output;
     EXPECT_TRUE(fs::exists(dir / "shot.png"));
     EXPECT_EQ(engine::KeyValueStore::Open((dir / "data").string())->GetInt("startupCounter"), 1);
     fs::remove_all(dir);
@@ -75,15 +82,21 @@ TEST(DamagedInput, ABrokenSceneEndsTheRunNamingTheFileAndTheFault) {
         std::string text;
         const char* says;
     } cases[] = {
-        {"a number beyond a double", R"({"comment": 1e400, "objects": []})", "not usable JSON: 'number overflow"},
-        {"nesting 20,000 deep", std::string(20000, '[') + std::string(20000, ']'), "nest more than 512 deep"},
-        {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "not valid JSON at byte 1, near '\\x7fELF\\x02"},
+        {"a number beyond a double", R"({"comment": 1e400, "objects": []})",
+         "not usable JSON: 'number overflow"},
+        {"nesting 20,000 deep", std::string(20000, '[') + std::string(20000, ']'),
+         "nest more than 512 deep"},
+        {"binary bytes",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10),
+         "not valid JSON at byte 1, near '\\x7fELF\\x02"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Write(assets / "scenes" / "broken.json", c.text);
-        const ProcessResult r = RunGame(kSmall + "--frames 5 --scene broken --assets " + assets.string() +
-                                        " --data-dir " + (dir / "data").string());
+        const ProcessResult r = RunGame(kSmall + "--frames 5 --scene broken --assets " +
+                                        assets.string() + " --data-dir " + (dir / "data").string());
         EXPECT_EQ(r.code, 1) << r.output;
         EXPECT_NE(r.output.find("broken.json: "), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
@@ -102,11 +115,12 @@ TEST(DamagedInput, InputThatIsNoScriptOrAnUnwritableScreenshotFailsTheRun) {
         int code;
         std::string says;
     } cases[] = {
-        {"a device without end", "--frames 5 --input /dev/zero", 2, "/dev/zero: the input script is larger than 16 MiB"},
+        {"a device without end", "--frames 5 --input /dev/zero", 2,
+         "/dev/zero: the input script is larger than 16 MiB"},
         {"a folder", "--frames 5 --input " + (dir / "folder.input").string(), 2,
          (dir / "folder.input").string() + ": the input script is a folder, not a file"},
-        {"a screenshot into a missing folder", "--frames 5 --screenshot /nonexistent/folder/shot.png", 3,
-         "/nonexistent/folder/shot.png"},
+        {"a screenshot into a missing folder",
+         "--frames 5 --screenshot /nonexistent/folder/shot.png", 3, "/nonexistent/folder/shot.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,9 +135,10 @@ TEST(DamagedInput, AFifoWhereTheSavedDataShouldBeDoesNotHoldUpTheStart) {
     const fs::path dir = TempDir("fifo");
     ASSERT_EQ(mkfifo((dir / "prefs.sqlite").c_str(), 0600), 0);
     // Straight into the game scene, which counts the start in the saved data.
-    const ProcessResult r = RunGame(kSmall + "--frames 5 --scene main --data-dir " + dir.string() +
-                                        " --consent-url http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()),
-                                    60);
+    const ProcessResult r = RunGame(
+        kSmall + "--frames 5 --scene main --data-dir " + dir.string() +
+            " --consent-url http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()),
+        60);
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("prefs.sqlite is a FIFO, not a file"), std::string::npos) << r.output;
     EXPECT_EQ(engine::KeyValueStore::Open(dir.string())->GetInt("startupCounter"), 1);

@@ -42,7 +42,8 @@ TEST(Animators, PulsePingPongAndScrollNumbers) {
         ASSERT_GE(x, 95.f - 1e-4f);
         ASSERT_LE(x, 105.f + 1e-4f);
     }
-    EXPECT_EQ(UIPingPongAnim::Offset(1.5f, 30, 0, false), 0.f) << "no travel, no motion (and no NaN)";
+    EXPECT_EQ(UIPingPongAnim::Offset(1.5f, 30, 0, false), 0.f)
+        << "no travel, no motion (and no NaN)";
 
     // (0.5, 0): u climbs from 0 to just under 1 over two seconds and starts again; (-0.5, 0) falls.
     EXPECT_FLOAT_EQ(scrollTexture::OffsetAt({0.5f, 0}, 0).x, 0.f);
@@ -104,13 +105,16 @@ TEST_F(Decorations, SoundToggleAndAngleTextShowTheGamesValuesWhenShown) {
     auto* toggle = toggleObj->GetComponent<engine::Toggle>();
     auto* binding = toggleObj->GetComponent<toggleOnEnabled>();
     ASSERT_TRUE(toggle && binding && binding->graphic);
-    auto* angle = Find("Canvas/AllParent/InGame/AngleArrow/AngleText")->GetComponent<engine::Text>();
-    ASSERT_TRUE(Find("Canvas/AllParent/InGame/AngleArrow/AngleText")->GetComponent<setTextFromVariable>());
+    auto* angle =
+        Find("Canvas/AllParent/InGame/AngleArrow/AngleText")->GetComponent<engine::Text>();
+    ASSERT_TRUE(
+        Find("Canvas/AllParent/InGame/AngleArrow/AngleText")->GetComponent<setTextFromVariable>());
 
     // Changed behind the widget's back: showing the settings screen brings the toggle in line,
     // and the background picture shows only while it is off.
     MainScript::soundEnabled = false;
-    rig_.FramesUntil([this] { return engine::Time::timeSinceLevelLoad() > 0.5f && rig_.MenuAtRest(); }, 600);
+    rig_.FramesUntil(
+        [this] { return engine::Time::timeSinceLevelLoad() > 0.5f && rig_.MenuAtRest(); }, 600);
     g.SwitchScreen(SCREENS::Settings);
     rig_.FramesUntil([&g] { return g.curScreen == SCREENS::Settings; }, 600);
     EXPECT_FALSE(toggle->isOn());
@@ -140,10 +144,11 @@ TEST_F(Decorations, BindingsThatNameNothingLeaveTheirWidgetAsItWas) {
         const char* script;
         const char* variable;
     };
-    for (Case c : {Case{"", "MainScript", "soundEnabled"}, Case{"Nowhere", "MainScript", "soundEnabled"},
-                   Case{"MainScriptObj", "BallScript", "soundEnabled"},
-                   Case{"MainScriptObj", "MainScript", "noSuchField"},
-                   Case{"MainScriptObj", "MainScript", "musicVolVal"}}) {
+    for (Case c :
+         {Case{"", "MainScript", "soundEnabled"}, Case{"Nowhere", "MainScript", "soundEnabled"},
+          Case{"MainScriptObj", "BallScript", "soundEnabled"},
+          Case{"MainScriptObj", "MainScript", "noSuchField"},
+          Case{"MainScriptObj", "MainScript", "musicVolVal"}}) {
         binding->target = c.target;
         binding->targetScript = c.script;
         binding->targetVariable = c.variable;

@@ -55,30 +55,37 @@ TEST(FirstLoading, EachReplyDecidesTheOverlayAndTheStoredFlag) {
         Reply reply;
         bool serverListens;
         When arrives;
-        int launch;                // startupCounter of this launch
+        int launch;  // startupCounter of this launch
         Overlay atDecision;
-        const char* answer;        // isGDPRApplicable once the reply is in
+        const char* answer;  // isGDPRApplicable once the reply is in
         bool flagStored;
     } cases[] = {
         {"true", Reply(200, "true"), true, When::Before, 1, Overlay::Consent, "true", false},
-        {"JSON with a true field", Reply(200, R"({"gdprApplies":true,"vendors":[]})"), true, When::Before, 1,
-         Overlay::Consent, "true", false},
-        {"true inside another word", Reply(200, "untrue"), true, When::Before, 2, Overlay::Consent, "true", false},
-        {"false", Reply(200, R"({"gdprApplies":false})"), true, When::Before, 1, Overlay::Hidden, "false", true},
-        {"true on the fourth launch", Reply(200, "true"), true, When::Before, 4, Overlay::Hidden, "false", true},
+        {"JSON with a true field", Reply(200, R"({"gdprApplies":true,"vendors":[]})"), true,
+         When::Before, 1, Overlay::Consent, "true", false},
+        {"true inside another word", Reply(200, "untrue"), true, When::Before, 2, Overlay::Consent,
+         "true", false},
+        {"false", Reply(200, R"({"gdprApplies":false})"), true, When::Before, 1, Overlay::Hidden,
+         "false", true},
+        {"true on the fourth launch", Reply(200, "true"), true, When::Before, 4, Overlay::Hidden,
+         "false", true},
         {"HTTP 500", Reply(500, "true"), true, When::Before, 1, Overlay::Hidden, "null", false},
-        {"no reply at all", Reply(200, "true").Held(), true, When::Never, 1, Overlay::Hidden, "null", false},
-        {"true after the decision", Reply(200, "true").Held(), true, When::After, 1, Overlay::Hidden, "true", false},
-        {"false after the decision", Reply(200, "false").Held(), true, When::After, 1, Overlay::Hidden, "false", true},
-        {"body over the cap", Reply(200, std::string(65 * 1024, 't') + "true"), true, When::Before, 1,
-         Overlay::Hidden, "null", false},
+        {"no reply at all", Reply(200, "true").Held(), true, When::Never, 1, Overlay::Hidden,
+         "null", false},
+        {"true after the decision", Reply(200, "true").Held(), true, When::After, 1,
+         Overlay::Hidden, "true", false},
+        {"false after the decision", Reply(200, "false").Held(), true, When::After, 1,
+         Overlay::Hidden, "false", true},
+        {"body over the cap", Reply(200, std::string(65 * 1024, 't') + "true"), true, When::Before,
+         1, Overlay::Hidden, "null", false},
         {"closed port", Reply(), false, When::Before, 1, Overlay::Hidden, "null", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LocalHttpServer server(c.reply);
-        std::string url = c.serverListens ? server.BaseUrl()
-                                          : "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort());
+        std::string url = c.serverListens
+                              ? server.BaseUrl()
+                              : "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort());
         std::string dir;
         if (c.launch > 1) {
             dir = testing::TempDir() + "/consent-launch-" + std::to_string(c.launch);
@@ -116,7 +123,8 @@ TEST(FirstLoading, EachReplyDecidesTheOverlayAndTheStoredFlag) {
         EXPECT_EQ(rig.store().HasKey("gdprConsentDone"), c.flagStored);
         EXPECT_EQ(g.wwwGDPR == nullptr, c.arrives != When::Never) << "released when the query ends";
         if (c.serverListens) {
-            EXPECT_EQ(server.Requests(), std::vector<std::string>{"GET /getconfig/pubvendors HTTP/1.1"});
+            EXPECT_EQ(server.Requests(),
+                      std::vector<std::string>{"GET /getconfig/pubvendors HTTP/1.1"});
         }
         if (std::string(c.answer) == "null" && c.arrives != When::Never) {
             EXPECT_EQ(log.Count("KS Debug: No connection, going with null. Error: "), 1);
@@ -142,7 +150,8 @@ TEST(FirstLoading, ConsentIsGivenOnceAndNeverAskedAgain) {
         rig.Frames(1);
         ASSERT_EQ(StateOf(g), Overlay::Consent);
         // The privacy page opens and the consent group stays; the game behind waits.
-        EXPECT_TRUE(rig.Click("FirstLoadingParent/CanvasFirstLoading/ConsentGroup/PrivacyPolicyBtn"));
+        EXPECT_TRUE(
+            rig.Click("FirstLoadingParent/CanvasFirstLoading/ConsentGroup/PrivacyPolicyBtn"));
         rig.Frames(30);
         EXPECT_EQ(StateOf(g), Overlay::Consent);
         EXPECT_FALSE(rig.store().HasKey("gdprConsentDone"));
@@ -165,7 +174,9 @@ TEST(FirstLoading, ConsentIsGivenOnceAndNeverAskedAgain) {
 
 TEST(FirstLoading, TheNameFadesInOverEightTenthsOfASecond) {
     GameRig rig(WithConsentUrl(""));
-    auto* name = rig.engine().scene()->Find("FirstLoadingParent/CanvasFirstLoading/Name")
+    auto* name = rig.engine()
+                     .scene()
+                     ->Find("FirstLoadingParent/CanvasFirstLoading/Name")
                      ->GetComponent<engine::CanvasGroup>();
     StepToGameTime(rig, 0.4f);
     EXPECT_NEAR(name->alpha, 0.5f, 0.05f);

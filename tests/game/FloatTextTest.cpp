@@ -11,9 +11,9 @@ TEST(FloatText, AngleTextRoundsDownThenDropsTheSign) {
         const char* text;
         float rounded;
     } cases[] = {
-        {1.5f, "1.5", 1.5f},   {2.f, "2", 2.f},          {0.07f, "0.07", 0.07f},
-        {-1.234f, "1.24", -1.24f}, {0.f, "0", 0.f},       {3.999f, "3.99", 3.99f},
-        {-4.f, "4", -4.f},     {-0.001f, "0.01", -0.01f},
+        {1.5f, "1.5", 1.5f},       {2.f, "2", 2.f},           {0.07f, "0.07", 0.07f},
+        {-1.234f, "1.24", -1.24f}, {0.f, "0", 0.f},           {3.999f, "3.99", 3.99f},
+        {-4.f, "4", -4.f},         {-0.001f, "0.01", -0.01f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tilt);

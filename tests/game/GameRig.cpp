@@ -70,9 +70,10 @@ GameRig::GameRig(Options options) : options_(options) {
         typed_.clear();
     });
     // Nothing listens there: the consent query fails at once, as with no network.
-    MainScript::consentBaseUrl = options_.consentUrl.empty()
-                                     ? "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort())
-                                     : options_.consentUrl;
+    MainScript::consentBaseUrl =
+        options_.consentUrl.empty()
+            ? "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort())
+            : options_.consentUrl;
     if (!engine_->LoadScene(options_.scene)) return;
     game_ = LiveGame();
     engine_->Frame();  // start-up sequence

@@ -16,11 +16,11 @@
 class GameRig {
 public:
     struct Options {
-        bool widgets = true;   // lay the canvas out (clicks by path); off for the shot tests' speed
+        bool widgets = true;  // lay the canvas out (clicks by path); off for the shot tests' speed
         int width = 540;
         int height = 960;
         uint32_t seed = 1;
-        std::string dataDir;   // empty: a fresh temporary folder
+        std::string dataDir;  // empty: a fresh temporary folder
         // Where the consent query goes; empty: a local port nothing listens on.
         std::string consentUrl;
         // Step through the first-loading overlay, so the game is playable when the rig is made.

@@ -8,32 +8,33 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
 #include "app/App.h"
-#include "tests/game/ProcessRun.h"
 #include "engine/store/KeyValueStore.h"
+#include "tests/game/ProcessRun.h"
 #include "tests/support/LocalHttpServer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using processrun::RunGame;
 using processrun::ProcessResult;
+using processrun::RunGame;
 using processrun::TempDir;
-
 
 struct Pixels {
     int w = 0, h = 0;
     std::vector<unsigned char> rgba;
-    const unsigned char* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+    const unsigned char* At(int x, int y) const {
+        return &rgba[(static_cast<size_t>(y) * w + x) * 4];
+    }
     // Share of pixels in the box for which `test` holds.
     template <class F>
     float Share(int x0, int y0, int x1, int y1, F test) const {
@@ -59,7 +60,6 @@ Pixels LoadPng(const fs::path& file) {
 bool Greenish(const unsigned char* c) { return c[1] > 110 && c[1] > c[0] + 25 && c[1] > c[2] + 25; }
 bool NearWhite(const unsigned char* c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }
 bool DarkPanel(const unsigned char* c) { return c[0] < 90 && c[1] < 100 && c[2] < 120; }
-
 
 TEST(HeadlessRun, ScriptedTapsPlayAGameThatTheStoreRemembers) {
     fs::path dir = TempDir("play");
@@ -100,8 +100,9 @@ TEST(HeadlessRun, ScriptedTapsPlayAGameThatTheStoreRemembers) {
     EXPECT_EQ(best > 0, putts + returning > 0) << "a best score comes with a holed putt";
     EXPECT_EQ(best % 50, 0) << "three-lives points come in fifties";
     EXPECT_EQ(store->GetInt("startupCounter"), 1);
-    RecordProperty("putts_returning_missed_best", std::to_string(putts) + "/" + std::to_string(returning) +
-                                                      "/" + std::to_string(missed) + "/" + std::to_string(best));
+    RecordProperty("putts_returning_missed_best",
+                   std::to_string(putts) + "/" + std::to_string(returning) + "/" +
+                       std::to_string(missed) + "/" + std::to_string(best));
 
     Pixels p = LoadPng(shot);
     ASSERT_EQ(p.w, 180);
@@ -130,7 +131,8 @@ TEST(HeadlessRun, AFirstStartGoesThroughTheLogoAndTheConsentToTheMenu) {
           << "800 screenshot " << (dir / "menu.png").string() << "\n";
     }
     ProcessResult r = RunGame("--headless --frames 810 --size 270x480 --data-dir " + dir.string() +
-                              " --consent-url " + consent.BaseUrl() + " --input " + (dir / "start.input").string());
+                              " --consent-url " + consent.BaseUrl() + " --input " +
+                              (dir / "start.input").string());
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(consent.Requests(), std::vector<std::string>{"GET /getconfig/pubvendors HTTP/1.1"});
     EXPECT_NE(r.output.find("KS Debug: {\"gdprApplies\":true}"), std::string::npos) << r.output;
@@ -159,8 +161,9 @@ TEST(HeadlessRun, AFirstStartGoesThroughTheLogoAndTheConsentToTheMenu) {
 
 TEST(HeadlessRun, LeavesItsSavedDataBehindAndExitsCleanly) {
     fs::path dir = TempDir("frames");
-    ProcessResult r = RunGame("--headless --scene main --frames 60 --size 180x320 --data-dir " + dir.string() +
-                              " --consent-url http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()));
+    ProcessResult r =
+        RunGame("--headless --scene main --frames 60 --size 180x320 --data-dir " + dir.string() +
+                " --consent-url http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()));
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(fs::exists(dir / "prefs.sqlite"));
     auto store = engine::KeyValueStore::Open(dir.string());
@@ -193,8 +196,8 @@ TEST(HeadlessRun, BadCommandLinesAndScriptsStopBeforeTheFirstFrame) {
         std::ofstream s(dir / "bad.input");
         s << "10 tap 5 5\n20 tap 5\n";
     }
-    ProcessResult script = RunGame("--headless --frames 10 --data-dir " + dir.string() + " --input " +
-                                   (dir / "bad.input").string());
+    ProcessResult script = RunGame("--headless --frames 10 --data-dir " + dir.string() +
+                                   " --input " + (dir / "bad.input").string());
     EXPECT_EQ(script.code, 2);
     EXPECT_NE(script.output.find("bad.input:2:"), std::string::npos) << script.output;
     EXPECT_FALSE(fs::exists(dir / "prefs.sqlite")) << "nothing ran";
@@ -205,7 +208,8 @@ TEST(HeadlessRun, BadCommandLinesAndScriptsStopBeforeTheFirstFrame) {
     ProcessResult version = RunGame("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.output, "1.8\n");
-    ProcessResult scene = RunGame("--headless --frames 5 --data-dir " + dir.string() + " --scene nowhere");
+    ProcessResult scene =
+        RunGame("--headless --frames 5 --data-dir " + dir.string() + " --scene nowhere");
     EXPECT_EQ(scene.code, 1);
     EXPECT_NE(scene.output.find("nowhere.json"), std::string::npos);
     fs::remove_all(dir);
@@ -224,9 +228,10 @@ TEST(HeadlessRun, TheMenuTourReachesEveryScreen) {
     // The screenshots are written where the game runs: in the run's own folder.
     fs::path here = fs::current_path();
     fs::current_path(dir);
-    ProcessResult r = RunGame("--headless --size 540x960 --seed 3 --data-dir " + dir.string() + " --input " +
-                              PLOVARN_TOUR_SCRIPT + " --assets " + PLOVARN_TEST_ASSETS + " --consent-url http://127.0.0.1:" +
-                              std::to_string(LocalHttpServer::ClosedPort()));
+    ProcessResult r =
+        RunGame("--headless --size 540x960 --seed 3 --data-dir " + dir.string() + " --input " +
+                PLOVARN_TOUR_SCRIPT + " --assets " + PLOVARN_TEST_ASSETS +
+                " --consent-url http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()));
     fs::current_path(here);
     int shots = 0;
     for (const auto& e : fs::directory_iterator(dir)) shots += e.path().extension() == ".png";
@@ -291,8 +296,8 @@ TEST(HeadlessRun, TerminationSignalsRunTheCloseTimeSavesBeforeTheStoreCloses) {
             std::ofstream s(dir / "run.input");
             s << c.clicks << "1000 screenshot " << marker.string() << "\n";
         }
-        pid_t pid = SpawnGame({"--headless", "--size", "180x320", "--data-dir", dir.string(), "--input",
-                               (dir / "run.input").string(), "--consent-url",
+        pid_t pid = SpawnGame({"--headless", "--size", "180x320", "--data-dir", dir.string(),
+                               "--input", (dir / "run.input").string(), "--consent-url",
                                "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort())},
                               dir / "log.txt");
         ASSERT_GT(pid, 0);
@@ -306,12 +311,15 @@ TEST(HeadlessRun, TerminationSignalsRunTheCloseTimeSavesBeforeTheStoreCloses) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << ": a clean exit";
         auto store = engine::KeyValueStore::Open(dir.string());
         std::ifstream logFile(dir / "log.txt");
-        std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+        std::string log((std::istreambuf_iterator<char>(logFile)),
+                        std::istreambuf_iterator<char>());
         ASSERT_TRUE(store->HasKey(c.key)) << c.name << "\n" << log;
         if (c.expected > 0)
-            EXPECT_GE(store->GetInt(c.key), c.expected) << c.name << ": the unfinished game's seconds";
+            EXPECT_GE(store->GetInt(c.key), c.expected)
+                << c.name << ": the unfinished game's seconds";
         else
-            EXPECT_EQ(store->GetInt(c.key), c.expected) << c.name << ": the switch turned off on screen";
+            EXPECT_EQ(store->GetInt(c.key), c.expected)
+                << c.name << ": the switch turned off on screen";
         fs::remove_all(dir);
     }
 }
@@ -325,8 +333,10 @@ TEST(PlayerScreenshots, GoToThePicturesFolderElseTheDataFolder) {
     fs::create_directories(dir / "home" / "Pictures");
     fs::create_directories(dir / "xdg");
     auto restore = [](const char* name, const char* old) {
-        if (old) setenv(name, old, 1);
-        else unsetenv(name);
+        if (old)
+            setenv(name, old, 1);
+        else
+            unsetenv(name);
     };
     std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
     std::string oldXdg = getenv("XDG_PICTURES_DIR") ? getenv("XDG_PICTURES_DIR") : "";
@@ -339,9 +349,11 @@ TEST(PlayerScreenshots, GoToThePicturesFolderElseTheDataFolder) {
     EXPECT_TRUE(p.filename().string().starts_with("plovarn-"));
     EXPECT_EQ(p.extension(), ".png");
     unsetenv("XDG_PICTURES_DIR");
-    EXPECT_EQ(fs::path(app::PlayerScreenshotPath((dir / "data").string())).parent_path(), dir / "home" / "Pictures");
+    EXPECT_EQ(fs::path(app::PlayerScreenshotPath((dir / "data").string())).parent_path(),
+              dir / "home" / "Pictures");
     fs::remove_all(dir / "home" / "Pictures");
-    EXPECT_EQ(fs::path(app::PlayerScreenshotPath((dir / "data").string())).parent_path(), dir / "data");
+    EXPECT_EQ(fs::path(app::PlayerScreenshotPath((dir / "data").string())).parent_path(),
+              dir / "data");
 
     restore("HOME", hadHome ? oldHome.c_str() : nullptr);
     restore("XDG_PICTURES_DIR", hadXdg ? oldXdg.c_str() : nullptr);

@@ -47,10 +47,11 @@ public:
             close(fds[1]);
             const std::string data = dataDir.string(), seedText = std::to_string(seed);
             // The consent query goes nowhere, as with no network.
-            const std::string consent = "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort());
-            execl(PLOVARN_EXE, PLOVARN_EXE, "--headless", "--demo", "--log-saves", "--size", "90x160", "--data-dir",
-                  data.c_str(), "--seed", seedText.c_str(), "--consent-url", consent.c_str(),
-                  static_cast<char*>(nullptr));
+            const std::string consent =
+                "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort());
+            execl(PLOVARN_EXE, PLOVARN_EXE, "--headless", "--demo", "--log-saves", "--size",
+                  "90x160", "--data-dir", data.c_str(), "--seed", seedText.c_str(), "--consent-url",
+                  consent.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -64,7 +65,8 @@ public:
     // Reads what the game prints until `until`; false once its output has ended.
     bool ReadUntil(Clock::time_point until) {
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
             if (left <= 0) return true;
             pollfd p{out_, POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
@@ -111,14 +113,16 @@ std::map<std::string, int> Acknowledged(const std::string& output, int& lines) {
 
 TEST(KillTest, EveryAcknowledgedSaveSurvivesSigkillAtRandomMoments) {
     const int kills = EnvInt("PLOVARN_KILLS", 20);
-    const unsigned seed = static_cast<unsigned>(EnvInt("PLOVARN_KILL_SEED", static_cast<int>(std::random_device{}())));
+    const unsigned seed = static_cast<unsigned>(
+        EnvInt("PLOVARN_KILL_SEED", static_cast<int>(std::random_device{}())));
     RecordProperty("seed", std::to_string(seed));
     std::printf("kill test: %d kills, PLOVARN_KILL_SEED=%u\n", kills, seed);
     std::mt19937 random(seed);
     const fs::path dir = processrun::TempDir("kill");
     // A returning player, so play (and saving scores) starts without the tutorial.
     engine::KeyValueStore::Open(dir.string())->SetInt("tutorialShown", 1);
-    std::map<std::string, int> expected{{"tutorialShown", 1}};  // the last value acknowledged, per key
+    std::map<std::string, int> expected{
+        {"tutorialShown", 1}};                    // the last value acknowledged, per key
     int acknowledgedLines = 0, killsMidGame = 0;  // kills after a saved statistic
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k + 1) + " of " + std::to_string(kills));
@@ -126,8 +130,9 @@ TEST(KillTest, EveryAcknowledgedSaveSurvivesSigkillAtRandomMoments) {
         // Anywhere from the opening of the store to a few shots into play.
         game.ReadUntil(Clock::now() + std::chrono::milliseconds(100 + random() % 7900));
         const int status = game.Kill();
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended by itself:\n"
-                                                                         << game.Output();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the game ended by itself:\n"
+            << game.Output();
         int lines = 0;
         for (const auto& [key, value] : Acknowledged(game.Output(), lines)) expected[key] = value;
         acknowledgedLines += lines;
@@ -141,10 +146,11 @@ TEST(KillTest, EveryAcknowledgedSaveSurvivesSigkillAtRandomMoments) {
             EXPECT_GE(store->GetInt(key), value) << key << " lost its acknowledged value";
         }
         for (const auto& e : fs::directory_iterator(dir))
-            ASSERT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+            ASSERT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos)
+                << e.path();
     }
-    std::printf("kill test: %d values acknowledged, %d kills after play had saved statistics\n", acknowledgedLines,
-                killsMidGame);
+    std::printf("kill test: %d values acknowledged, %d kills after play had saved statistics\n",
+                acknowledgedLines, killsMidGame);
     EXPECT_GE(killsMidGame, 1) << "no kill landed after the game had saved its statistics";
     EXPECT_GE(expected["startupCounter"], 1);
     fs::remove_all(dir);

@@ -42,12 +42,14 @@ bool StepUntilHandover(GameRig& rig, float seconds) {
 struct AssetFolder {
     fs::path dir;
     explicit AssetFolder(const std::string& name) {
-        dir = fs::temp_directory_path() / ("plovarn-loader-" + std::to_string(::getpid()) + "-" + name);
+        dir = fs::temp_directory_path() /
+              ("plovarn-loader-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir);
         fs::create_directories(dir / "scenes");
         const fs::path real = PLOVARN_TEST_ASSETS;
         fs::copy(real / "scenes/loader.json", dir / "scenes/loader.json");
-        for (const char* shared : {"Fonts", "Resources"}) fs::create_directory_symlink(real / shared, dir / shared);
+        for (const char* shared : {"Fonts", "Resources"})
+            fs::create_directory_symlink(real / shared, dir / shared);
     }
     ~AssetFolder() { fs::remove_all(dir); }
     fs::path GameScene() const { return dir / "scenes/main.json"; }
@@ -95,7 +97,8 @@ TEST(Loader, AQuickLoadHandsOverAboutSixSecondsAfterStart) {
     ASSERT_NE(rig.LiveGame(), nullptr);
     const float handover = engine::Time::time();
     EXPECT_NEAR(loadingFrom, 2.5f, 0.02f);
-    EXPECT_NEAR(loadingUntil - loadingFrom, 2.8f, 0.25f) << "the smoothed bar, not the load, sets the pace";
+    EXPECT_NEAR(loadingUntil - loadingFrom, 2.8f, 0.25f)
+        << "the smoothed bar, not the load, sets the pace";
     EXPECT_GE(barAtEnd, 0.998f);
     EXPECT_GE(smoothAtEnd, 0.8991f);
     EXPECT_NEAR(handover - loadingUntil, 0.7f, 0.02f);
@@ -164,7 +167,8 @@ TEST(Loader, AFailedLoadSaysWhyAndEndsTheRun) {
     AssetFolder assets("broken");
     {
         std::ofstream broken(assets.GameScene());
-        broken << "{ \"objects\": [ {\"name\": \"LevelParent\", \"components\": [{\"type\": \"NoSuchThing\"}]} ] }";
+        broken << "{ \"objects\": [ {\"name\": \"LevelParent\", \"components\": [{\"type\": "
+                  "\"NoSuchThing\"}]} ] }";
     }
     engine::LogCapture log;
     GameRig::Options o;

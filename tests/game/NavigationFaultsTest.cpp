@@ -21,7 +21,8 @@ protected:
     GameRig rig_;
 };
 
-TEST_F(NavigationFaults, BackWhileTheQuitConfirmationSlidesOutIsIgnoredAndTheBoxNeverReturnsToItself) {
+TEST_F(NavigationFaults,
+       BackWhileTheQuitConfirmationSlidesOutIsIgnoredAndTheBoxNeverReturnsToItself) {
     MainScript& g = rig_.game();
     rig_.StartGame(GAME_MODES::THREE_LIVES, 1);
     ASSERT_TRUE(rig_.Click("Canvas/AllParent/InGame/PauseBtn"));

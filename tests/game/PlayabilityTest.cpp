@@ -27,9 +27,9 @@ GameRig::Options Quick(uint32_t seed = 1) {
 struct ShotResult {
     bool ended = false;
     bool holed = false;
-    bool returning = false;     // holed after crossing the miss line
+    bool returning = false;  // holed after crossing the miss line
     bool crossedMissLine = false;
-    bool cameBack = false;      // crossed the miss line and then back towards the tee
+    bool cameBack = false;  // crossed the miss line and then back towards the tee
     float maxZ = -100;
     float minY = 100;
     float nearestObstacle = 100;  // closest the ball's centre came to the obstacle's axis
@@ -102,7 +102,8 @@ protected:
         Tally t;
         rig_.StartGame(GAME_MODES::TEN_SHOTS, level);
         for (int i = 0; i < count; ++i) {
-            if (g().bGameComplete || g().TS_shotsLeft <= 0) rig_.StartGame(GAME_MODES::TEN_SHOTS, level);
+            if (g().bGameComplete || g().TS_shotsLeft <= 0)
+                rig_.StartGame(GAME_MODES::TEN_SHOTS, level);
             rig_.SetTilt(engine::Random::Range(-4.f, 4.f));
             g().mushroomPosX = engine::Random::Range(-2.f, 15.f);
             g().mushroomPosPinPongDir = engine::Random::Range(0, 2) ? 1 : -1;

@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 // An empty folder of the system's temporary space, unique to this test process and `name`.
 inline fs::path TempDir(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("plovarn-run-" + std::to_string(::getpid()) + "-" + name);
+    fs::path p =
+        fs::temp_directory_path() / ("plovarn-run-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
@@ -29,7 +30,8 @@ struct ProcessResult {
 // Runs the game with `args` (shell words) and waits for it; a run longer than `seconds` is ended.
 inline ProcessResult RunGame(const std::string& args, int seconds = 300) {
     ProcessResult r;
-    const std::string cmd = "timeout -s KILL " + std::to_string(seconds) + " " + PLOVARN_EXE + " " + args + " 2>&1";
+    const std::string cmd =
+        "timeout -s KILL " + std::to_string(seconds) + " " + PLOVARN_EXE + " " + args + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];

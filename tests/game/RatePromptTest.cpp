@@ -63,7 +63,8 @@ TEST_F(RatePrompt, FirstAndSecondStartsNeverAskTheThirdAsksOncePerRun) {
         ASSERT_EQ(MainScript::startupCounter, start);
         SCREENS first = PlayAndQuit();
         SCREENS second = PlayAndQuit();
-        EXPECT_EQ(first, start >= 3 ? SCREENS::RateGameMsg : SCREENS::MainMenu) << "start " << start;
+        EXPECT_EQ(first, start >= 3 ? SCREENS::RateGameMsg : SCREENS::MainMenu)
+            << "start " << start;
         EXPECT_EQ(second, SCREENS::MainMenu) << "start " << start << ": asked once per run";
     }
 }
@@ -76,8 +77,12 @@ TEST_F(RatePrompt, LaterAndBackLeaveItDueRateNowRetiresItAndOpensTheStorePage) {
     GameRig& third = Launch();
     ASSERT_EQ(PlayAndQuit(), SCREENS::RateGameMsg);
     const std::string message = "LOVE PLOVARN?\nPLEASE RATE IT IN THE APP STORE!";
-    EXPECT_EQ(third.game().scene()->Find("Canvas/AllParent/RateGameMsg/BG/Box/Message")
-                  ->GetComponent<engine::Text>()->text(), message);
+    EXPECT_EQ(third.game()
+                  .scene()
+                  ->Find("Canvas/AllParent/RateGameMsg/BG/Box/Message")
+                  ->GetComponent<engine::Text>()
+                  ->text(),
+              message);
     ASSERT_TRUE(third.Click("Canvas/AllParent/RateGameMsg/BG/Box/Later"));
     Settle();
     EXPECT_EQ(third.game().curScreen, SCREENS::MainMenu);

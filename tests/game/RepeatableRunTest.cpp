@@ -4,7 +4,6 @@
 // numbers) many times within the run.
 #include <gtest/gtest.h>
 
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -12,9 +11,9 @@
 #include <iterator>
 #include <string>
 
+#include "engine/store/KeyValueStore.h"
 #include "tests/game/ProcessRun.h"
 #include "tests/support/LocalHttpServer.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace fs = std::filesystem;
 
@@ -51,9 +50,11 @@ fs::path AssetsWithShortMusic(const fs::path& at) {
     const fs::path real = PLOVARN_TEST_ASSETS;
     fs::create_directories(at / "Resources" / "Music");
     for (const auto& e : fs::directory_iterator(real))
-        if (e.path().filename() != "Resources") fs::create_directory_symlink(e.path(), at / e.path().filename());
+        if (e.path().filename() != "Resources")
+            fs::create_directory_symlink(e.path(), at / e.path().filename());
     for (const auto& e : fs::directory_iterator(real / "Resources"))
-        if (e.path().filename() != "Music") fs::create_directory_symlink(e.path(), at / "Resources" / e.path().filename());
+        if (e.path().filename() != "Music")
+            fs::create_directory_symlink(e.path(), at / "Resources" / e.path().filename());
     for (const auto& e : fs::directory_iterator(real / "Resources" / "Music"))
         WriteTrack(at / "Resources" / "Music" / e.path().filename(), 1.5);
     return at;
@@ -68,7 +69,8 @@ std::string StoreDump(const fs::path& dir) {
     auto store = engine::KeyValueStore::Open(dir.string());
     std::string out;
     for (const std::string& key : store->Keys())
-        out += key + "=" + std::to_string(store->GetInt(key)) + "/" + std::to_string(store->GetFloat(key)) + "\n";
+        out += key + "=" + std::to_string(store->GetInt(key)) + "/" +
+               std::to_string(store->GetFloat(key)) + "\n";
     return out;
 }
 
@@ -78,8 +80,9 @@ TEST(RepeatableRun, DrawnOrNotTheSameSeedPlaysTheSameGame) {
     // Ten seconds of the loader and the first-loading overlay, then ten of play (a seed whose
     // demo holes putts and misses one); the consent query fails at once, as with no network,
     // whatever network the machine has.
-    const std::string common = "--headless --demo --seed 11 --frames 1200 --size 144x256 --assets " + assets.string() +
-                               " --consent-url http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort());
+    const std::string common =
+        "--headless --demo --seed 11 --frames 1200 --size 144x256 --assets " + assets.string() +
+        " --consent-url http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort());
     for (const char* kind : {"drawn", "undrawn"}) {
         fs::create_directories(dir / kind);
         std::string args = common + " --data-dir " + (dir / kind).string() + " --screenshot " +

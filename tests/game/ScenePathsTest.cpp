@@ -77,11 +77,14 @@ TEST_F(ScenePathCheck, ASceneMissingWhatTheControllerKeepsIsRefusedByName) {
         {"LevelParent/Ball", Damage::RemoveComponent, "RigidBody",
          "scenes/main.json: LevelParent/Ball: has no RigidBody (MainScript looks it up)"},
         {"Canvas/AllParent/MainMenu/StartGameBtn", Damage::RemoveComponent, "Button",
-         "scenes/main.json: Canvas/AllParent/MainMenu/StartGameBtn: has no Button (MainScript looks it up)"},
+         "scenes/main.json: Canvas/AllParent/MainMenu/StartGameBtn: has no Button (MainScript "
+         "looks it up)"},
         {"Canvas/AllParent/MessageBox/Box/Message", Damage::Remove, "",
-         "scenes/main.json: Canvas/AllParent/MessageBox/Box/Message: missing (MainScript looks it up)"},
+         "scenes/main.json: Canvas/AllParent/MessageBox/Box/Message: missing (MainScript looks it "
+         "up)"},
         {"Canvas/AllParent/About/FacebookBtn", Damage::Hide, "",
-         "scenes/main.json: Canvas/AllParent/About/FacebookBtn: must be shown at start-up (MainScript looks it up)"},
+         "scenes/main.json: Canvas/AllParent/About/FacebookBtn: must be shown at start-up "
+         "(MainScript looks it up)"},
         {"MainScriptObj", Damage::RemoveComponent, "MainScript",
          "scenes/main.json: MainScriptObj: has no MainScript (BallScript looks it up)"},
     };

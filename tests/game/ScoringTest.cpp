@@ -43,14 +43,17 @@ TEST_F(Scoring, HoledAndReturningPuttsByMode) {
         int multiplierAfter;
     } cases[] = {
         {"3 lives, hole 3, x1", GAME_MODES::THREE_LIVES, 2, 1, false, "holeTrigger3", 150, 2},
-        {"3 lives, returning hole 2, x4", GAME_MODES::THREE_LIVES, 2, 4, true, "holeTrigger2", 850, 5},
+        {"3 lives, returning hole 2, x4", GAME_MODES::THREE_LIVES, 2, 4, true, "holeTrigger2", 850,
+         5},
         {"3 lives, x15 stays", GAME_MODES::THREE_LIVES, 2, 15, false, "holeTrigger1", 750, 15},
-        {"3 lives, x14 rises to 15", GAME_MODES::THREE_LIVES, 1, 14, false, "holeTrigger1", 700, 15},
+        {"3 lives, x14 rises to 15", GAME_MODES::THREE_LIVES, 1, 14, false, "holeTrigger1", 700,
+         15},
         {"in a row, hole 2", GAME_MODES::IN_A_ROW, 2, 1, false, "holeTrigger2", 2, 1},
         {"in a row, returning hole 3", GAME_MODES::IN_A_ROW, 2, 1, true, "holeTrigger3", 678, 1},
         {"ten shots, returning hole 1", GAME_MODES::TEN_SHOTS, 1, 1, true, "holeTrigger1", 226, 1},
         {"one-hole level ignores hole 2", GAME_MODES::TEN_SHOTS, 1, 1, false, "holeTrigger2", 0, 1},
-        {"one-hole level ignores hole 3", GAME_MODES::THREE_LIVES, 1, 1, false, "holeTrigger3", 0, 1},
+        {"one-hole level ignores hole 3", GAME_MODES::THREE_LIVES, 1, 1, false, "holeTrigger3", 0,
+         1},
         {"other volumes are ignored", GAME_MODES::IN_A_ROW, 2, 1, false, "fence", 0, 1},
     };
     for (const Case& c : cases) {
@@ -189,7 +192,8 @@ TEST(CountersAtTheirLimit, StayAtTheTopOfTheRange) {
     std::filesystem::remove_all(dir);
     {
         auto store = engine::KeyValueStore::Open(dir);
-        for (const char* key : {"startupCounter", "totalPutts", "totalReturningPutts", "totalMissed", "totalTimePlayed"})
+        for (const char* key : {"startupCounter", "totalPutts", "totalReturningPutts",
+                                "totalMissed", "totalTimePlayed"})
             store->SetInt(key, kTop);
         store->SetInt("tutorialShown", 1);
     }
@@ -209,7 +213,8 @@ TEST(CountersAtTheirLimit, StayAtTheTopOfTheRange) {
     g.OnBallContact(hole);
     g.timeAlreadySaved = -100;  // a hundred seconds of play to add
     g.CalculateCommonStats();
-    for (const char* key : {"startupCounter", "totalPutts", "totalReturningPutts", "totalMissed", "totalTimePlayed"}) {
+    for (const char* key : {"startupCounter", "totalPutts", "totalReturningPutts", "totalMissed",
+                            "totalTimePlayed"}) {
         SCOPED_TRACE(key);
         EXPECT_EQ(rig.store().GetInt(key), kTop);
     }

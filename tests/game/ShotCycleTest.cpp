@@ -69,14 +69,16 @@ TEST_F(ShotCycle, AngleIndicatorShowsTheTiltRoundedDown) {
         float tilt;
         const char* text;
         bool left, right;
-    } cases[] = {{-1.234f, "1.24", false, true}, {2.5f, "2.5", true, false}, {0.f, "0", true, false}};
+    } cases[] = {
+        {-1.234f, "1.24", false, true}, {2.5f, "2.5", true, false}, {0.f, "0", true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tilt);
         g.levelParentRotation = c.tilt;
         g.UpdateAngleGui();
         EXPECT_EQ(g.inGameAngleText->text(), c.text);
         EXPECT_EQ(g.inGameAngleArrowLeft->activeSelf(), c.left);
-        EXPECT_EQ(g.inGameAngleArrowRight->activeSelf(), c.right) << "a tilt of 0 leaves the arrows";
+        EXPECT_EQ(g.inGameAngleArrowRight->activeSelf(), c.right)
+            << "a tilt of 0 leaves the arrows";
     }
     // The course follows the drawn tilt smoothly, the indicator by twice as much.
     g.levelParentRotation = 3;

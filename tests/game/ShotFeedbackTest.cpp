@@ -42,7 +42,9 @@ protected:
         EXPECT_NEAR(t.localScale().x, 1.f, 1e-4f) << "the swell ends where it began";
         return peak;
     }
-    bool HintShown() const { return hint_->ChildCount() > 0 && hint_->Child(0)->activeInHierarchy(); }
+    bool HintShown() const {
+        return hint_->ChildCount() > 0 && hint_->Child(0)->activeInHierarchy();
+    }
 
     GameRig rig_;
     engine::ParticleSystem* burst_ = nullptr;

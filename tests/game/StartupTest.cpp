@@ -2,10 +2,10 @@
 // alone, the tutorial armed on a first start, the saved data counted and read.
 #include <gtest/gtest.h>
 
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Clock.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -41,7 +41,10 @@ TEST(Startup, FirstStartGivesMenuLookAndCountsTheStart) {
     EXPECT_FALSE(MainScript::angleTextVal.empty());
     // The award text is hidden right after its lookup; more-games waits for the third start.
     EXPECT_FALSE(g.termDisplayObj->activeSelf());
-    EXPECT_FALSE(rig.engine().scene()->FindAny("Canvas/AllParent/MainMenu/ButtonsParent/GMGBtn")->activeSelf());
+    EXPECT_FALSE(rig.engine()
+                     .scene()
+                     ->FindAny("Canvas/AllParent/MainMenu/ButtonsParent/GMGBtn")
+                     ->activeSelf());
 }
 
 TEST(Startup, LaterStartsReadWhatWasSaved) {
@@ -72,7 +75,10 @@ TEST(Startup, LaterStartsReadWhatWasSaved) {
     EXPECT_EQ(g.TL_best, 450);
     EXPECT_EQ(g.TL_prevBest, 450);
     EXPECT_FALSE(g.tutorialActive);
-    EXPECT_TRUE(rig.engine().scene()->FindAny("Canvas/AllParent/MainMenu/ButtonsParent/GMGBtn")->activeSelf());
+    EXPECT_TRUE(rig.engine()
+                    .scene()
+                    ->FindAny("Canvas/AllParent/MainMenu/ButtonsParent/GMGBtn")
+                    ->activeSelf());
     std::filesystem::remove_all(dir);
 }
 
@@ -108,7 +114,8 @@ TEST(Audio, MusicStartsAfterLoadingAndSettingsAreSavedOnLeaving) {
     // The settings screen: the slider to 0 silences the music at once; leaving saves both.
     while (engine::Time::timeSinceLevelLoad() <= 0.5f) rig.Frames(1);
     g.SwitchScreen(SCREENS::Settings);
-    rig.FramesUntil([&g] { return g.curScreen == SCREENS::Settings && MainScript::btnAnimValue == 0.f; }, 300);
+    rig.FramesUntil(
+        [&g] { return g.curScreen == SCREENS::Settings && MainScript::btnAnimValue == 0.f; }, 300);
     g.musicSlider->SetValue(0);
     EXPECT_EQ(g.musicSource->volume, 0.f);
     g.soundToggle->SetIsOn(false);

@@ -28,19 +28,24 @@ TEST(WebRequest, RepliesAndFailuresAsTheServerGivesThem) {
     struct Case {
         const char* name;
         LocalHttpServer::Reply reply;
-        std::string path;        // appended to the server's address
-        std::string error;       // expected error text (a part of it); empty: success
+        std::string path;   // appended to the server's address
+        std::string error;  // expected error text (a part of it); empty: success
         std::string body;
         long status;
     } cases[] = {
-        {"plain text", LocalHttpServer::Reply(200, "true"), "/getconfig/pubvendors", "", "true", 200},
+        {"plain text", LocalHttpServer::Reply(200, "true"), "/getconfig/pubvendors", "", "true",
+         200},
         {"empty body", LocalHttpServer::Reply(204), "/", "", "", 204},
         {"server error", LocalHttpServer::Reply(500, "oops"), "/", "HTTP 500", "", 500},
         {"not found", LocalHttpServer::Reply(404, "no"), "/", "HTTP 404", "", 404},
-        {"body over the cap, declared", LocalHttpServer::Reply(200, big), "/", "reply larger than 65536 bytes", "", 200},
-        {"body over the cap, undeclared", LocalHttpServer::Reply(200, big).Undeclared(), "/", "reply larger than 65536 bytes", "", 200},
-        {"body at the cap", LocalHttpServer::Reply(200, std::string(64 * 1024, 'y')), "/", "", std::string(64 * 1024, 'y'), 200},
-        {"endless redirects", LocalHttpServer::Reply(302).RedirectTo("/again"), "/", "Maximum (3) redirects followed", "", 302},
+        {"body over the cap, declared", LocalHttpServer::Reply(200, big), "/",
+         "reply larger than 65536 bytes", "", 200},
+        {"body over the cap, undeclared", LocalHttpServer::Reply(200, big).Undeclared(), "/",
+         "reply larger than 65536 bytes", "", 200},
+        {"body at the cap", LocalHttpServer::Reply(200, std::string(64 * 1024, 'y')), "/", "",
+         std::string(64 * 1024, 'y'), 200},
+        {"endless redirects", LocalHttpServer::Reply(302).RedirectTo("/again"), "/",
+         "Maximum (3) redirects followed", "", 302},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,8 +68,9 @@ TEST(WebRequest, RepliesAndFailuresAsTheServerGivesThem) {
 }
 
 TEST(WebRequest, NoServerOrNoSchemeFailsWithAReason) {
-    for (const std::string& url : {"http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/x",
-                                  std::string("ftp://127.0.0.1/x"), std::string("not an address")}) {
+    for (const std::string& url :
+         {"http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/x",
+          std::string("ftp://127.0.0.1/x"), std::string("not an address")}) {
         SCOPED_TRACE(url);
         auto request = WebRequest::Get(url);
         ASSERT_TRUE(WaitDone(*request));

@@ -5,8 +5,8 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#include "tests/support/AllocationCounter.h"
 #include "tests/physics/PhysicsFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace physics_test {
 namespace {
@@ -22,7 +22,8 @@ std::shared_ptr<TriangleMesh> Grid(float size, float cell) {
     auto m = std::make_shared<TriangleMesh>();
     int n = static_cast<int>(std::lround(size / cell));
     for (int i = 0; i <= n; ++i)
-        for (int j = 0; j <= n; ++j) m->positions.push_back({-size / 2 + i * cell, 0, -size / 2 + j * cell});
+        for (int j = 0; j <= n; ++j)
+            m->positions.push_back({-size / 2 + i * cell, 0, -size / 2 + j * cell});
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             uint32_t a = i * (n + 1) + j, b = a + 1, c = a + n + 2, d = a + n + 1;
@@ -37,7 +38,9 @@ TEST(Allocation, SteadyStepsAllocateNothing) {
     p.Object("green", {0, 0, 10}, root)->AddComponent<MeshCollider>()->SetMesh(Grid(30, 0.5f));
     p.Box("wallL", {-4, 0.5f, 10}, {0.2f, 1, 30}, root);
     p.Box("wallR", {4, 0.5f, 10}, {0.2f, 1, 30}, root);
-    for (int i = 0; i < 40; ++i) p.Box("post" + std::to_string(i), {(i % 2 ? -3.5f : 3.5f), 0.5f, 1.f + i * 0.5f}, {0.2f, 1, 0.2f}, root);
+    for (int i = 0; i < 40; ++i)
+        p.Box("post" + std::to_string(i), {(i % 2 ? -3.5f : 3.5f), 0.5f, 1.f + i * 0.5f},
+              {0.2f, 1, 0.2f}, root);
     p.Trigger("missedTrigger", {0, 0.5f, 14}, {8, 2, 0.6f}, root);
     p.Trigger("holeTrigger1", {1, 0.5f, 8}, {1, 1, 1}, root);
     GameObject* mushroom = p.Object("mushroom", {0, 0, 5}, root);
@@ -69,8 +72,7 @@ TEST(Allocation, SteadyStepsAllocateNothing) {
                     rb.SetKinematic(false);
                     rb.SetVelocity({0.3f * static_cast<float>(step / 100 % 3 - 1), 0, 12});
                     break;
-                default:
-                    break;
+                default: break;
             }
             p.physics_->PhysicsStep(scene, 0.02f);
             p.physics_->LateUpdate(scene);

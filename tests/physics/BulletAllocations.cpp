@@ -9,5 +9,6 @@
 namespace {
 void* BulletAllocate(size_t n) { return alloc_count::CountedMalloc(n); }
 void BulletFree(void* p) { std::free(p); }
-[[maybe_unused]] const bool gBulletCounted = (btAlignedAllocSetCustom(BulletAllocate, BulletFree), true);
+[[maybe_unused]] const bool gBulletCounted =
+    (btAlignedAllocSetCustom(BulletAllocate, BulletFree), true);
 }  // namespace

@@ -16,13 +16,24 @@ TEST(Shapes, BallRestsOnTopOfEveryStaticShape) {
         float top;  // expected top of the shape at x = z = 0
         void (*make)(Playground&);
     } cases[] = {
-        {"box", 0.5f, [](Playground& p) { p.Box("s", {}, {2, 1, 2}); }},
+        {"box", 0.5f,
+         [](Playground& p) {
+             p.Box("s", {}, {2, 1, 2});
+         }},
         {"scaled box", 1.f,
-         [](Playground& p) { p.Box("s", {}, {1, 1, 1})->transform().SetLocalScale({2, 2, 2}); }},
+         [](Playground& p) {
+             p.Box("s", {}, {1, 1, 1})->transform().SetLocalScale({2, 2, 2});
+         }},
         {"box with centre", 1.f,
-         [](Playground& p) { p.Box("s", {}, {2, 1, 2})->GetComponent<BoxCollider>()->SetCenter({0, 0.5f, 0}); }},
-        {"box turned 90 about X", 0.5f, [](Playground& p) { p.Box("s", {}, {4, 4, 1}, nullptr, {90, 0, 0}); }},
-        {"sphere", 1.f, [](Playground& p) { p.Object("s", {})->AddComponent<SphereCollider>()->SetRadius(1); }},
+         [](Playground& p) {
+             p.Box("s", {}, {2, 1, 2})->GetComponent<BoxCollider>()->SetCenter({0, 0.5f, 0});
+         }},
+        {"box turned 90 about X", 0.5f,
+         [](Playground& p) {
+             p.Box("s", {}, {4, 4, 1}, nullptr, {90, 0, 0});
+         }},
+        {"sphere", 1.f,
+         [](Playground& p) { p.Object("s", {})->AddComponent<SphereCollider>()->SetRadius(1); }},
         {"capsule along Y", 1.5f,
          [](Playground& p) {
              auto* c = p.Object("s", {})->AddComponent<CapsuleCollider>();
@@ -66,14 +77,21 @@ TEST(Shapes, DynamicShapesSettleOnTheFloor) {
         float objectY;  // where the object's origin ends up
         void (*make)(GameObject*, Playground&);
     } cases[] = {
-        {"upright box", 1.f, [](GameObject* o, Playground&) { o->AddComponent<BoxCollider>()->SetSize({1, 2, 1}); }},
+        {"upright box", 1.f,
+         [](GameObject* o, Playground&) {
+             o->AddComponent<BoxCollider>()->SetSize({1, 2, 1});
+         }},
         {"capsule lying along Z", 0.5f,
          [](GameObject* o, Playground&) { o->AddComponent<CapsuleCollider>()->SetDirection(2); }},
         {"cylinder", 0.5f, [](GameObject* o, Playground&) { o->AddComponent<CylinderCollider>(); }},
         {"sphere off its centre", -0.5f,
-         [](GameObject* o, Playground&) { o->AddComponent<SphereCollider>()->SetCenter({0, 1, 0}); }},
+         [](GameObject* o, Playground&) {
+             o->AddComponent<SphereCollider>()->SetCenter({0, 1, 0});
+         }},
         {"sphere on a child object", -0.5f,
-         [](GameObject* o, Playground& p) { p.Object("part", {0, 1, 0}, o)->AddComponent<SphereCollider>(); }},
+         [](GameObject* o, Playground& p) {
+             p.Object("part", {0, 1, 0}, o)->AddComponent<SphereCollider>();
+         }},
         {"scaled sphere", 1.f,
          [](GameObject* o, Playground&) {
              o->transform().SetLocalScale({2, 2, 2});
@@ -116,7 +134,8 @@ TEST(ContinuousCollision, FastBallNeverPassesAThinWall) {
         }
         // The sweep stops the ball's core (0.9 of its radius) at the wall; the contact then
         // pushes the rest out.
-        EXPECT_LT(furthest + c.radius, 4.9f + 0.1f * c.radius + 0.01f) << "the ball went into or through the wall";
+        EXPECT_LT(furthest + c.radius, 4.9f + 0.1f * c.radius + 0.01f)
+            << "the ball went into or through the wall";
     }
 }
 
@@ -140,7 +159,10 @@ TEST(Bodies, BodiesThatMustNotFallStayWhereTheyAre) {
     } cases[] = {
         {"kinematic", [](Playground&, RigidBody& rb) { rb.SetKinematic(true); }},
         {"without gravity", [](Playground&, RigidBody& rb) { rb.SetUseGravity(false); }},
-        {"world without gravity", [](Playground& p, RigidBody&) { p.physics_->SetGravity({0, 0, 0}); }},
+        {"world without gravity",
+         [](Playground& p, RigidBody&) {
+             p.physics_->SetGravity({0, 0, 0});
+         }},
         {"time scale 0", [](Playground& p, RigidBody&) { p.engine_.clock().SetTimeScale(0); }},
     };
     for (const Case& c : cases) {
@@ -268,15 +290,24 @@ TEST(Bodies, CollidersChangedAtRunTimeTakeEffectAtTheNextStep) {
         float ballY;  // where the ball ends; below -1 means it fell through
         const char* entered;
     } cases[] = {
-        {"ball's radius grows", [](GameObject*, GameObject* b) { b->GetComponent<SphereCollider>()->SetRadius(1); },
-         1.f, nullptr},
-        {"floor's centre raised", [](GameObject* f, GameObject*) { f->GetComponent<BoxCollider>()->SetCenter({0, 1, 0}); },
+        {"ball's radius grows",
+         [](GameObject*, GameObject* b) { b->GetComponent<SphereCollider>()->SetRadius(1); }, 1.f,
+         nullptr},
+        {"floor's centre raised",
+         [](GameObject* f, GameObject*) {
+             f->GetComponent<BoxCollider>()->SetCenter({0, 1, 0});
+         },
          1.5f, nullptr},
-        {"floor made thicker", [](GameObject* f, GameObject*) { f->GetComponent<BoxCollider>()->SetSize({40, 3, 80}); },
+        {"floor made thicker",
+         [](GameObject* f, GameObject*) {
+             f->GetComponent<BoxCollider>()->SetSize({40, 3, 80});
+         },
          1.5f, nullptr},
-        {"floor made a trigger", [](GameObject* f, GameObject*) { f->GetComponent<BoxCollider>()->SetTrigger(true); },
-         -2.f, "b:floor"},
-        {"ball made a trigger", [](GameObject*, GameObject* b) { b->GetComponent<SphereCollider>()->SetTrigger(true); },
+        {"floor made a trigger",
+         [](GameObject* f, GameObject*) { f->GetComponent<BoxCollider>()->SetTrigger(true); }, -2.f,
+         "b:floor"},
+        {"ball made a trigger",
+         [](GameObject*, GameObject* b) { b->GetComponent<SphereCollider>()->SetTrigger(true); },
          -2.f, nullptr},
     };
     for (const Case& c : cases) {
@@ -293,7 +324,8 @@ TEST(Bodies, CollidersChangedAtRunTimeTakeEffectAtTheNextStep) {
             EXPECT_LT(Body(ball).position().y, -1.f);
         else
             EXPECT_NEAR(Body(ball).position().y, c.ballY, 0.03f);
-        EXPECT_EQ(p.log_.lines, c.entered ? std::vector<std::string>{c.entered} : std::vector<std::string>{});
+        EXPECT_EQ(p.log_.lines,
+                  c.entered ? std::vector<std::string>{c.entered} : std::vector<std::string>{});
     }
 }
 

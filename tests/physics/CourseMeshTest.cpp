@@ -37,12 +37,14 @@ TEST(CourseMesh, PuttsAtACupOfTheGreen) {
         float worstBefore = 0;
         for (int f = 0; f < 60 * 10 && Body(ball).position().y > -5; ++f) {
             p.RunFrames(1);
-            if (Body(ball).position().z < 20) worstBefore = std::max(worstBefore, std::fabs(Body(ball).position().y - 0.5f));
+            if (Body(ball).position().z < 20)
+                worstBefore = std::max(worstBefore, std::fabs(Body(ball).position().y - 0.5f));
         }
         EXPECT_LT(worstBefore, 0.01f) << "the green is level on the way";
         EXPECT_EQ(p.log_.lines.size(), putt.holed ? 1u : 0u);
         if (putt.holed) {
-            EXPECT_NEAR(Body(ball).position().y, 0.5f - params.holeDepth, 0.03f) << "at the cup's bottom";
+            EXPECT_NEAR(Body(ball).position().y, 0.5f - params.holeDepth, 0.03f)
+                << "at the cup's bottom";
         }
     }
 }

@@ -99,9 +99,18 @@ TEST(Frames, StaticColliderIsWhereItsObjectIsAtTheNextStep) {
         const char* what;
         void (*move)(GameObject* box, GameObject* parent);
     } cases[] = {
-        {"object moved", [](GameObject* box, GameObject*) { box->transform().SetLocalPosition({0, 0.5f, 1.5f}); }},
-        {"parent moved", [](GameObject*, GameObject* parent) { parent->transform().SetLocalPosition({0, 0, 7.5f}); }},
-        {"parent turned", [](GameObject*, GameObject* parent) { parent->transform().SetEulerAngles({0, 180, 0}); }},
+        {"object moved",
+         [](GameObject* box, GameObject*) {
+             box->transform().SetLocalPosition({0, 0.5f, 1.5f});
+         }},
+        {"parent moved",
+         [](GameObject*, GameObject* parent) {
+             parent->transform().SetLocalPosition({0, 0, 7.5f});
+         }},
+        {"parent turned",
+         [](GameObject*, GameObject* parent) {
+             parent->transform().SetEulerAngles({0, 180, 0});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,7 +174,8 @@ void BuildBusyScene(Playground& p, TriggerLog& log) {
     p.Box("wallR", {5, 0.5f, 10}, {0.2f, 1, 30}, root);
     p.Trigger("holeTrigger1", {1, 0.5f, 8}, {1, 1, 1}, root);
     for (int i = 0; i < 6; ++i) {
-        GameObject* b = p.Ball("Ball" + std::to_string(i), {-3.f + i, 0.5f + 0.1f * i, 0.f}, 0.5f, root);
+        GameObject* b =
+            p.Ball("Ball" + std::to_string(i), {-3.f + i, 0.5f + 0.1f * i, 0.f}, 0.5f, root);
         auto* r = b->AddComponent<TriggerRecorder>();
         r->log = &log;
         r->tag = b->name();
@@ -199,7 +209,9 @@ uint64_t RunBusyScene(Playground& p, TriggerLog& log) {
     BuildBusyScene(p, log);
     p.Start();
     Scene& scene = *p.engine_.scene();
-    for (int i = 0; i < 5; ++i) Body(scene.Find("LevelParent/Ball" + std::to_string(i))).SetVelocity({0.7f * (i - 2), 0, 6.f + i});
+    for (int i = 0; i < 5; ++i)
+        Body(scene.Find("LevelParent/Ball" + std::to_string(i)))
+            .SetVelocity({0.7f * (i - 2), 0, 6.f + i});
     GameObject* root = scene.Find("LevelParent");
     GameObject* pusher = scene.Find("LevelParent/pusher");
     for (int f = 0; f < 300; ++f) {

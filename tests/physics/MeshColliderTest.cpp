@@ -19,7 +19,8 @@ std::shared_ptr<TriangleMesh> Green(float size, float cell, float y = 0, float h
     int n = static_cast<int>(std::lround(size / cell));
     float start = -size / 2;
     for (int i = 0; i <= n; ++i)
-        for (int j = 0; j <= n; ++j) m->positions.push_back({start + i * cell, y, start + j * cell});
+        for (int j = 0; j <= n; ++j)
+            m->positions.push_back({start + i * cell, y, start + j * cell});
     auto at = [n](int i, int j) { return static_cast<uint32_t>(i * (n + 1) + j); };
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
@@ -31,7 +32,8 @@ std::shared_ptr<TriangleMesh> Green(float size, float cell, float y = 0, float h
     return m;
 }
 
-GameObject* MeshGreen(Playground& p, std::shared_ptr<const TriangleMesh> mesh, GameObject* parent = nullptr) {
+GameObject* MeshGreen(Playground& p, std::shared_ptr<const TriangleMesh> mesh,
+                      GameObject* parent = nullptr) {
     GameObject* g = p.Object("green", {}, parent);
     g->AddComponent<MeshCollider>()->SetMesh(std::move(mesh));
     return g;
@@ -78,8 +80,10 @@ TEST(MeshColliders, BallRollsOverAFinelySplitGreenAsOverAFlatBox) {
 // A square cup 2 wide with walls, cut into a green of half-unit cells, its rim at z = 3.
 void CupGreen(Playground& p, std::shared_ptr<const TriangleMesh> green) {
     GameObject* g = p.Object("green", {});
-    if (green) g->AddComponent<MeshCollider>()->SetMesh(std::move(green));
-    else g->AddComponent<MeshCollider>()->SetMeshName("course");
+    if (green)
+        g->AddComponent<MeshCollider>()->SetMesh(std::move(green));
+    else
+        g->AddComponent<MeshCollider>()->SetMeshName("course");
     p.Box("cupBottom", {0, -1.5f, 4}, {2.4f, 1, 2.4f});
     p.Box("wallN", {0, -0.5f, 2.9f}, {2.4f, 1, 0.2f});
     p.Box("wallS", {0, -0.5f, 5.1f}, {2.4f, 1, 0.2f});
@@ -91,12 +95,13 @@ void CupGreen(Playground& p, std::shared_ptr<const TriangleMesh> green) {
 TEST(MeshColliders, BallDropsIntoACupOfAMeshNamedThroughTheSource) {
     Playground p;
     int asked = 0;
-    p.physics_->SetMeshSource([&asked](const GameObject& object, std::string_view name, TriangleMesh& out) {
-        ++asked;
-        if (name != "course" || object.name() != "green") return false;
-        out = *Green(12, 0.5f, 0, 0, 4, 1.f);
-        return true;
-    });
+    p.physics_->SetMeshSource(
+        [&asked](const GameObject& object, std::string_view name, TriangleMesh& out) {
+            ++asked;
+            if (name != "course" || object.name() != "green") return false;
+            out = *Green(12, 0.5f, 0, 0, 4, 1.f);
+            return true;
+        });
     CupGreen(p, nullptr);
     GameObject* ball = p.Ball("Ball", {0.1f, 0.5f, 0});
     p.Recorder(ball, "b");
@@ -140,7 +145,7 @@ TEST(MeshColliders, MeshTakesItsObjectsScaleAndTurn) {
     Playground p;
     GameObject* root = p.Object("LevelParent", {0, 1, 0});
     GameObject* green = MeshGreen(p, Green(4, 0.5f, 0.25f), root);  // surface 0.25 above its origin
-    green->transform().SetLocalScale({3, 2, 3});                     // ...0.5 above, 12 wide
+    green->transform().SetLocalScale({3, 2, 3});                    // ...0.5 above, 12 wide
     p.Start();
     p.RunFrames(1);
     root->transform().SetEulerAngles({0, 0, 4});
@@ -165,18 +170,19 @@ TEST(MeshColliders, UnusableMeshesAreLoggedOnceAndLeftOut) {
     } cases[] = {
         {"no triangles", std::make_shared<TriangleMesh>(), "", "the mesh has no triangles"},
         {"index past the vertices",
-         std::make_shared<TriangleMesh>(TriangleMesh{{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}}), "",
-         "index 3 is past the 3 vertices"},
+         std::make_shared<TriangleMesh>(TriangleMesh{{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}}),
+         "", "index 3 is past the 3 vertices"},
         {"indices not in threes",
-         std::make_shared<TriangleMesh>(TriangleMesh{{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}}), "",
-         "the index count 2 is not a multiple of 3"},
+         std::make_shared<TriangleMesh>(TriangleMesh{{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}}),
+         "", "the index count 2 is not a multiple of 3"},
         {"unknown name", nullptr, "lawn", "the mesh source has no mesh 'lawn'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LogCapture logs;
         Playground p;
-        p.physics_->SetMeshSource([](const GameObject&, std::string_view, TriangleMesh&) { return false; });
+        p.physics_->SetMeshSource(
+            [](const GameObject&, std::string_view, TriangleMesh&) { return false; });
         GameObject* green = p.Object("green", {});
         auto* mc = green->AddComponent<MeshCollider>();
         mc->SetMeshName(c.name);

@@ -39,7 +39,8 @@ class Playground {
 public:
     Playground() : engine_(Engine::Config{}) {
         RegisterPhysicsComponents(ComponentRegistry::Global());
-        physics_ = static_cast<PhysicsSystem*>(engine_.AddSystem(std::make_unique<PhysicsSystem>()));
+        physics_ =
+            static_cast<PhysicsSystem*>(engine_.AddSystem(std::make_unique<PhysicsSystem>()));
         building_ = std::make_unique<Scene>("physics");
         scene_ = building_.get();
     }
@@ -50,8 +51,8 @@ public:
         return o;
     }
     // A static box; `euler` turns it (degrees, local).
-    GameObject* Box(const std::string& name, Vector3 position, Vector3 size, GameObject* parent = nullptr,
-                    Vector3 euler = {}) {
+    GameObject* Box(const std::string& name, Vector3 position, Vector3 size,
+                    GameObject* parent = nullptr, Vector3 euler = {}) {
         GameObject* o = Object(name, position, parent);
         o->transform().SetLocalEulerAngles(euler);
         o->AddComponent<BoxCollider>()->SetSize(size);

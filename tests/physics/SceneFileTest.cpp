@@ -58,11 +58,12 @@ TEST(PhysicsSceneFiles, FieldsArriveAndTheScenePlays) {
     EXPECT_EQ(s.Find("LevelParent/Ball")->GetComponent("RigidBody"), rb) << "found by type name";
 
     int asked = 0;
-    p.physics_->SetMeshSource([&asked](const GameObject&, std::string_view name, TriangleMesh& out) {
-        ++asked;
-        out = {{{-1, -5, -1}, {-1, -5, 1}, {1, -5, 1}}, {0, 1, 2}};  // out of the way
-        return name == "course";
-    });
+    p.physics_->SetMeshSource(
+        [&asked](const GameObject&, std::string_view name, TriangleMesh& out) {
+            ++asked;
+            out = {{{-1, -5, -1}, {-1, -5, 1}, {1, -5, 1}}, {0, 1, 2}};  // out of the way
+            return name == "course";
+        });
     GameObject* ball = s.Find("LevelParent/Ball");
     p.Recorder(ball, "b");
     p.engine_.SetScene(std::move(r.scene));
@@ -88,15 +89,20 @@ TEST(PhysicsSceneFiles, UnusableValuesAreLoggedOnceAndTheRestPlays) {
         bool ballHasCollider;
     } cases[] = {
         {R"({ "type": "SphereCollider", "radius": -1 })",
-         "KS Error: SphereCollider on 'Ball': its radius must be above 0 (it is -1); the collider is left out", false},
+         "KS Error: SphereCollider on 'Ball': its radius must be above 0 (it is -1); the collider "
+         "is left out",
+         false},
         {R"({ "type": "BoxCollider", "size": [0, 1, 1] })",
-         "KS Error: BoxCollider on 'Ball': every edge of its size must be above 0 (it is 0, 1, 1); the collider is left out",
+         "KS Error: BoxCollider on 'Ball': every edge of its size must be above 0 (it is 0, 1, 1); "
+         "the collider is left out",
          false},
         {R"({ "type": "CapsuleCollider", "direction": 5 })",
-         "KS Error: CapsuleCollider on 'Ball': its direction must be 0 (X), 1 (Y) or 2 (Z) (it is 5); the collider is left out",
+         "KS Error: CapsuleCollider on 'Ball': its direction must be 0 (X), 1 (Y) or 2 (Z) (it is "
+         "5); the collider is left out",
          false},
         {R"({ "type": "CylinderCollider", "height": 0 })",
-         "KS Error: CylinderCollider on 'Ball': its radius and height must be above 0 (they are 0.5 and 0); the collider is left out",
+         "KS Error: CylinderCollider on 'Ball': its radius and height must be above 0 (they are "
+         "0.5 and 0); the collider is left out",
          false},
         {R"({ "type": "SphereCollider" }, { "type": "RigidBody", "mass": -2 })",
          "KS Error: RigidBody on 'Ball': mass must be above 0 kg (it is -2); using 1", true},

@@ -45,15 +45,14 @@ TEST(TriggerSweep, FastBallCrossingAShortVolumeReportsIt) {
         float step;    // seconds
         float length;  // of the volume along the path
     } cases[] = {
-        {0.5f, 0.02f, 1.f},   // the game: ball 0.5, step 0.02, 0.32 units a step
-        {0.05f, 0.02f, 1.f},
-        {0.05f, 0.02f, 0.1f},  // volume thinner than a step
-        {0.05f, 0.1f, 1.f},    // a step of 1.6 units jumps over the whole volume
+        {0.5f, 0.02f, 1.f},  // the game: ball 0.5, step 0.02, 0.32 units a step
+        {0.05f, 0.02f, 1.f}, {0.05f, 0.02f, 0.1f},  // volume thinner than a step
+        {0.05f, 0.1f, 1.f},  // a step of 1.6 units jumps over the whole volume
         {0.5f, 0.1f, 0.2f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "radius " << c.radius << " step " << c.step
-                                        << " length " << c.length);
+        SCOPED_TRACE(testing::Message()
+                     << "radius " << c.radius << " step " << c.step << " length " << c.length);
         Playground world;  // a fresh engine per case
         world.SetStep(c.step);
         world.Trigger("line", {0, 0, 7.3f}, {4, 4, c.length});

@@ -32,8 +32,7 @@ TEST_P(InputScriptErrors, NamesTheLineAndTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     BadLines, InputScriptErrors,
     testing::Values(
-        BadLine{"5 tap 10", "tap needs X and Y"},
-        BadLine{"5 tap", "tap needs X and Y"},
+        BadLine{"5 tap 10", "tap needs X and Y"}, BadLine{"5 tap", "tap needs X and Y"},
         BadLine{"5 tap 10 20 30", "tap takes only X and Y, not '30'"},
         BadLine{"5 press x 20", "press: X 'x' is not a number"},
         BadLine{"5 release 10 nan", "release: Y 'nan' is not a number"},
@@ -43,21 +42,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"abc quit", "line must start with a frame number, not 'abc'"},
         BadLine{"1.5 quit", "line must start with a frame number, not '1.5'"},
         BadLine{"99999999999999999999 quit", "frame '99999999999999999999' is too large"},
-        BadLine{"7", "missing event after frame 7"},
-        BadLine{"7   ", "missing event after frame 7"},
-        BadLine{"7 jump 1 2", "unknown event 'jump'"},
-        BadLine{"7 TAP 1 2", "unknown event 'TAP'"},
-        BadLine{"7 tilt", "tilt needs G"},
-        BadLine{"7 tilt left", "tilt: G 'left' is not a number"},
+        BadLine{"7", "missing event after frame 7"}, BadLine{"7   ", "missing event after frame 7"},
+        BadLine{"7 jump 1 2", "unknown event 'jump'"}, BadLine{"7 TAP 1 2", "unknown event 'TAP'"},
+        BadLine{"7 tilt", "tilt needs G"}, BadLine{"7 tilt left", "tilt: G 'left' is not a number"},
         BadLine{"7 tilt 0.5 1", "tilt takes only G, not '1'"},
         BadLine{"7 key", "key needs a NAME (escape, back, return, kp_enter)"},
         BadLine{"7 keydown space", "keydown: unknown key 'space' (escape, back, return, kp_enter)"},
         BadLine{"7 keyup escape now", "keyup takes only a NAME, not 'now'"},
-        BadLine{"7 click", "click needs a PATH"},
-        BadLine{"7 click   ", "click needs a PATH"},
+        BadLine{"7 click", "click needs a PATH"}, BadLine{"7 click   ", "click needs a PATH"},
         BadLine{"7 screenshot", "screenshot needs a FILE"},
-        BadLine{"7 text", "text needs a STRING"},
-        BadLine{"7 quit now", "quit takes no arguments"},
+        BadLine{"7 text", "text needs a STRING"}, BadLine{"7 quit now", "quit takes no arguments"},
         BadLine{"7 jump\x01\x1b[31m\xff", "unknown event 'jump\\x01\\x1b[31m\\xff'"},
         BadLine{"7 tilt \xc3\xa9\xc2\x85", "tilt: G '\xc3\xa9\\xc2\\x85' is not a number"}));
 
@@ -68,8 +62,7 @@ TEST(InputScriptParse, AHugeTokenIsQuotedShort) {
 }
 
 TEST(InputScriptParse, FirstBadLineWinsAndGoodLinesBeforeItAreDropped) {
-    const ScriptParseResult r =
-        ParseInputScript("0 tap 1 2\n1 tap 3 4\n2 jump\n3 fly\n", "s.txt");
+    const ScriptParseResult r = ParseInputScript("0 tap 1 2\n1 tap 3 4\n2 jump\n3 fly\n", "s.txt");
     EXPECT_EQ(r.error, "s.txt:3: unknown event 'jump'");
     EXPECT_TRUE(r.events.empty());
 }

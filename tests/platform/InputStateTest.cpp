@@ -77,7 +77,7 @@ TEST(TiltEmulationRules, SameCurveAtAnyFrameRate) {
     InputState slow, fast;
     slow.PressKey(Key::Right);
     fast.PressKey(Key::Right);
-    const float at30 = RunFrames(slow, 6, 1.f / 30.f).back();    // 0.2 s
+    const float at30 = RunFrames(slow, 6, 1.f / 30.f).back();     // 0.2 s
     const float at120 = RunFrames(fast, 24, 1.f / 120.f).back();  // 0.2 s
     EXPECT_NEAR(at30, at120, 1e-4f);
     EXPECT_GT(at30, 0.5f);

@@ -241,8 +241,9 @@ TEST_F(HeadlessEvents, LinksAreLoggedNotOpened) {
     LogCapture log;
     platform.OpenURL("https://example.com/privacy");
     platform.OpenURL("");
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"KS Debug: OpenURL: https://example.com/privacy",
-                                                     "KS Error: OpenURL: empty link"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"KS Debug: OpenURL: https://example.com/privacy",
+                                        "KS Error: OpenURL: empty link"}));
 }
 
 TEST_F(HeadlessEvents, FullScreenIsOnlyRememberedAndF11DoesNothing) {

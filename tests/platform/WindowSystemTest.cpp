@@ -6,10 +6,10 @@
 #include "engine/platform/Platform.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -65,8 +65,10 @@ public:
         setenv("DISPLAY", display_.c_str(), 1);
     }
     ~XvfbServer() {
-        if (oldDisplay_) setenv("DISPLAY", oldDisplay_->c_str(), 1);
-        else unsetenv("DISPLAY");
+        if (oldDisplay_)
+            setenv("DISPLAY", oldDisplay_->c_str(), 1);
+        else
+            unsetenv("DISPLAY");
         Stop();
     }
     bool Running() const { return !display_.empty(); }
@@ -126,7 +128,8 @@ TEST_F(WindowSystem, ARefusedFullScreenKeepsDrawingAtTheWindowsSizeAndIsGivenUp)
     }
     EXPECT_FALSE(platform_.Fullscreen()) << "a refused switch is given up";
     bool said = false;
-    for (const auto& l : log.Lines()) said |= l.find("kept the window at 540x700") != std::string::npos;
+    for (const auto& l : log.Lines())
+        said |= l.find("kept the window at 540x700") != std::string::npos;
     EXPECT_TRUE(said) << "the refusal is logged";
 
     // Asked again and left again: back in the window at its size.

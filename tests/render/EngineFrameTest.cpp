@@ -59,7 +59,8 @@ TEST_F(EngineFrameTest, MainLoopDrivesParticlesTrailsAndDrawing) {
         ball->transform().SetLocalPosition({0, 0.5f, 0.2f * i});
         engine.Frame();
     }
-    EXPECT_EQ(engine.scene()->FindAny("Ball/trail")->GetComponent<TrailRenderer>()->PointCount(), 10);
+    EXPECT_EQ(engine.scene()->FindAny("Ball/trail")->GetComponent<TrailRenderer>()->PointCount(),
+              10);
     EXPECT_EQ(renderer->lastList().shadows.size(), 1u);
     EXPECT_EQ(renderer->lastList().cameras.size(), 1u);
     // The frame reached the window: the green fills the lower middle.

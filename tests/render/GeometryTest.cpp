@@ -86,7 +86,9 @@ int Coverage(const MeshData& m, float x, float z, float y) {
         Vector3 a = Pos(m, t, 0), b = Pos(m, t, 1), c = Pos(m, t, 2);
         if (std::fabs(a.y - y) > 1e-4f || std::fabs(b.y - y) > 1e-4f || std::fabs(c.y - y) > 1e-4f)
             continue;
-        auto side = [&](Vector3 p, Vector3 q) { return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x); };
+        auto side = [&](Vector3 p, Vector3 q) {
+            return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x);
+        };
         float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
         bool inside = (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
         if (inside && FaceCross(m, t).Length() > 1e-9f) ++n;

@@ -29,9 +29,10 @@ protected:
         MeshBuilders::Global().Add("strip", std::move(strip));
     }
     SceneLoadResult Load(const std::string& rendererFields) {
-        return ParseScene(R"({"objects": [{"name": "Rail", "components": [{"type": "MeshRenderer", )" +
-                              rendererFields + "}]}]}",
-                          "t", "scenes/t.json", registry_);
+        return ParseScene(
+            R"({"objects": [{"name": "Rail", "components": [{"type": "MeshRenderer", )" +
+                rendererFields + "}]}]}",
+            "t", "scenes/t.json", registry_);
     }
     static const MeshRenderer& RendererOf(const SceneLoadResult& r) {
         return *r.scene->Find("Rail")->GetComponent<MeshRenderer>();
@@ -61,7 +62,8 @@ TEST_F(MeshBuildersTest, UnknownFieldsAndValuesOfTheWrongKindAreRefusedAtLoad) {
         const char* fields;
         const char* error;
     } cases[] = {
-        {R"("mesh": "strip", "stripLenght": 3)", "scenes/t.json: Rail: component 'MeshRenderer' has no field 'stripLenght'"},
+        {R"("mesh": "strip", "stripLenght": 3)",
+         "scenes/t.json: Rail: component 'MeshRenderer' has no field 'stripLenght'"},
         {R"("mesh": "strip", "stripLength": "long")",
          "scenes/t.json: Rail: MeshRenderer.stripLength: expected a number or a list of numbers"},
     };

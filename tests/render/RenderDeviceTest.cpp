@@ -4,11 +4,11 @@
 // a frame is steady.
 #include <gtest/gtest.h>
 
-#include "tests/support/AllocationCounter.h"
 #include "HeadlessGL.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {
@@ -84,7 +84,8 @@ TEST_F(RenderDeviceTest, WhatIsAheadOnPlusZIsSeenAndWhatIsBehindIsNot) {
     for (const Case& c : cases) {
         list.Clear();
         list.cameras.push_back(FlatCamera(clear));
-        list.opaque.push_back({device.Shape("box"), &red, Matrix4::TRS({0, 0, c.z}, {}, {2, 2, 2})});
+        list.opaque.push_back(
+            {device.Shape("box"), &red, Matrix4::TRS({0, 0, c.z}, {}, {2, 2, 2})});
         Draw();
         WindowPixels px = Read();
         Color mid = At(px, kWidth / 2, kHeight / 2);
@@ -138,15 +139,19 @@ TEST_F(RenderDeviceTest, ASphereIsLitOnItsSunSideAtEveryRotation) {
     shiny.shininess = 48;
     struct Case {
         Vector3 euler, scale;
-    } cases[] = {{{0, 0, 0}, {4, 4, 4}},    {{0, 90, 0}, {4, 4, 4}},  {{0, 180, 0}, {4, 4, 4}},
-                 {{90, 0, 0}, {4, 4, 4}},   {{0, 0, 90}, {4, 4, 4}},  {{30, 60, 45}, {4, 4, 4}},
-                 {{0, -90, 0}, {3, 6, 3}},  {{0, 0, 45}, {3, 6, 3}}};
+    } cases[] = {{{0, 0, 0}, {4, 4, 4}},   {{0, 90, 0}, {4, 4, 4}}, {{0, 180, 0}, {4, 4, 4}},
+                 {{90, 0, 0}, {4, 4, 4}},  {{0, 0, 90}, {4, 4, 4}}, {{30, 60, 45}, {4, 4, 4}},
+                 {{0, -90, 0}, {3, 6, 3}}, {{0, 0, 45}, {3, 6, 3}}};
     for (const Material* m : {&matte, &shiny}) {
         for (const Case& c : cases) {
             list.Clear();
             list.cameras.push_back(FlatCamera({0, 0, 0, 1}));
-            list.light.towardSun = Vector3{1, 0, -0.3f}.Normalized();  // from the right, a little ahead
-            list.opaque.push_back({device.Shape("sphere"), m, Matrix4::TRS({0, 0, 0}, Quaternion::Euler(c.euler.x, c.euler.y, c.euler.z), c.scale)});
+            list.light.towardSun =
+                Vector3{1, 0, -0.3f}.Normalized();  // from the right, a little ahead
+            list.opaque.push_back(
+                {device.Shape("sphere"), m,
+                 Matrix4::TRS({0, 0, 0}, Quaternion::Euler(c.euler.x, c.euler.y, c.euler.z),
+                              c.scale)});
             Draw();
             WindowPixels px = Read();
             float side[2] = {0, 0};
@@ -163,8 +168,9 @@ TEST_F(RenderDeviceTest, ASphereIsLitOnItsSunSideAtEveryRotation) {
             ASSERT_GT(count[0], 100);
             ASSERT_GT(count[1], 100);
             float left = side[0] / count[0], right = side[1] / count[1];
-            EXPECT_GT(right, left * 1.4f) << (m == &shiny ? "shiny" : "matte") << " turned " << c.euler.x << ", "
-                                          << c.euler.y << ", " << c.euler.z << ": right " << right << ", left " << left;
+            EXPECT_GT(right, left * 1.4f)
+                << (m == &shiny ? "shiny" : "matte") << " turned " << c.euler.x << ", " << c.euler.y
+                << ", " << c.euler.z << ": right " << right << ", left " << left;
         }
     }
 }
@@ -189,8 +195,7 @@ TEST_F(RenderDeviceTest, TransparentSurfacesBlendOverWhatIsBehind) {
 TEST_F(RenderDeviceTest, ParticlesAndTrailsShowWhereTheyAre) {
     list.cameras.push_back(FlatCamera({0, 0, 0, 1}));
     // Additive white particles on the left, an orange trail ribbon across the right.
-    for (int i = 0; i < 3; ++i)
-        list.particles.push_back({{-2.f, 0, 0}, 1.5f, {1, 1, 1, 1}});
+    for (int i = 0; i < 3; ++i) list.particles.push_back({{-2.f, 0, 0}, 1.5f, {1, 1, 1, 1}});
     list.particleBatches.push_back({0, 3, true, nullptr});
     const Color orange{1, 0.5f, 0, 1};
     for (int i = 0; i < 4; ++i) {
@@ -231,7 +236,8 @@ std::vector<float> EdgeRow(RenderDevice& device, RenderList& list, bool blur) {
     list.cameras.push_back(cam);
     static Material white;
     white.unlit = true;
-    list.opaque.push_back({device.Shape("box"), &white, Matrix4::TRS({-1, 0, 0}, {}, {2, 4, 0.5f})});
+    list.opaque.push_back(
+        {device.Shape("box"), &white, Matrix4::TRS({-1, 0, 0}, {}, {2, 4, 0.5f})});
     list.blur.enabled = blur;
     list.blur.strength = 10;
     device.DrawFrame(list, kWidth, kHeight);
@@ -296,12 +302,13 @@ TEST_F(RenderDeviceTest, SteadyFramesAllocateNothing) {
             list.opaque.push_back({device.Shape(i % 2 ? "sphere" : "box"), &grass,
                                    Matrix4::TRS({0, 0, float(i)}, {}, {1, 1, 1})});
         for (int i = 0; i < 5; ++i)
-            list.transparent.push_back({device.Shape("sphere"), &glass,
-                                        Matrix4::TRS({1, 1, float(i)}, {}, {1, 1, 1})});
+            list.transparent.push_back(
+                {device.Shape("sphere"), &glass, Matrix4::TRS({1, 1, float(i)}, {}, {1, 1, 1})});
         list.shadows.push_back({Matrix4::TRS({0, 0.01f, 0}, {}, {1, 1, 1}), 0.4f});
         for (int i = 0; i < 100; ++i) list.particles.push_back({{0, 1, 5}, 0.3f, {1, 1, 1, 1}});
         list.particleBatches.push_back({0, 100, true, nullptr});
-        for (int i = 0; i < 40; ++i) list.trailVertices.push_back({{0, 0.5f, i * 0.1f}, float(i % 2), {}});
+        for (int i = 0; i < 40; ++i)
+            list.trailVertices.push_back({{0, 0.5f, i * 0.1f}, float(i % 2), {}});
         list.trails.push_back({0, 40, false});
         list.blur.enabled = true;
     };

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/support/AllocationCounter.h"
 #include "HeadlessGL.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -22,6 +21,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/SceneFile.h"
 #include "game/CourseMesh.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {
@@ -106,7 +106,8 @@ protected:
     std::pair<int, int> PixelOf(Vector3 p, int w = kWidth, int h = kHeight) {
         const RenderCamera& c = renderer->lastList().cameras.at(0);
         Vector3 n = (c.projection * c.view).ProjectPoint(p);
-        return {static_cast<int>((n.x * 0.5f + 0.5f) * w), static_cast<int>((0.5f - n.y * 0.5f) * h)};
+        return {static_cast<int>((n.x * 0.5f + 0.5f) * w),
+                static_cast<int>((0.5f - n.y * 0.5f) * h)};
     }
 
     ComponentRegistry registry;
@@ -232,7 +233,8 @@ TEST_F(RendererSceneTest, ShadowLiesOnAGroundThatRisesWithTheCoursesSlope) {
     const Transform& green = scene->FindAny("LevelParent/Green")->transform();
     Vector3 local = green.InverseTransformPoint(s.model.GetPosition());
     EXPECT_NEAR(local.y, 0.002f, 1e-3f) << "on the sloping green";
-    EXPECT_NEAR(Vector3::Dot(s.model.TransformDirection({0, 1, 0}).Normalized(), green.up()), 1.f, 1e-5f);
+    EXPECT_NEAR(Vector3::Dot(s.model.TransformDirection({0, 1, 0}).Normalized(), green.up()), 1.f,
+                1e-5f);
 }
 
 TEST_F(RendererSceneTest, ShadowOfAMeshUnderARollingBallStaysOnTheCourse) {
@@ -255,7 +257,8 @@ TEST_F(RendererSceneTest, ShadowOfAMeshUnderARollingBallStaysOnTheCourse) {
         Vector3 local = parent->transform().InverseTransformPoint(s.model.GetPosition());
         EXPECT_NEAR(local.y, 0.002f, 1e-3f) << "on the course surface at roll " << roll;
         EXPECT_NEAR(Vector3::Dot(s.model.TransformDirection({0, 1, 0}).Normalized(),
-                                 parent->transform().up()), 1.f, 1e-4f);
+                                 parent->transform().up()),
+                    1.f, 1e-4f);
         if (roll == 0.f) first = s.model.GetPosition();
         EXPECT_LT(Vector3::Distance(s.model.GetPosition(), first), 1e-3f) << roll;
     }

@@ -36,7 +36,8 @@ TEST_F(ScreenshotTest, PngHoldsTheWindowTopRowFirst) {
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 
-    auto dir = std::filesystem::temp_directory_path() / ("render_shot_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("render_shot_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string path = (dir / "shot.png").string();
     ASSERT_TRUE(SaveWindowScreenshot(path, kWidth, kHeight));

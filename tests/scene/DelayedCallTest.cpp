@@ -12,7 +12,8 @@ class Caller : public ComponentBase<Caller> {
 public:
     std::vector<std::string>* calls = nullptr;
     void Awake() override {
-        RegisterOperation("Ping", [this] { calls->push_back("Ping@" + std::to_string(Time::frameCount())); });
+        RegisterOperation(
+            "Ping", [this] { calls->push_back("Ping@" + std::to_string(Time::frameCount())); });
         RegisterOperation("Chain", [this] {
             calls->push_back("Chain");
             Invoke("Ping", 0);  // scheduled from inside a call: still this frame

@@ -59,16 +59,20 @@ TEST_F(SceneFiles, RefusesBadFilesWithAClearMessage) {
     } cases[] = {
         {"not JSON", "{ objects: ", "scenes/t.json: not valid JSON"},
         {"no objects", "{}", "scenes/t.json: a scene file needs an \"objects\" list"},
-        {"unknown top level", R"({"objects": [], "lights": 1})", "unknown top-level property 'lights'"},
+        {"unknown top level", R"({"objects": [], "lights": 1})",
+         "unknown top-level property 'lights'"},
         {"nameless object", R"({"objects": [{}]})", "an object without a name"},
         {"unknown component", R"({"objects": [{"name": "A", "children": [{"name": "B",
            "components": [{"type": "Rocket"}]}]}]})",
          "scenes/t.json: A/B: unknown component type 'Rocket'"},
-        {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "colour": 1}]}]})",
+        {"unknown field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "colour": 1}]}]})",
          "scenes/t.json: A: component 'Probe' has no field 'colour'"},
-        {"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "three"}]}]})",
+        {"wrong type",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "three"}]}]})",
          "scenes/t.json: A: Probe.count: expected an integer"},
-        {"class field is not settable", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "classFlag": true}]}]})",
+        {"class field is not settable",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "classFlag": true}]}]})",
          "has no field 'classFlag'"},
         {"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
          "scenes/t.json: A: position: expected [x, y, z]"},
@@ -76,7 +80,8 @@ TEST_F(SceneFiles, RefusesBadFilesWithAClearMessage) {
          "scenes/t.json: A: unknown property 'colour'"},
         {"missing required path", R"({"objects": [{"name": "A"}], "requires": ["A/B"]})",
          "scenes/t.json: A/B: missing (the scene looks it up)"},
-        {"hidden required path", R"({"objects": [{"name": "A", "active": false}], "requires": ["A"]})",
+        {"hidden required path",
+         R"({"objects": [{"name": "A", "active": false}], "requires": ["A"]})",
          "scenes/t.json: A: must be shown at start-up"},
         {"slash in name", R"({"objects": [{"name": "A/B"}]})", "cannot contain '/'"},
     };
@@ -95,7 +100,8 @@ TEST_F(SceneFiles, RefusesDamagedFilesWithShortEscapedMessages) {
     std::string deepObjects = R"({"objects": [)";
     for (int i = 0; i < 10000; ++i) deepObjects += R"({"name": "n", "children": [)";
     deepObjects += std::string(10000 * 2, ' ') + "]}";
-    const std::string hugeKey = R"({"objects": [{"name": "A", ")" + std::string(1 << 20, 'k') + R"(": 1}]})";
+    const std::string hugeKey =
+        R"({"objects": [{"name": "A", ")" + std::string(1 << 20, 'k') + R"(": 1}]})";
     const std::string binaryKey = R"({"objects": [{"name": "A", "\u0007\u001b[2Jx": 1}]})";
     struct {
         const char* what;
@@ -106,15 +112,22 @@ TEST_F(SceneFiles, RefusesDamagedFilesWithShortEscapedMessages) {
          "scenes/t.json: not usable JSON: 'number overflow parsing '1e400''"},
         {"number beyond a float", R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})",
          "scenes/t.json: A: position: expected [x, y, z] within the float range"},
-        {"float field beyond a float", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": -1e39}]}]})",
+        {"float field beyond a float",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": -1e39}]}]})",
          "scenes/t.json: A: Probe.speed: the number is beyond the float range"},
-        {"integer beyond an int", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 4294967296}]}]})",
+        {"integer beyond an int",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 4294967296}]}]})",
          "scenes/t.json: A: Probe.count: the integer is out of range"},
-        {"lists nested 20,000 deep", deep, "scenes/t.json: lists and objects nest more than 512 deep (at byte 513)"},
-        {"objects nested 10,000 deep", deepObjects, "scenes/t.json: lists and objects nest more than 512 deep"},
-        {"control bytes in a key", binaryKey, "scenes/t.json: A: unknown property '\\x07\\x1b[2Jx'"},
-        {"1 MB key", hugeKey, "scenes/t.json: A: unknown property '" + std::string(80, 'k') + "'..."},
-        {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "scenes/t.json: not valid JSON at byte 1, near '\\x89PNG\\r\\n"},
+        {"lists nested 20,000 deep", deep,
+         "scenes/t.json: lists and objects nest more than 512 deep (at byte 513)"},
+        {"objects nested 10,000 deep", deepObjects,
+         "scenes/t.json: lists and objects nest more than 512 deep"},
+        {"control bytes in a key", binaryKey,
+         "scenes/t.json: A: unknown property '\\x07\\x1b[2Jx'"},
+        {"1 MB key", hugeKey,
+         "scenes/t.json: A: unknown property '" + std::string(80, 'k') + "'..."},
+        {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10),
+         "scenes/t.json: not valid JSON at byte 1, near '\\x89PNG\\r\\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,7 +171,8 @@ TEST_F(SceneFiles, ComponentTypesNameThePathsAndComponentsTheyLookUp) {
         const char* error;
     } cases[] = {
         {"path missing", "", "scenes/t.json: LevelParent/Ball: missing (NeedsBall looks it up)"},
-        {"path hidden", R"({"name": "Ball", "active": false, "components": [{"type": "BallMark"}]})",
+        {"path hidden",
+         R"({"name": "Ball", "active": false, "components": [{"type": "BallMark"}]})",
          "scenes/t.json: LevelParent/Ball: must be shown at start-up (NeedsBall looks it up)"},
         {"component removed", R"({"name": "Ball"})",
          "scenes/t.json: LevelParent/Ball: has no BallMark (NeedsBall looks it up)"},
@@ -168,7 +182,8 @@ TEST_F(SceneFiles, ComponentTypesNameThePathsAndComponentsTheyLookUp) {
         SCOPED_TRACE(c.what);
         std::string children = *c.ball ? std::string("[") + c.ball + "]" : "[]";
         auto r = Parse(R"({"objects": [{"name": "Main", "components": [{"type": "NeedsBall"}]},
-                                       {"name": "LevelParent", "children": )" + children + "}]}");
+                                       {"name": "LevelParent", "children": )" +
+                       children + "}]}");
         EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(r.scene != nullptr, !*c.error);
     }

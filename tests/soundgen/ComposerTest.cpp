@@ -39,7 +39,9 @@ TEST_P(EachTrack, EveryNoteIsInTheKey) {
     const Score s = Compose(Design().song);
     for (const std::vector<Note>* part : {&s.lead, &s.bass, &s.keys, &s.pad}) {
         ASSERT_FALSE(part->empty());
-        for (const Note& n : *part) EXPECT_TRUE(InMajorKey(n.midi, s.tonicMidi)) << "midi " << n.midi << " at beat " << n.beat;
+        for (const Note& n : *part)
+            EXPECT_TRUE(InMajorKey(n.midi, s.tonicMidi))
+                << "midi " << n.midi << " at beat " << n.beat;
     }
 }
 
@@ -52,7 +54,8 @@ TEST_P(EachTrack, TheLeadSitsOnChordTonesOnStrongBeats) {
         const int bar = static_cast<int>(n.beat / 4.0);
         ASSERT_LT(bar, s.Bars());
         EXPECT_TRUE(InChord(n.midi, s.tonicMidi, s.chordRoots[static_cast<size_t>(bar)]))
-            << "midi " << n.midi << " over degree " << s.chordRoots[static_cast<size_t>(bar)] << " in bar " << bar;
+            << "midi " << n.midi << " over degree " << s.chordRoots[static_cast<size_t>(bar)]
+            << " in bar " << bar;
         ++strong;
     }
     EXPECT_GT(strong, 20);
@@ -64,7 +67,8 @@ TEST_P(EachTrack, EveryPhraseComesToRestOnAToneOfItsLastChord) {
     int bar = 0;
     int phrases = 0;
     for (const SectionPlan& section : plan.sections) {
-        const bool sung = section.kind == SectionKind::Verse || section.kind == SectionKind::Chorus ||
+        const bool sung = section.kind == SectionKind::Verse ||
+                          section.kind == SectionKind::Chorus ||
                           section.kind == SectionKind::Bridge;
         for (int start = 0; sung && start < section.bars; start += 8) {
             const int lastBar = bar + std::min(section.bars, start + 8) - 1;
@@ -73,7 +77,9 @@ TEST_P(EachTrack, EveryPhraseComesToRestOnAToneOfItsLastChord) {
                 if (n.beat >= 4.0 * (bar + start) && n.beat < 4.0 * (lastBar + 1)) last = &n;
             }
             ASSERT_NE(last, nullptr) << "a phrase without a note at bar " << bar + start;
-            EXPECT_TRUE(InChord(last->midi, s.tonicMidi, s.chordRoots[static_cast<size_t>(lastBar)])) << "bar " << lastBar;
+            EXPECT_TRUE(
+                InChord(last->midi, s.tonicMidi, s.chordRoots[static_cast<size_t>(lastBar)]))
+                << "bar " << lastBar;
             EXPECT_GE(last->beats, 2.0) << "a held note to end the phrase, bar " << lastBar;
             ++phrases;
         }
@@ -101,7 +107,8 @@ TEST_P(EachTrack, TheSongEndsOnTheTonicChord) {
 TEST_P(EachTrack, TheMelodyIsNotATwoBarLoop) {
     const Score s = Compose(Design().song);
     // Each two-bar window of the lead as (offset, pitch) pairs.
-    std::vector<std::vector<std::pair<double, int>>> windows(static_cast<size_t>((s.Bars() + 1) / 2));
+    std::vector<std::vector<std::pair<double, int>>> windows(
+        static_cast<size_t>((s.Bars() + 1) / 2));
     for (const Note& n : s.lead) {
         const size_t w = static_cast<size_t>(n.beat / 8.0);
         windows[w].push_back({n.beat - 8.0 * static_cast<double>(w), n.midi});
@@ -126,7 +133,8 @@ TEST_P(EachTrack, AReturningThemeIsVaried) {
     for (const SectionPlan& section : plan.sections) {
         std::vector<std::pair<double, int>> notes;
         for (const Note& n : s.lead) {
-            if (n.beat >= 4.0 * bar && n.beat < 4.0 * (bar + section.bars)) notes.push_back({n.beat - 4.0 * bar, n.midi});
+            if (n.beat >= 4.0 * bar && n.beat < 4.0 * (bar + section.bars))
+                notes.push_back({n.beat - 4.0 * bar, n.midi});
         }
         heard.push_back({&section, notes});
         bar += section.bars;
@@ -136,8 +144,10 @@ TEST_P(EachTrack, AReturningThemeIsVaried) {
         for (size_t b = a + 1; b < heard.size(); ++b) {
             const SectionPlan& first = *heard[a].first;
             const SectionPlan& again = *heard[b].first;
-            if (first.kind != again.kind || first.theme != again.theme || heard[a].second.empty()) continue;
-            EXPECT_NE(heard[a].second, heard[b].second) << "section " << b << " repeats section " << a;
+            if (first.kind != again.kind || first.theme != again.theme || heard[a].second.empty())
+                continue;
+            EXPECT_NE(heard[a].second, heard[b].second)
+                << "section " << b << " repeats section " << a;
             ++returns;
         }
     }
@@ -156,19 +166,23 @@ TEST_P(EachTrack, ComposingIsDeterministic) {
     auto same = [](const std::vector<Note>& x, const std::vector<Note>& y) {
         if (x.size() != y.size()) return false;
         for (size_t i = 0; i < x.size(); ++i) {
-            if (x[i].beat != y[i].beat || x[i].beats != y[i].beats || x[i].midi != y[i].midi || x[i].velocity != y[i].velocity) {
+            if (x[i].beat != y[i].beat || x[i].beats != y[i].beats || x[i].midi != y[i].midi ||
+                x[i].velocity != y[i].velocity) {
                 return false;
             }
         }
         return true;
     };
-    EXPECT_TRUE(same(a.lead, b.lead) && same(a.bass, b.bass) && same(a.keys, b.keys) && same(a.pad, b.pad));
+    EXPECT_TRUE(same(a.lead, b.lead) && same(a.bass, b.bass) && same(a.keys, b.keys) &&
+                same(a.pad, b.pad));
     EXPECT_EQ(a.drums.size(), b.drums.size());
     EXPECT_EQ(a.chordRoots, b.chordRoots);
 }
 
 INSTANTIATE_TEST_SUITE_P(Music, EachTrack, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) { return "track" + std::to_string(info.param + 1); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "track" + std::to_string(info.param + 1);
+                         });
 
 TEST(Music, TheTracksDifferInKeyAndTempo) {
     const std::vector<TrackDesign>& tracks = MusicTracks();

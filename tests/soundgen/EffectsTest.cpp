@@ -31,14 +31,16 @@ double EnergyShareBefore(const std::vector<float>& x, double seconds) {
 TEST(Effects, TheMissToneFallsAndTheBonusArpeggioRises) {
     const std::vector<float> miss = test::ToMono(MakeMiss());
     const double missStart = test::ZeroCrossingHz(miss, kRate, 0.02, 0.1);
-    const double missEnd = test::ZeroCrossingHz(miss, kRate, Seconds(miss) - 0.12, Seconds(miss) - 0.03);
+    const double missEnd =
+        test::ZeroCrossingHz(miss, kRate, Seconds(miss) - 0.12, Seconds(miss) - 0.03);
     EXPECT_GT(missStart, 1.5 * missEnd) << missStart << " Hz -> " << missEnd << " Hz";
     EXPECT_GT(missEnd, 150.0);  // a tone, not a rumble
 
     const std::vector<float> bonus = test::ToMono(MakeBonus());
     const double bonusStart = test::ZeroCrossingHz(bonus, kRate, 0.01, 0.08);
     const double bonusMiddle = test::ZeroCrossingHz(bonus, kRate, 0.19, 0.26);
-    const double bonusEnd = test::ZeroCrossingHz(bonus, kRate, Seconds(bonus) - 0.25, Seconds(bonus) - 0.05);
+    const double bonusEnd =
+        test::ZeroCrossingHz(bonus, kRate, Seconds(bonus) - 0.25, Seconds(bonus) - 0.05);
     EXPECT_LT(bonusStart, bonusMiddle);
     EXPECT_LT(bonusMiddle, bonusEnd);
     EXPECT_GT(bonusEnd, 1.7 * bonusStart) << "an octave-spanning arpeggio";
@@ -50,7 +52,8 @@ TEST(Effects, TheStrikeIsAShortBrightTick) {
     EXPECT_GT(test::ZeroCrossingHz(strike, kRate, 0.0, 0.005), 1500.0);
     // The tiny body rings on after the transient, lower than the tick.
     EXPECT_GT(test::RmsDbfs(strike, kRate / 40, kRate / 25), -45.0);
-    EXPECT_LT(test::ZeroCrossingHz(strike, kRate, 0.025, 0.04), test::ZeroCrossingHz(strike, kRate, 0.0, 0.005));
+    EXPECT_LT(test::ZeroCrossingHz(strike, kRate, 0.025, 0.04),
+              test::ZeroCrossingHz(strike, kRate, 0.0, 0.005));
 }
 
 TEST(Effects, TheButtonClickIsSoftAndShort) {
@@ -62,7 +65,8 @@ TEST(Effects, TheButtonClickIsSoftAndShort) {
 TEST(Effects, TheThrowSwellsAndSweeps) {
     const std::vector<float> whoosh = test::ToMono(MakeThrow());
     const std::vector<double> env = test::Envelope(whoosh, kRate, 0.01);
-    const size_t loudest = static_cast<size_t>(std::max_element(env.begin(), env.end()) - env.begin());
+    const size_t loudest =
+        static_cast<size_t>(std::max_element(env.begin(), env.end()) - env.begin());
     EXPECT_GT(loudest, env.size() / 5);
     EXPECT_LT(loudest, 7 * env.size() / 10);
     EXPECT_LT(env.front(), 0.1 * env[loudest]);

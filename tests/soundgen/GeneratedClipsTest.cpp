@@ -122,7 +122,8 @@ double Loudness(const std::filesystem::path& file) {
 
 TEST_F(GeneratedClips, EffectsAreBalancedByLoudness) {
     std::map<std::string, double> lufs;
-    for (const char* name : {"strike", "throw", "ballPot1", "ballPot2", "ballPot3", "bonus", "miss"})
+    for (const char* name :
+         {"strike", "throw", "ballPot1", "ballPot2", "ballPot3", "bonus", "miss"})
         lufs[name] = Loudness(First() / "Sounds" / (std::string(name) + ".wav"));
     double loudest = -1e9, quietest = 1e9;
     for (const auto& [name, l] : lufs) {

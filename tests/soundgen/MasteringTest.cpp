@@ -15,9 +15,9 @@ TEST(Mastering, FadesReachExactZeroAtBothEnds) {
     ApplyEdgeFades(x, 1000.0f, 0.05f, 0.1f);
     EXPECT_EQ(x.front(), 0.0f);
     EXPECT_LT(std::fabs(x.back()), 1e-3f);
-    EXPECT_FLOAT_EQ(x[500], 0.5f);                 // the middle is untouched
-    EXPECT_LT(x[10], x[40]);                       // rising into the clip
-    EXPECT_GT(x[1000 - 90], x[1000 - 10]);         // falling out of it
+    EXPECT_FLOAT_EQ(x[500], 0.5f);          // the middle is untouched
+    EXPECT_LT(x[10], x[40]);                // rising into the clip
+    EXPECT_GT(x[1000 - 90], x[1000 - 10]);  // falling out of it
 }
 
 TEST(Mastering, FadesLongerThanTheClipStayInsideIt) {
@@ -34,7 +34,7 @@ TEST(Mastering, NormalisesThePeakToTheTarget) {
     std::vector<float> x = {0.0f, 0.1f, -0.25f, 0.2f};
     NormalisePeak(x, -3.0f);
     EXPECT_NEAR(20.0 * std::log10(Peak(x)), -3.0, 1e-4);
-    EXPECT_LT(x[2], 0.0f);  // sign kept
+    EXPECT_LT(x[2], 0.0f);                 // sign kept
     EXPECT_NEAR(x[1] / x[3], 0.5f, 1e-6);  // shape kept
 }
 
@@ -47,7 +47,8 @@ TEST(Mastering, SilenceStaysSilentAndFinite) {
 std::vector<float> Tone(double hz, double amplitude, double seconds, int rate) {
     std::vector<float> x(static_cast<size_t>(seconds * rate));
     for (size_t i = 0; i < x.size(); ++i)
-        x[i] = static_cast<float>(amplitude * std::sin(2 * M_PI * hz * static_cast<double>(i) / rate));
+        x[i] =
+            static_cast<float>(amplitude * std::sin(2 * M_PI * hz * static_cast<double>(i) / rate));
     return x;
 }
 
@@ -77,7 +78,8 @@ TEST(Mastering, LoudnessMatchingReachesTheTargetUnderThePeakCeiling) {
 }
 
 TEST(Mastering, RoundsToSixteenBitsAndHoldsAtFullScale) {
-    const PcmBuffer pcm = ToPcm({0.0f, 1.0f, -1.0f, 1.7f, -3.0f, 0.5f, -0.5f, 1.0f / 32767.0f}, 32000, 1);
+    const PcmBuffer pcm =
+        ToPcm({0.0f, 1.0f, -1.0f, 1.7f, -3.0f, 0.5f, -0.5f, 1.0f / 32767.0f}, 32000, 1);
     EXPECT_EQ(pcm.sampleRate, 32000);
     EXPECT_EQ(pcm.channels, 1);
     const std::vector<int16_t> expected = {0, 32767, -32767, 32767, -32767, 16384, -16383, 1};

@@ -11,7 +11,8 @@ std::vector<float> ToMono(const PcmBuffer& pcm) {
     const size_t channels = static_cast<size_t>(pcm.channels);
     for (size_t f = 0; f < out.size(); ++f) {
         float sum = 0.0f;
-        for (size_t c = 0; c < channels; ++c) sum += static_cast<float>(pcm.samples[f * channels + c]);
+        for (size_t c = 0; c < channels; ++c)
+            sum += static_cast<float>(pcm.samples[f * channels + c]);
         out[f] = sum / static_cast<float>(channels) / 32768.0f;
     }
     return out;
@@ -72,15 +73,16 @@ std::vector<double> Envelope(const std::vector<float>& x, int sampleRate, double
     return env;
 }
 
-std::vector<double> Onsets(const std::vector<double>& envelope, double windowSec, double ratio, double floor,
-                           size_t lookback) {
+std::vector<double> Onsets(const std::vector<double>& envelope, double windowSec, double ratio,
+                           double floor, size_t lookback) {
     std::vector<double> times;
     if (envelope.empty()) return times;
     const double top = *std::max_element(envelope.begin(), envelope.end());
     for (size_t i = 0; i < envelope.size(); ++i) {
         const double before = i >= lookback ? envelope[i - lookback] : 0.0;
         const bool rising = envelope[i] >= ratio * before && envelope[i] >= floor * top;
-        const bool fresh = times.empty() || static_cast<double>(i) * windowSec - times.back() > 3 * windowSec;
+        const bool fresh =
+            times.empty() || static_cast<double>(i) * windowSec - times.back() > 3 * windowSec;
         if (rising && fresh) times.push_back(static_cast<double>(i) * windowSec);
     }
     return times;

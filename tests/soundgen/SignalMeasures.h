@@ -31,8 +31,8 @@ std::vector<double> Envelope(const std::vector<float>& x, int sampleRate, double
 
 // Times (s) at which the envelope jumps by at least `ratio` over its value `lookback` windows
 // before and reaches at least `floor` of its maximum: the hits of a bouncing ball.
-std::vector<double> Onsets(const std::vector<double>& envelope, double windowSec, double ratio, double floor,
-                           size_t lookback = 2);
+std::vector<double> Onsets(const std::vector<double>& envelope, double windowSec, double ratio,
+                           double floor, size_t lookback = 2);
 
 // Normalised correlation of two signals over the shorter length, -1..1.
 double Correlation(const std::vector<float>& a, const std::vector<float>& b);

@@ -39,7 +39,7 @@ TEST(Wav, EncodesTheCanonicalHeaderAndLittleEndianSamples) {
     EXPECT_EQ(bytes[20] | (bytes[21] << 8), 1);  // PCM
     EXPECT_EQ(bytes[22] | (bytes[23] << 8), 2);  // channels
     EXPECT_EQ(U32At(bytes, 24), 32000u);
-    EXPECT_EQ(U32At(bytes, 28), 32000u * 4u);  // bytes per second
+    EXPECT_EQ(U32At(bytes, 28), 32000u * 4u);    // bytes per second
     EXPECT_EQ(bytes[32] | (bytes[33] << 8), 4);  // bytes per frame
     EXPECT_EQ(bytes[34] | (bytes[35] << 8), 16);
     EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
@@ -94,33 +94,51 @@ TEST_P(WavRejects, BrokenFilesWithAMessageNamingTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Wav, WavRejects,
-    ::testing::Values(
-        BrokenCase{"Empty", [](std::vector<uint8_t>& b) { b.clear(); }, "too short"},
-        BrokenCase{"NotRiff", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, "not a RIFF/WAVE"},
-        BrokenCase{"NotWave", [](std::vector<uint8_t>& b) { b[8] = 'A'; }, "not a RIFF/WAVE"},
-        BrokenCase{"Float", [](std::vector<uint8_t>& b) { b[20] = 3; }, "not PCM"},
-        BrokenCase{"EightBit", [](std::vector<uint8_t>& b) { b[34] = 8; }, "not 16-bit"},
-        BrokenCase{"ThreeChannels", [](std::vector<uint8_t>& b) { b[22] = 3; }, "channel count 3"},
-        BrokenCase{"NoRate", [](std::vector<uint8_t>& b) { PutU32At(b, 24, 0); }, "sample rate is 0"},
-        BrokenCase{"BadAlignment", [](std::vector<uint8_t>& b) { b[32] = 2; }, "block alignment"},
-        BrokenCase{"TruncatedData", [](std::vector<uint8_t>& b) { b.erase(b.end() - 5, b.end()); }, "claims 16 bytes"},
-        BrokenCase{"HalfFrame", [](std::vector<uint8_t>& b) { PutU32At(b, 40, 6); }, "whole number of frames"},
-        BrokenCase{"NoDataChunk", [](std::vector<uint8_t>& b) { b.erase(b.begin() + 36, b.end()); }, "no data chunk"},
-        BrokenCase{"NoFormatChunk", [](std::vector<uint8_t>& b) { b[12] = 'x'; b.erase(b.begin() + 36, b.end()); },
-                   "no format chunk"},
-        BrokenCase{"DataFirst",
-                   [](std::vector<uint8_t>& b) {
-                       std::vector<uint8_t> fmt(b.begin() + 12, b.begin() + 36);
-                       b.erase(b.begin() + 12, b.begin() + 36);
-                       b.insert(b.end(), fmt.begin(), fmt.end());
-                   },
-                   "data chunk before the format chunk"}),
+    ::
+        testing::
+            Values(
+                BrokenCase{"Empty", [](std::vector<uint8_t>& b) { b.clear(); }, "too short"},
+                BrokenCase{"NotRiff", [](std::vector<uint8_t>& b) { b[0] = 'X'; },
+                           "not a RIFF/WAVE"},
+                BrokenCase{"NotWave", [](std::vector<uint8_t>& b) { b[8] = 'A'; },
+                           "not a RIFF/WAVE"},
+                BrokenCase{"Float", [](std::vector<uint8_t>& b) { b[20] = 3; }, "not PCM"},
+                BrokenCase{"EightBit", [](std::vector<uint8_t>& b) { b[34] = 8; }, "not 16-bit"},
+                BrokenCase{"ThreeChannels", [](std::vector<uint8_t>& b) { b[22] = 3; },
+                           "channel count 3"},
+                BrokenCase{"NoRate", [](std::vector<uint8_t>& b) { PutU32At(b, 24, 0); },
+                           "sample rate is 0"},
+                BrokenCase{"BadAlignment", [](std::vector<uint8_t>& b) { b[32] = 2; },
+                           "block alignment"},
+                BrokenCase{"TruncatedData",
+                           [](std::vector<uint8_t>& b) { b.erase(b.end() - 5, b.end()); },
+                           "claims 16 bytes"},
+                BrokenCase{"HalfFrame", [](std::vector<uint8_t>& b) { PutU32At(b, 40, 6); },
+                           "whole number of frames"},
+                BrokenCase{"NoDataChunk",
+                           [](std::vector<uint8_t>& b) { b.erase(b.begin() + 36, b.end()); },
+                           "no data chunk"},
+                BrokenCase{"NoFormatChunk",
+                           [](std::vector<uint8_t>& b) {
+                               b[12] = 'x';
+                               b.erase(b.begin() + 36, b.end());
+                           },
+                           "no format chunk"},
+                BrokenCase{
+                    "DataFirst",
+                    [](std::vector<uint8_t>& b) {
+                        std::vector<uint8_t> fmt(b.begin() + 12, b.begin() + 36);
+                        b.erase(b.begin() + 12, b.begin() + 36);
+                        b.insert(b.end(), fmt.begin(), fmt.end());
+                    },
+                    "data chunk before the format chunk"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 class WavFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("soundgen-wav-" + std::to_string(::getpid()));
+        dir_ =
+            std::filesystem::temp_directory_path() / ("soundgen-wav-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -135,7 +153,8 @@ TEST_F(WavFiles, WriteCreatesFoldersAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.pcm.samples, Sample(1).samples);
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(path.parent_path())) ++entries;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(path.parent_path()))
+        ++entries;
     EXPECT_EQ(entries, 1);  // the clip, and no ".part" left behind
 }
 

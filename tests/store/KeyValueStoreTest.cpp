@@ -25,16 +25,11 @@ struct TypedCase {
 };
 
 const TypedCase kTypedCases[] = {
-    {"startupCounter", false, 1, 0},
-    {"zero", false, 0, 0},
-    {"negative", false, -42, 0},
-    {"intMax", false, INT_MAX, 0},
-    {"intMin", false, INT_MIN, 0},
-    {"musicVolVal", true, 0, 0.6f},
-    {"floatZero", true, 0, 0.0f},
-    {"floatNegative", true, 0, -1234.5678f},
-    {"floatMax", true, 0, FLT_MAX},
-    {"floatDenormal", true, 0, FLT_TRUE_MIN},
+    {"startupCounter", false, 1, 0},      {"zero", false, 0, 0},
+    {"negative", false, -42, 0},          {"intMax", false, INT_MAX, 0},
+    {"intMin", false, INT_MIN, 0},        {"musicVolVal", true, 0, 0.6f},
+    {"floatZero", true, 0, 0.0f},         {"floatNegative", true, 0, -1234.5678f},
+    {"floatMax", true, 0, FLT_MAX},       {"floatDenormal", true, 0, FLT_TRUE_MIN},
     {"floatInfinity", true, 0, INFINITY},
 };
 
@@ -90,9 +85,11 @@ TEST(KeyValueStore, ANewTypeReplacesTheOldOneInMemoryAndInTheFile) {
         EXPECT_EQ(store->GetInt("k", -1), -1);
         EXPECT_EQ(store->GetFloat("k"), 2.5f);
     }
-    EXPECT_EQ(RawDb(dir.File()).Rows("SELECT key, typeof(value), value FROM prefs"), Rows{"k|real|2.5"});
+    EXPECT_EQ(RawDb(dir.File()).Rows("SELECT key, typeof(value), value FROM prefs"),
+              Rows{"k|real|2.5"});
     KeyValueStore::Open(dir.Dir())->SetInt("k", 4);
-    EXPECT_EQ(RawDb(dir.File()).Rows("SELECT key, typeof(value), value FROM prefs"), Rows{"k|integer|4"});
+    EXPECT_EQ(RawDb(dir.File()).Rows("SELECT key, typeof(value), value FROM prefs"),
+              Rows{"k|integer|4"});
 }
 
 TEST(KeyValueStore, DeletionsReachTheFileAndLaterWritesComeBack) {
@@ -139,26 +136,37 @@ TEST(KeyValueStore, TheFileIsAPlainTableAnySqliteToolCanReadWhileTheGameRuns) {
 
 TEST(KeyValueStore, AnyKeyTextTravelsAsItIs) {
     const std::string keys[] = {
-        "", " ", "it's", "\"quoted\"", "'); DROP TABLE prefs; --", "gr\xc3\xb6\xc3\x9f" "e", "tab\tand\nnewline",
+        "",
+        " ",
+        "it's",
+        "\"quoted\"",
+        "'); DROP TABLE prefs; --",
+        "gr\xc3\xb6\xc3\x9f"
+        "e",
+        "tab\tand\nnewline",
         std::string(1000, 'k'),
     };
     TempDir dir;
     {
         auto store = KeyValueStore::Open(dir.Dir());
-        for (std::size_t i = 0; i < std::size(keys); ++i) store->SetInt(keys[i], static_cast<int>(i) + 1);
+        for (std::size_t i = 0; i < std::size(keys); ++i)
+            store->SetInt(keys[i], static_cast<int>(i) + 1);
     }
     auto store = KeyValueStore::Open(dir.Dir());
     EXPECT_EQ(store->Size(), std::size(keys));
-    for (std::size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(store->GetInt(keys[i]), static_cast<int>(i) + 1) << i;
-    EXPECT_EQ(RawDb(dir.File()).Rows("SELECT count(*) FROM prefs"), Rows{std::to_string(std::size(keys))});
+    for (std::size_t i = 0; i < std::size(keys); ++i)
+        EXPECT_EQ(store->GetInt(keys[i]), static_cast<int>(i) + 1) << i;
+    EXPECT_EQ(RawDb(dir.File()).Rows("SELECT count(*) FROM prefs"),
+              Rows{std::to_string(std::size(keys))});
 }
 
 TEST(KeyValueStore, RowsOfOtherTypesFromOtherToolsAreKeptAndReadAsDefaults) {
     TempDir dir;
-    RawDb(dir.File()).Exec(
-        "CREATE TABLE prefs(key TEXT PRIMARY KEY, value);"
-        "INSERT INTO prefs VALUES ('name', 'Ada'), ('blob', x'00ff'), ('nothing', NULL),"
-        " ('huge', 10000000000), ('vast', 1e300), ('level', 2)");
+    RawDb(dir.File())
+        .Exec(
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, value);"
+            "INSERT INTO prefs VALUES ('name', 'Ada'), ('blob', x'00ff'), ('nothing', NULL),"
+            " ('huge', 10000000000), ('vast', 1e300), ('level', 2)");
     LogCapture log;
     {
         auto store = KeyValueStore::Open(dir.Dir());
@@ -171,9 +179,10 @@ TEST(KeyValueStore, RowsOfOtherTypesFromOtherToolsAreKeptAndReadAsDefaults) {
         store->SetInt("level", 1);
     }
     EXPECT_EQ(log.Count("KS Error"), 0);
-    EXPECT_EQ(RawDb(dir.File()).Rows("SELECT key, typeof(value), quote(value) FROM prefs ORDER BY key"),
-              (Rows{"blob|blob|X'00FF'", "huge|integer|10000000000", "level|integer|1", "name|text|'Ada'",
-                    "nothing|null|NULL", "vast|real|1.0e+300"}));
+    EXPECT_EQ(
+        RawDb(dir.File()).Rows("SELECT key, typeof(value), quote(value) FROM prefs ORDER BY key"),
+        (Rows{"blob|blob|X'00FF'", "huge|integer|10000000000", "level|integer|1", "name|text|'Ada'",
+              "nothing|null|NULL", "vast|real|1.0e+300"}));
 
     KeyValueStore::Open(dir.Dir())->SetInt("name", 5);
     EXPECT_EQ(KeyValueStore::Open(dir.Dir())->GetInt("name"), 5);

@@ -41,10 +41,12 @@ std::string HealthyStoreBytes(const TempDir& dir) {
 // "prefs.sqlite.corrupt-" followed by a YYYYMMDD-HHMMSS stamp.
 bool IsMovedAsideName(const std::string& name) {
     const std::string prefix = "prefs.sqlite.corrupt-";
-    if (name.size() != prefix.size() + 15 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    if (name.size() != prefix.size() + 15 || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
     for (std::size_t i = prefix.size(); i < name.size(); ++i) {
         bool dash = i == prefix.size() + 8;
-        if (dash ? name[i] != '-' : !std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+        if (dash ? name[i] != '-' : !std::isdigit(static_cast<unsigned char>(name[i])))
+            return false;
     }
     return true;
 }
@@ -72,13 +74,22 @@ const BadFileCase kBadFiles[] = {
          WriteBytes(d.File(), bytes);
      }},
     {"wrong table shape", "columns",
-     [](const TempDir& d) { RawDb(d.File()).Exec("CREATE TABLE prefs(a, b, c); INSERT INTO prefs VALUES (1, 2, 3)"); }},
+     [](const TempDir& d) {
+         RawDb(d.File()).Exec("CREATE TABLE prefs(a, b, c); INSERT INTO prefs VALUES (1, 2, 3)");
+     }},
     {"key without primary key", "columns",
-     [](const TempDir& d) { RawDb(d.File()).Exec("CREATE TABLE prefs(key TEXT, value); INSERT INTO prefs VALUES ('a', 1)"); }},
+     [](const TempDir& d) {
+         RawDb(d.File()).Exec(
+             "CREATE TABLE prefs(key TEXT, value); INSERT INTO prefs VALUES ('a', 1)");
+     }},
     {"prefs is a view", "view",
-     [](const TempDir& d) { RawDb(d.File()).Exec("CREATE VIEW prefs AS SELECT 'a' AS key, 1 AS value"); }},
+     [](const TempDir& d) {
+         RawDb(d.File()).Exec("CREATE VIEW prefs AS SELECT 'a' AS key, 1 AS value");
+     }},
     {"another program's database", "no prefs table",
-     [](const TempDir& d) { RawDb(d.File()).Exec("CREATE TABLE scores(x); INSERT INTO scores VALUES (99)"); }},
+     [](const TempDir& d) {
+         RawDb(d.File()).Exec("CREATE TABLE scores(x); INSERT INTO scores VALUES (99)");
+     }},
 };
 
 void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
@@ -146,7 +157,8 @@ TEST(BadStoreFile, AFifoInPlaceOfTheFileOrItsLogIsMovedAsideWithoutWaiting) {
         LogCapture log;
         auto store = KeyValueStore::Open(dir.Dir());
         ASSERT_EQ(log.Count("KS Error"), 1);
-        EXPECT_EQ(log.Count(std::string("prefs.sqlite") + suffix + " is a FIFO, not a file"), 1) << log.Lines()[0];
+        EXPECT_EQ(log.Count(std::string("prefs.sqlite") + suffix + " is a FIFO, not a file"), 1)
+            << log.Lines()[0];
         EXPECT_EQ(MovedAside(dir.Path()).size(), 1u);
         store->SetInt("k", 1);
         EXPECT_TRUE(store->ChangesAreSaved());
@@ -212,7 +224,8 @@ TEST(BadStoreFile, AValidWalBesideADamagedFileLeavesWithItUnchanged) {
     const auto moved = MovedAside(dir.Path());
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_TRUE(ReadBytes(dir.Path() / moved[0]) == damaged) << "the damaged file was written to";
-    EXPECT_TRUE(ReadBytes(dir.Path() / (moved[0] + "-wal")) == wal) << "its WAL was changed or lost";
+    EXPECT_TRUE(ReadBytes(dir.Path() / (moved[0] + "-wal")) == wal)
+        << "its WAL was changed or lost";
     EXPECT_EQ(store->Size(), 0u);
 }
 
@@ -232,7 +245,8 @@ TEST(BadStoreFile, InAFolderThatCannotChangeItIsLeftUntouchedAndTheGameRunsInMem
     const std::string original = Garbage(2000, 6);
     WriteBytes(dir.File(), original);
     fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    if (access(dir.Dir().c_str(), W_OK) == 0) GTEST_SKIP() << "folder permissions are not enforced (root)";
+    if (access(dir.Dir().c_str(), W_OK) == 0)
+        GTEST_SKIP() << "folder permissions are not enforced (root)";
 
     LogCapture log;
     auto store = KeyValueStore::Open(dir.Dir());
@@ -244,7 +258,8 @@ TEST(BadStoreFile, InAFolderThatCannotChangeItIsLeftUntouchedAndTheGameRunsInMem
     EXPECT_FALSE(store->ChangesAreSaved());
     EXPECT_EQ(log.Count("KS Error"), 1);
     EXPECT_TRUE(ReadBytes(dir.File()) == original) << "bad file was changed";
-    EXPECT_EQ(FilesStartingWith(dir.Path(), "prefs.sqlite"), std::vector<std::string>{"prefs.sqlite"});
+    EXPECT_EQ(FilesStartingWith(dir.Path(), "prefs.sqlite"),
+              std::vector<std::string>{"prefs.sqlite"});
 }
 
 }  // namespace

@@ -42,14 +42,16 @@ TEST(StoreDurability, EveryAcknowledgedWriteSurvivesAKillMidStream) {
         }
         close(fds[1]);
         int acked = first - 1, n = 0;
-        for (int count = 0; count < killAfter && read(fds[0], &n, sizeof n) == sizeof n; ++count) acked = n;
+        for (int count = 0; count < killAfter && read(fds[0], &n, sizeof n) == sizeof n; ++count)
+            acked = n;
         kill(pid, SIGKILL);
         // Acknowledgements still in the pipe were sent before the kill: they count too.
         while (read(fds[0], &n, sizeof n) == sizeof n) acked = n;
         close(fds[0]);
         int status = 0;
         waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended by itself: " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "child ended by itself: " << status;
         ASSERT_GE(acked, first + killAfter - 1);
 
         LogCapture log;

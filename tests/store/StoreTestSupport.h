@@ -85,7 +85,8 @@ inline std::vector<std::string> MovedAside(const fs::path& dir) {
 class RawDb {
 public:
     explicit RawDb(const fs::path& file, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
-        if (sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr) != SQLITE_OK) ADD_FAILURE() << "open";
+        if (sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr) != SQLITE_OK)
+            ADD_FAILURE() << "open";
     }
     ~RawDb() { sqlite3_close_v2(db_); }
     RawDb(const RawDb&) = delete;
@@ -96,7 +97,8 @@ public:
 
     void Exec(const std::string& sql) {
         char* err = nullptr;
-        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) ADD_FAILURE() << sql << ": " << err;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK)
+            ADD_FAILURE() << sql << ": " << err;
         sqlite3_free(err);
     }
     // Every row of a query, each column as text ("NULL" for NULL), columns joined by '|'.
@@ -136,12 +138,12 @@ inline int RunInChild(const std::function<int()>& body) {
 }
 
 // Inside a child: a failed check prints where it failed and ends the child with its line number.
-#define CHILD_CHECK(cond)                                                        \
-    do {                                                                         \
-        if (!(cond)) {                                                           \
+#define CHILD_CHECK(cond)                                                                 \
+    do {                                                                                  \
+        if (!(cond)) {                                                                    \
             std::fprintf(stderr, "child check failed at line %d: %s\n", __LINE__, #cond); \
-            return __LINE__ % 250 + 1;                                           \
-        }                                                                        \
+            return __LINE__ % 250 + 1;                                                    \
+        }                                                                                 \
     } while (0)
 
 }  // namespace storetest

@@ -60,7 +60,8 @@ TEST_P(ReadOnlyStore, ValuesLoadWritesFailWithOneErrorAndLiveOnInMemory) {
 
         store->SetInt("TL_best", 11);
         ASSERT_EQ(log.Count("KS Error"), 1);
-        EXPECT_NE(log.Lines().back().find(dir.File().string()), std::string::npos) << log.Lines().back();
+        EXPECT_NE(log.Lines().back().find(dir.File().string()), std::string::npos)
+            << log.Lines().back();
         EXPECT_EQ(store->GetInt("TL_best"), 11);
 
         store->SetInt("TL_best", 12);
@@ -86,11 +87,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyStore, testing::ValuesIn(kReadOnlyCases)
 TEST(StoreWriteFailure, ANewStoreInAReadOnlyFolderRunsInMemoryWithOneError) {
     TempDir dir;
     fs::permissions(dir.Path(), kReadOnlyFolder);
-    if (access(dir.Dir().c_str(), W_OK) == 0) GTEST_SKIP() << "folder permissions are not enforced (root)";
+    if (access(dir.Dir().c_str(), W_OK) == 0)
+        GTEST_SKIP() << "folder permissions are not enforced (root)";
     LogCapture log;
     auto store = KeyValueStore::Open(dir.Dir());
     ASSERT_EQ(log.Count("KS Error"), 1);
-    EXPECT_NE(log.Lines().back().find(dir.File().string()), std::string::npos) << log.Lines().back();
+    EXPECT_NE(log.Lines().back().find(dir.File().string()), std::string::npos)
+        << log.Lines().back();
     store->SetInt("startupCounter", 1);
     EXPECT_EQ(store->GetInt("startupCounter"), 1);
     EXPECT_EQ(log.Count("KS Error"), 1);
@@ -112,7 +115,8 @@ TEST(StoreWriteFailure, AFolderThatCannotBeCreatedLeavesAWorkingStoreInMemory) {
 // Runs `whileFull` with the child process unable to grow any file (as on a full disk), then
 // lifts the limit and runs `afterwards`. Returns the child's exit code.
 int WithDiskFull(const std::function<int(KeyValueStore&, LogCapture&)>& whileFull,
-                 const std::function<int(KeyValueStore&, LogCapture&)>& afterwards, const std::string& dir) {
+                 const std::function<int(KeyValueStore&, LogCapture&)>& afterwards,
+                 const std::string& dir) {
     return RunInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);  // report EFBIG to the writer instead of ending the process
         LogCapture log;
@@ -217,7 +221,8 @@ TEST(StoreWriteFailure, ADiskFullAtStartIsTriedAgainAtTheNextWrite) {
         CHILD_CHECK(store->GetInt("TL_best") == 11);
         CHILD_CHECK(!store->ChangesAreSaved());
         CHILD_CHECK(log.Count("KS Error") == 1);
-        CHILD_CHECK(log.Count("it could not be opened for writing: ") == 2);  // the open and the first write
+        CHILD_CHECK(log.Count("it could not be opened for writing: ") ==
+                    2);  // the open and the first write
         setrlimit(RLIMIT_FSIZE, &normal);
         store->SetInt("totalPutts", 1);
         CHILD_CHECK(store->ChangesAreSaved());

@@ -14,10 +14,20 @@
 class LocalHttpServer {
 public:
     struct Reply {
-        explicit Reply(int status = 200, std::string body = {}) : status(status), body(std::move(body)) {}
-        Reply& Undeclared() { declareLength = false; return *this; }
-        Reply& Held() { hold = true; return *this; }
-        Reply& RedirectTo(std::string where) { location = std::move(where); return *this; }
+        explicit Reply(int status = 200, std::string body = {})
+            : status(status), body(std::move(body)) {}
+        Reply& Undeclared() {
+            declareLength = false;
+            return *this;
+        }
+        Reply& Held() {
+            hold = true;
+            return *this;
+        }
+        Reply& RedirectTo(std::string where) {
+            location = std::move(where);
+            return *this;
+        }
 
         int status;
         std::string body;

@@ -35,7 +35,9 @@ protected:
         renderer_.Draw(mesh_, kW, kH);
         gl_->ReadBack();
     }
-    void Save(const char* name) { gl_->SavePng(std::string(PLOVARN_TEST_OUTPUT) + "/" + name + ".png"); }
+    void Save(const char* name) {
+        gl_->SavePng(std::string(PLOVARN_TEST_OUTPUT) + "/" + name + ".png");
+    }
 
     static constexpr int kW = 640, kH = 360;
     std::unique_ptr<GlTestContext> gl_;
@@ -55,7 +57,8 @@ TEST_F(DrawPixels, ColourMarkupDrawsTheEnclosedWordsInThatColour) {
     Rect rect{0, 0, float(kW), float(kH)};
     TextLayoutResult layout;
     LayOutText(*font_, "OK <color=#FF2D2DFF>BAD</color> OK", s, rect, layout);
-    mesh_.AddText(Affine2::Identity(), layout, *font_, s.fontSize, Color(1, 1, 1, 1), 1, TextEffects{});
+    mesh_.AddText(Affine2::Identity(), layout, *font_, s.fontSize, Color(1, 1, 1, 1), 1,
+                  TextEffects{});
     Draw();
     Save("markup");
 
@@ -94,7 +97,8 @@ TEST_F(DrawPixels, SlicedPanelKeepsItsCornersRound) {
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->HasBorder());
     Rect r{100, 80, 440, 200};
-    mesh_.AddSliced(Affine2::Identity(), r, *panel, atlas_.Width(), atlas_.Height(), Color(1, 1, 1, 1));
+    mesh_.AddSliced(Affine2::Identity(), r, *panel, atlas_.Width(), atlas_.Height(),
+                    Color(1, 1, 1, 1));
     Draw();
     Save("sliced");
     EXPECT_TRUE(IsWhite(gl_->Get(320, 180))) << "centre";
@@ -108,10 +112,10 @@ TEST_F(DrawPixels, SlicedPanelKeepsItsCornersRound) {
 
 TEST_F(DrawPixels, FillsCutHorizontallyAndRadially) {
     const SpriteRegion& white = atlas_.White();
-    mesh_.AddFilled(Affine2::Identity(), Rect{20, 20, 200, 40}, white, Color(1, 1, 1, 1), FillMethod::Horizontal,
-                    FillOrigin::Left, 0.25f);
-    mesh_.AddFilled(Affine2::Identity(), Rect{300, 100, 200, 200}, white, Color(1, 1, 1, 1), FillMethod::Radial360,
-                    FillOrigin::Top, 0.25f, true);
+    mesh_.AddFilled(Affine2::Identity(), Rect{20, 20, 200, 40}, white, Color(1, 1, 1, 1),
+                    FillMethod::Horizontal, FillOrigin::Left, 0.25f);
+    mesh_.AddFilled(Affine2::Identity(), Rect{300, 100, 200, 200}, white, Color(1, 1, 1, 1),
+                    FillMethod::Radial360, FillOrigin::Top, 0.25f, true);
     Draw();
     Save("fills");
     EXPECT_TRUE(IsWhite(gl_->Get(30, 40)));
@@ -125,8 +129,8 @@ TEST_F(DrawPixels, FillsCutHorizontallyAndRadially) {
 
     mesh_.Clear();
     gl_->Clear(0.1f, 0.1f, 0.1f);
-    mesh_.AddFilled(Affine2::Identity(), Rect{300, 100, 200, 200}, white, Color(1, 1, 1, 1), FillMethod::Radial360,
-                    FillOrigin::Top, 0.625f, true);
+    mesh_.AddFilled(Affine2::Identity(), Rect{300, 100, 200, 200}, white, Color(1, 1, 1, 1),
+                    FillMethod::Radial360, FillOrigin::Top, 0.625f, true);
     Draw();
     EXPECT_TRUE(IsWhite(gl_->Get(450, 150))) << "past the half: lower right";
     EXPECT_TRUE(IsWhite(gl_->Get(340, 120))) << "lower left, early in the quadrant";
@@ -139,7 +143,8 @@ TEST_F(DrawPixels, SlicedFillKeepsItsRoundStartAndCutsStraight) {
     ASSERT_NE(pill, nullptr);
     Rect bar{100, 100, 400, 40};
     Rect clip = UiMesh::FillRect(bar, FillMethod::Horizontal, FillOrigin::Left, 0.5f);
-    mesh_.AddSliced(Affine2::Identity(), bar, *pill, atlas_.Width(), atlas_.Height(), Color(1, 1, 1, 1), 1, true, &clip);
+    mesh_.AddSliced(Affine2::Identity(), bar, *pill, atlas_.Width(), atlas_.Height(),
+                    Color(1, 1, 1, 1), 1, true, &clip);
     Draw();
     Save("sliced_fill");
     EXPECT_FALSE(IsWhite(gl_->Get(101, 101))) << "the start is round";
@@ -185,10 +190,13 @@ TEST_F(DrawPixels, SpritesAndTextShareOneDrawCall) {
     ASSERT_TRUE(pill && star);
     for (int i = 0; i < 12; ++i) {
         Rect r{20.f + (i % 4) * 150, 20.f + (i / 4) * 110, 130, 90};
-        mesh_.AddSliced(Affine2::Identity(), r, *pill, atlas_.Width(), atlas_.Height(), Color(1, 0.54f, 0.17f, 1));
-        mesh_.AddSprite(Affine2::Identity(), Rect{r.x + 10, r.y + 25, 40, 40}, *star, Color(1, 1, 1, 1));
+        mesh_.AddSliced(Affine2::Identity(), r, *pill, atlas_.Width(), atlas_.Height(),
+                        Color(1, 0.54f, 0.17f, 1));
+        mesh_.AddSprite(Affine2::Identity(), Rect{r.x + 10, r.y + 25, 40, 40}, *star,
+                        Color(1, 1, 1, 1));
         LayOutText(*font_, "PLAY", s, Rect{r.x + 50, r.y, 80, r.height}, layout);
-        mesh_.AddText(Affine2::Identity(), layout, *font_, s.fontSize, Color(1, 1, 1, 1), 1, TextEffects{});
+        mesh_.AddText(Affine2::Identity(), layout, *font_, s.fontSize, Color(1, 1, 1, 1), 1,
+                      TextEffects{});
     }
     Draw();
     Save("batch");
@@ -207,7 +215,8 @@ TEST_F(DrawPixels, MoreQuadsThanTheFirstIndexBufferHoldsAreAllDrawn) {
     text += "<color=#FF2D2DFF>MMMM</color>";
     TextLayoutResult layout;
     LayOutText(*font_, text, s, Rect{0, 0, float(kW), float(kH)}, layout);
-    mesh_.AddText(Affine2::Identity(), layout, *font_, s.fontSize, Color(1, 1, 1, 1), 1, TextEffects{});
+    mesh_.AddText(Affine2::Identity(), layout, *font_, s.fontSize, Color(1, 1, 1, 1), 1,
+                  TextEffects{});
     ASSERT_GT(mesh_.QuadCount(), 1024u);
     Draw();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -222,8 +231,10 @@ TEST_F(DrawPixels, MoreQuadsThanTheFirstIndexBufferHoldsAreAllDrawn) {
     // The next frame, as short as usual, draws too.
     mesh_.Clear();
     gl_->Clear(0.1f, 0.1f, 0.1f);
-    LayOutText(*font_, "<color=#FF2D2DFF>MMMM</color>", s, Rect{0, 0, float(kW), float(kH)}, layout);
-    mesh_.AddText(Affine2::Identity(), layout, *font_, s.fontSize, Color(1, 1, 1, 1), 1, TextEffects{});
+    LayOutText(*font_, "<color=#FF2D2DFF>MMMM</color>", s, Rect{0, 0, float(kW), float(kH)},
+               layout);
+    mesh_.AddText(Affine2::Identity(), layout, *font_, s.fontSize, Color(1, 1, 1, 1), 1,
+                  TextEffects{});
     Draw();
     red = 0;
     for (int y = 0; y < kH; ++y)

@@ -34,7 +34,9 @@ size_t Table(const std::string& f, const char* tag) {
 }
 
 // Start of a glyph's outline (the game's font keeps long glyph locations).
-size_t GlyphAt(const std::string& f, int glyph) { return Table(f, "glyf") + Be32(f, Table(f, "loca") + 4 * glyph); }
+size_t GlyphAt(const std::string& f, int glyph) {
+    return Table(f, "glyf") + Be32(f, Table(f, "loca") + 4 * glyph);
+}
 
 class DamagedFont : public testing::Test {
 protected:
@@ -65,26 +67,36 @@ TEST_F(DamagedFont, IsRefusedWithAMessageNamingTheFileAndTheDamage) {
         const char* message;
     } cases[] = {
         {"empty", [](std::string& f) { f.clear(); }, "is too short to be a font (0 bytes)"},
-        {"words", [](std::string& f) { f = "this is not a font file, just some words"; }, "is not a TrueType font"},
-        {"cut after its directory", [](std::string& f) { f.resize(400); }, "table runs past the end of the file"},
-        {"cut in half", [](std::string& f) { f.resize(f.size() / 2); }, "table runs past the end of the file"},
+        {"words", [](std::string& f) { f = "this is not a font file, just some words"; },
+         "is not a TrueType font"},
+        {"cut after its directory", [](std::string& f) { f.resize(400); },
+         "table runs past the end of the file"},
+        {"cut in half", [](std::string& f) { f.resize(f.size() / 2); },
+         "table runs past the end of the file"},
         {"directory longer than the file", [](std::string& f) { Put16(f, 4, 0xffff); },
          "its table directory runs past the end of the file"},
         {"CFF outlines", [](std::string& f) { f.replace(0, 4, "OTTO"); }, "only TrueType outlines"},
         {"a collection", [](std::string& f) { f.replace(0, 4, "ttcf"); }, "is a font collection"},
-        {"one unit per em", [](std::string& f) { Put16(f, Table(f, "head") + 18, 1); }, "gives 1 units per em"},
+        {"one unit per em", [](std::string& f) { Put16(f, Table(f, "head") + 18, 1); },
+         "gives 1 units per em"},
         {"unknown location format", [](std::string& f) { Put16(f, Table(f, "head") + 50, 7); },
          "unknown glyph location format 7"},
-        {"metrics for 65535 glyphs", [](std::string& f) { Put16(f, Table(f, "hhea") + 34, 0xffff); },
-         "'hmtx' table too short"},
-        {"character map far outside", [](std::string& f) {
+        {"metrics for 65535 glyphs",
+         [](std::string& f) { Put16(f, Table(f, "hhea") + 34, 0xffff); }, "'hmtx' table too short"},
+        {"character map far outside",
+         [](std::string& f) {
              const size_t cmap = Table(f, "cmap");
-             for (uint32_t i = 0; i < Be16(f, cmap + 2); ++i) Put32(f, cmap + 4 + 8 * i + 4, 0x7ffffff0);
-         }, "has a damaged character map"},
-        {"character map of a format stb_truetype stops on", [](std::string& f) {
+             for (uint32_t i = 0; i < Be16(f, cmap + 2); ++i)
+                 Put32(f, cmap + 4 + 8 * i + 4, 0x7ffffff0);
+         },
+         "has a damaged character map"},
+        {"character map of a format stb_truetype stops on",
+         [](std::string& f) {
              const size_t cmap = Table(f, "cmap");
-             for (uint32_t i = 0; i < Be16(f, cmap + 2); ++i) Put16(f, cmap + Be32(f, cmap + 4 + 8 * i + 4), 2);
-         }, "has a character map of format 2, which cannot be read"},
+             for (uint32_t i = 0; i < Be16(f, cmap + 2); ++i)
+                 Put16(f, cmap + Be32(f, cmap + 4 + 8 * i + 4), 2);
+         },
+         "has a character map of format 2, which cannot be read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,9 +105,12 @@ TEST_F(DamagedFont, IsRefusedWithAMessageNamingTheFileAndTheDamage) {
         LogCapture log;
         EXPECT_EQ(Font::FromBytes(bytes, "fonts/damaged.ttf"), nullptr);
         ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_NE(log.Lines()[0].find("KS Error: Font file \"fonts/damaged.ttf\" "), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find("KS Error: Font file \"fonts/damaged.ttf\" "),
+                  std::string::npos)
+            << log.Lines()[0];
         EXPECT_NE(log.Lines()[0].find(c.message), std::string::npos) << log.Lines()[0];
-        EXPECT_NE(log.Lines()[0].find("text will not be drawn"), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find("text will not be drawn"), std::string::npos)
+            << log.Lines()[0];
     }
 }
 
@@ -108,22 +123,26 @@ TEST_F(DamagedFont, LosesOnlyItsDamagedGlyphs) {
         char32_t lost;
         Damage damage;
     } cases[] = {
-        {"'A' a whole line wide", 'A', [](std::string& f) {
+        {"'A' a whole line wide", 'A',
+         [](std::string& f) {
              Put16(f, GlyphAt(f, GlyphOf('A')) + 2, 0x8000);
              Put16(f, GlyphAt(f, GlyphOf('A')) + 6, 0x7fff);
          }},
-        {"'B' with 30,000 contours", 'B', [](std::string& f) { Put16(f, GlyphAt(f, GlyphOf('B')), 30000); }},
-        {"'C' with a contour that runs backwards", 'C', [](std::string& f) {
-             Put16(f, GlyphAt(f, GlyphOf('C')) + 10, 0xfff0);
-         }},
-        {"'D' with its points cut off", 'D', [](std::string& f) {
+        {"'B' with 30,000 contours", 'B',
+         [](std::string& f) { Put16(f, GlyphAt(f, GlyphOf('B')), 30000); }},
+        {"'C' with a contour that runs backwards", 'C',
+         [](std::string& f) { Put16(f, GlyphAt(f, GlyphOf('C')) + 10, 0xfff0); }},
+        {"'D' with its points cut off", 'D',
+         [](std::string& f) {
              const size_t g = GlyphAt(f, GlyphOf('D'));
              Put16(f, g + 10 + 2 * Be16(f, g), 0xffff);  // instructions as long as possible
          }},
-        {"an accented letter made of itself", composite, [composite](std::string& f) {
+        {"an accented letter made of itself", composite,
+         [composite](std::string& f) {
              Put16(f, GlyphAt(f, GlyphOf(composite)) + 12, GlyphOf(composite));
          }},
-        {"an accented letter placed by matching points", composite, [composite](std::string& f) {
+        {"an accented letter placed by matching points", composite,
+         [composite](std::string& f) {
              const size_t flags = GlyphAt(f, GlyphOf(composite)) + 10;
              Put16(f, flags, Be16(f, flags) & ~2u);
          }},
@@ -160,7 +179,8 @@ TEST_F(DamagedFont, FilesThatAreNoFontFileAreNamed) {
     LogCapture log;
     const std::string folder = testing::TempDir();
     EXPECT_EQ(Font::Load(folder), nullptr);
-    EXPECT_EQ(log.Count("could not be read (it is a folder, not a file); text will not be drawn"), 1);
+    EXPECT_EQ(log.Count("could not be read (it is a folder, not a file); text will not be drawn"),
+              1);
 }
 
 }  // namespace
@@ -173,8 +193,9 @@ namespace {
 // pair adjustment, each read through the checked tables.
 TEST(SeedFont, ReadsItsOutlinesCompositeAndPairKerning) {
     std::string bytes, why;
-    ASSERT_TRUE(ReadFileBytes(std::string(PLOVARN_SOURCE_DIR) + "/fuzz/corpus/font/two-glyphs-kerned.ttf", 1 << 20,
-                              bytes, why))
+    ASSERT_TRUE(
+        ReadFileBytes(std::string(PLOVARN_SOURCE_DIR) + "/fuzz/corpus/font/two-glyphs-kerned.ttf",
+                      1 << 20, bytes, why))
         << why;
     LogCapture log;
     auto font = Font::FromBytes(bytes, "two-glyphs-kerned.ttf");

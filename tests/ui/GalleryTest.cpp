@@ -51,7 +51,8 @@ Ink InkOf(UiTestWorld& world, GlTestContext& gl, const std::string& path, Match 
 }
 
 bool Near(Pixel p, int r, int g, int b, int tolerance = 40) {
-    return std::abs(p.r - r) < tolerance && std::abs(p.g - g) < tolerance && std::abs(p.b - b) < tolerance;
+    return std::abs(p.r - r) < tolerance && std::abs(p.g - g) < tolerance &&
+           std::abs(p.b - b) < tolerance;
 }
 
 class Gallery : public ::testing::TestWithParam<std::pair<int, int>> {};
@@ -64,33 +65,42 @@ TEST_P(Gallery, ButtonLabelsAndMarkupShowWhereTheyAreLaidOut) {
     UiTestWorld world(ReadGallery(), w, h, /*draw=*/true);
     ASSERT_TRUE(world.Ok()) << world.Error();
     gl.ReadBack();
-    gl.SavePng(std::string(PLOVARN_TEST_OUTPUT) + "/gallery_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+    gl.SavePng(std::string(PLOVARN_TEST_OUTPUT) + "/gallery_" + std::to_string(w) + "x" +
+               std::to_string(h) + ".png");
     EXPECT_LE(world.ui().LastDrawCalls(), 2) << "the whole gallery in one or two draw calls";
 
     // The main action: a white label on the orange pill.
-    Ink play = InkOf(world, gl, "Canvas/Card/PlayBtn/Label", [](Pixel p) { return Near(p, 255, 255, 255); });
+    Ink play = InkOf(world, gl, "Canvas/Card/PlayBtn/Label",
+                     [](Pixel p) { return Near(p, 255, 255, 255); });
     ASSERT_GT(play.total, 50) << "the label has laid-out glyphs";
     EXPECT_GT(play.count, play.total / 4) << "white strokes inside the label's glyph boxes";
     RectTransform* pill = world.Get<RectTransform>("Canvas/Card/PlayBtn");
-    Vector2 leftOfIcon = pill->layout().toScreen.Apply({pill->rect().x + 14, pill->rect().center().y});
-    EXPECT_TRUE(Near(gl.Get(int(leftOfIcon.x), int(leftOfIcon.y)), 0xFF, 0x8A, 0x2B)) << "on the orange pill";
+    Vector2 leftOfIcon =
+        pill->layout().toScreen.Apply({pill->rect().x + 14, pill->rect().center().y});
+    EXPECT_TRUE(Near(gl.Get(int(leftOfIcon.x), int(leftOfIcon.y)), 0xFF, 0x8A, 0x2B))
+        << "on the orange pill";
 
     // A secondary button: a dark label on white.
-    Ink settings = InkOf(world, gl, "Canvas/Card/SettingsBtn/Label", [](Pixel p) { return Near(p, 0x2B, 0x34, 0x45); });
+    Ink settings = InkOf(world, gl, "Canvas/Card/SettingsBtn/Label",
+                         [](Pixel p) { return Near(p, 0x2B, 0x34, 0x45); });
     EXPECT_GT(settings.count, settings.total / 4);
     // Nothing of the label spills white-on-white invisibly: its box also holds the pill's white.
-    Ink settingsWhite = InkOf(world, gl, "Canvas/Card/SettingsBtn/Label", [](Pixel p) { return Near(p, 255, 255, 255, 20); });
+    Ink settingsWhite = InkOf(world, gl, "Canvas/Card/SettingsBtn/Label",
+                              [](Pixel p) { return Near(p, 255, 255, 255, 20); });
     EXPECT_GT(settingsWhite.count, 0);
 
     // The console line: its second line in the markup's red.
-    Ink red = InkOf(world, gl, "Canvas/Card/Console/Output", [](Pixel p) { return p.r > 200 && p.g < 90 && p.b < 90; });
+    Ink red = InkOf(world, gl, "Canvas/Card/Console/Output",
+                    [](Pixel p) { return p.r > 200 && p.g < 90 && p.b < 90; });
     EXPECT_GT(red.count, 40) << "Unknown Command! in red";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Gallery,
-                         ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1280, 720}),
+                         ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920},
+                                           std::pair{1280, 720}),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
                          });
 
 }  // namespace

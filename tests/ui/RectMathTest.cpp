@@ -16,7 +16,8 @@ const Rect kCanvas{0, 0, 720, 1280};
 Rect Placed(const Rect& parent, const RectFields& f) {
     ResolvedRect r = ResolveRect(parent, f);
     Vector2 lo = r.toParent.Apply(r.local.min()), hi = r.toParent.Apply(r.local.max());
-    return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)};
+    return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::fabs(hi.x - lo.x),
+            std::fabs(hi.y - lo.y)};
 }
 
 void ExpectRect(const Rect& want, const Rect& got, const char* name) {
@@ -34,19 +35,79 @@ struct Case {
 
 TEST(RectMath, AnchorPivotPositionTable) {
     const Case cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {310, 615, 100, 50}},
-        {"centred, offset", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -40}, {100, 50}, {340, 575, 100, 50}},
-        {"top-left corner, pivot top-left", {0, 1}, {0, 1}, {0, 1}, {20, -30}, {200, 80}, {20, 1170, 200, 80}},
-        {"right edge, pivot right", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {64, 64}, {640, 608, 64, 64}},
-        {"bottom-right, pivot centre", {1, 0}, {1, 0}, {0.5f, 0.5f}, {-50, 50}, {60, 40}, {640, 30, 60, 40}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {310, 615, 100, 50}},
+        {"centred, offset",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {30, -40},
+         {100, 50},
+         {340, 575, 100, 50}},
+        {"top-left corner, pivot top-left",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {20, -30},
+         {200, 80},
+         {20, 1170, 200, 80}},
+        {"right edge, pivot right",
+         {1, 0.5f},
+         {1, 0.5f},
+         {1, 0.5f},
+         {-16, 0},
+         {64, 64},
+         {640, 608, 64, 64}},
+        {"bottom-right, pivot centre",
+         {1, 0},
+         {1, 0},
+         {0.5f, 0.5f},
+         {-50, 50},
+         {60, 40},
+         {640, 30, 60, 40}},
         {"stretch both", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 720, 1280}},
-        {"stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, {20, 20, 680, 1240}},
-        {"stretch, shifted", {0, 0}, {1, 1}, {0.5f, 0.5f}, {10, -10}, {-40, -40}, {30, 10, 680, 1240}},
+        {"stretch with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -40},
+         {20, 20, 680, 1240}},
+        {"stretch, shifted",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {10, -10},
+         {-40, -40},
+         {30, 10, 680, 1240}},
         {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 120}, {0, 0, 720, 120}},
-        {"bottom bar, pivot lower-left", {0, 0}, {1, 0}, {0, 0}, {10, 5}, {-20, 60}, {10, 5, 700, 60}},
-        {"top bar, pivot top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-20, 100}, {10, 1170, 700, 100}},
+        {"bottom bar, pivot lower-left",
+         {0, 0},
+         {1, 0},
+         {0, 0},
+         {10, 5},
+         {-20, 60},
+         {10, 5, 700, 60}},
+        {"top bar, pivot top",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, -10},
+         {-20, 100},
+         {10, 1170, 700, 100}},
         {"left half", {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 360, 1280}},
-        {"anchors apart, pivot off centre", {0.25f, 0.25f}, {0.75f, 0.75f}, {0, 1}, {0, 0}, {20, 20}, {180, 300, 380, 660}},
+        {"anchors apart, pivot off centre",
+         {0.25f, 0.25f},
+         {0.75f, 0.75f},
+         {0, 1},
+         {0, 0},
+         {20, 20},
+         {180, 300, 380, 660}},
     };
     for (const Case& c : cases) {
         RectFields f;
@@ -65,7 +126,7 @@ TEST(RectMath, PushedOutWidgetEndsBeyondItsEdge) {
     struct Edge {
         const char* name;
         Vector2 anchor, pivot, designed, size;
-        int axis;  // 0 = x, 1 = y
+        int axis;        // 0 = x, 1 = y
         bool beyondMax;  // past the top or right edge (else the bottom or left)
     };
     const Edge edges[] = {
@@ -81,7 +142,8 @@ TEST(RectMath, PushedOutWidgetEndsBeyondItsEdge) {
         f.sizeDelta = e.size;
         f.anchoredPosition = e.designed;
         Rect inside = Placed(kCanvas, f);
-        EXPECT_TRUE(inside.x >= 0 && inside.xMax() <= 720 && inside.y >= 0 && inside.yMax() <= 1280) << e.name;
+        EXPECT_TRUE(inside.x >= 0 && inside.xMax() <= 720 && inside.y >= 0 && inside.yMax() <= 1280)
+            << e.name;
 
         const float factor = -1.1f;
         f.anchoredPosition = e.designed + e.designed * factor;
@@ -90,10 +152,12 @@ TEST(RectMath, PushedOutWidgetEndsBeyondItsEdge) {
         float edge = e.beyondMax ? (e.axis == 0 ? 720.f : 1280.f) : 0.f;
         if (e.beyondMax) {
             EXPECT_GE(lo, edge) << e.name;
-            EXPECT_LT(lo - edge, std::fabs(e.designed.x + e.designed.y) * 0.11f) << e.name << ": just beyond";
+            EXPECT_LT(lo - edge, std::fabs(e.designed.x + e.designed.y) * 0.11f)
+                << e.name << ": just beyond";
         } else {
             EXPECT_LE(hi, edge) << e.name;
-            EXPECT_LT(edge - hi, std::fabs(e.designed.x + e.designed.y) * 0.11f) << e.name << ": just beyond";
+            EXPECT_LT(edge - hi, std::fabs(e.designed.x + e.designed.y) * 0.11f)
+                << e.name << ": just beyond";
         }
     }
 }
@@ -180,7 +244,7 @@ TEST(CanvasScaler, FitsTheReferenceLayoutToAnyWindow) {
         {720, 1280, 0.5f, 1, 720, 1280},     // as designed
         {540, 960, 0.5f, 0.75f, 720, 1280},  // smaller phone, same shape
         {1080, 1920, 0.5f, 1.5f, 720, 1280},
-        {1280, 720, 0.5f, 1, 1280, 720},     // landscape: the blend keeps unit size
+        {1280, 720, 0.5f, 1, 1280, 720},         // landscape: the blend keeps unit size
         {1280, 720, 0, 1280.f / 720, 720, 405},  // match width: the whole width is 720 units
         {1280, 720, 1, 720.f / 1280, 2275.5556f, 1280},  // match height
         {1440, 1280, 0, 2, 720, 640},

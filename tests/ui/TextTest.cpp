@@ -26,7 +26,8 @@ TEST(TextMarkup, ColourSpansAndLiteralFallbacks) {
     struct Row {
         const char* input;
         const char* plain;
-        const char* coloured;  // one letter per character: '.' own colour, 'r' red, 'h' half-red, 'b' blue
+        const char*
+            coloured;  // one letter per character: '.' own colour, 'r' red, 'h' half-red, 'b' blue
     };
     const Row rows[] = {
         {"<color=#FF2D2DFF>Unknown Command!</color>", "Unknown Command!", "rrrrrrrrrrrrrrrr"},
@@ -73,10 +74,14 @@ TEST(TextMarkup, ColourSpansAndLiteralFallbacks) {
 
 TEST(TextMarkup, MalformedUtf8BecomesReplacementCharacters) {
     std::vector<StyledChar> out;
-    ParseStyledText("a\xC3\xA9" "b", true, out);  // é
+    ParseStyledText(
+        "a\xC3\xA9"
+        "b",
+        true, out);  // é
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[1].codepoint, U'\u00E9');
-    const char* broken[] = {"\xFF", "\xC3", "\xE2\x82", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"};
+    const char* broken[] = {"\xFF",     "\xC3",         "\xE2\x82",
+                            "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"};
     for (const char* s : broken) {
         ParseStyledText(std::string("x") + s + "y", true, out);
         ASSERT_GE(out.size(), 3u) << "input is never lost";
@@ -93,7 +98,9 @@ protected:
         delete font_;
         font_ = nullptr;
     }
-    void SetUp() override { ASSERT_NE(font_, nullptr) << "the build copies the font to " << PLOVARN_TEST_FONT; }
+    void SetUp() override {
+        ASSERT_NE(font_, nullptr) << "the build copies the font to " << PLOVARN_TEST_FONT;
+    }
 
     TextLayoutResult Lay(const std::string& text, TextLayoutSettings s, Rect rect) {
         TextLayoutResult r;
@@ -154,9 +161,11 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInTheRect) {
         int h, v;  // -1 low edge, 0 centre, 1 high edge
     };
     const Row rows[] = {
-        {TextAnchor::UpperLeft, -1, 1},   {TextAnchor::UpperCenter, 0, 1},  {TextAnchor::UpperRight, 1, 1},
-        {TextAnchor::MiddleLeft, -1, 0},  {TextAnchor::MiddleCenter, 0, 0}, {TextAnchor::MiddleRight, 1, 0},
-        {TextAnchor::LowerLeft, -1, -1},  {TextAnchor::LowerCenter, 0, -1}, {TextAnchor::LowerRight, 1, -1},
+        {TextAnchor::UpperLeft, -1, 1},   {TextAnchor::UpperCenter, 0, 1},
+        {TextAnchor::UpperRight, 1, 1},   {TextAnchor::MiddleLeft, -1, 0},
+        {TextAnchor::MiddleCenter, 0, 0}, {TextAnchor::MiddleRight, 1, 0},
+        {TextAnchor::LowerLeft, -1, -1},  {TextAnchor::LowerCenter, 0, -1},
+        {TextAnchor::LowerRight, 1, -1},
     };
     TextLayoutSettings s;
     s.fontSize = 40;
@@ -230,7 +239,8 @@ TEST_F(TextLayoutTest, MarkupColoursTheEnclosedGlyphsOnly) {
 
 TEST_F(TextLayoutTest, UnknownCharactersFallBackAndBadFontsAreReported) {
     TextLayoutSettings s;
-    TextLayoutResult r = Lay("\xE4\xB8\xAD", s, Rect{0, 0, 400, 100});  // a CJK character the font lacks
+    TextLayoutResult r =
+        Lay("\xE4\xB8\xAD", s, Rect{0, 0, 400, 100});  // a CJK character the font lacks
     EXPECT_EQ(r.glyphs.size(), 1u) << "shown as the fallback, not dropped";
 
     LogCapture log;

@@ -18,7 +18,8 @@ namespace engine::test {
 class UiTestWorld {
 public:
     // `sceneJson` is a scene file's text; `draw` needs a current GL context.
-    explicit UiTestWorld(const std::string& sceneJson, int width = 540, int height = 960, bool draw = false);
+    explicit UiTestWorld(const std::string& sceneJson, int width = 540, int height = 960,
+                         bool draw = false);
     ~UiTestWorld();
 
     bool Ok() const { return ok_; }

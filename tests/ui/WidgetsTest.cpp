@@ -37,13 +37,16 @@ TEST(Widgets, NestedGroupOpacityMultiplies) {
         float outer, inner;
         float expected;
     };
-    const Row rows[] = {{1, 1, 1}, {0.5f, 1, 0.5f}, {0.5f, 0.5f, 0.25f}, {0.8f, 0.25f, 0.2f}, {0, 1, 0}};
+    const Row rows[] = {
+        {1, 1, 1}, {0.5f, 1, 0.5f}, {0.5f, 0.5f, 0.25f}, {0.8f, 0.25f, 0.2f}, {0, 1, 0}};
     for (const Row& row : rows) {
-        UiTestWorld world(CanvasScene({Obj("Outer", {Stretch(), Comp("CanvasGroup", {{"alpha", row.outer}})},
-                                           {Obj("Inner", {Stretch(), Comp("CanvasGroup", {{"alpha", row.inner}})},
-                                                {Obj("Dot", {At({0, 0}, {40, 40}), Comp("Image")})})})}));
+        UiTestWorld world(
+            CanvasScene({Obj("Outer", {Stretch(), Comp("CanvasGroup", {{"alpha", row.outer}})},
+                             {Obj("Inner", {Stretch(), Comp("CanvasGroup", {{"alpha", row.inner}})},
+                                  {Obj("Dot", {At({0, 0}, {40, 40}), Comp("Image")})})})}));
         ASSERT_TRUE(world.Ok()) << world.Error();
-        EXPECT_NEAR(world.Get<RectTransform>("Canvas/Outer/Inner/Dot")->layout().alpha, row.expected, 1e-6f);
+        EXPECT_NEAR(world.Get<RectTransform>("Canvas/Outer/Inner/Dot")->layout().alpha,
+                    row.expected, 1e-6f);
         // What reaches the screen: the image's vertices carry the product.
         const auto& verts = world.ui().mesh().Vertices();
         if (row.expected == 0) {
@@ -57,10 +60,11 @@ TEST(Widgets, NestedGroupOpacityMultiplies) {
 
 TEST(Widgets, DrawOrderIsTreeOrder) {
     // Parent before its children, earlier siblings before later ones: later quads cover earlier.
-    UiTestWorld world(CanvasScene({Obj("A", {At({0, 0}, {200, 200}), Comp("Image", {{"color", "#FF0000"}})},
-                                       {Obj("A1", {At({0, 0}, {100, 100}), Comp("Image", {{"color", "#00FF00"}})})}),
-                                   Obj("B", {At({50, 0}, {200, 200}), Comp("Image", {{"color", "#0000FF"}})}),
-                                   Obj("Hidden", {At({0, 0}, {50, 50}), Comp("Image")})}));
+    UiTestWorld world(CanvasScene(
+        {Obj("A", {At({0, 0}, {200, 200}), Comp("Image", {{"color", "#FF0000"}})},
+             {Obj("A1", {At({0, 0}, {100, 100}), Comp("Image", {{"color", "#00FF00"}})})}),
+         Obj("B", {At({50, 0}, {200, 200}), Comp("Image", {{"color", "#0000FF"}})}),
+         Obj("Hidden", {At({0, 0}, {50, 50}), Comp("Image")})}));
     ASSERT_TRUE(world.Ok()) << world.Error();
     world.Find("Canvas/Hidden")->SetActive(false);
     world.Frame();
@@ -72,9 +76,10 @@ TEST(Widgets, DrawOrderIsTreeOrder) {
 }
 
 TEST(Widgets, PressInsideNonInteractableGroupDoesNothing) {
-    UiTestWorld world(CanvasScene({ButtonObj("Behind", {0, 0}),
-                                   Obj("Group", {Stretch(), Comp("CanvasGroup", {{"interactable", false}})},
-                                       {ButtonObj("Btn", {0, 0})})}));
+    UiTestWorld world(
+        CanvasScene({ButtonObj("Behind", {0, 0}),
+                     Obj("Group", {Stretch(), Comp("CanvasGroup", {{"interactable", false}})},
+                         {ButtonObj("Btn", {0, 0})})}));
     ASSERT_TRUE(world.Ok()) << world.Error();
     ClickCounter counter;
     counter.Watch(world, "Canvas/Group/Btn");
@@ -172,9 +177,12 @@ TEST(Widgets, ToggleAndSliderReportTheirNewValues) {
         Obj("Sound", {At({0, 200}, {80, 80}), Comp("Toggle")},
             {Obj("Background", {Stretch(), Comp("Image", {{"sprite", "RoundedRect"}})},
                  {Obj("Checkmark", {Stretch(), Comp("Image", {{"sprite", "Check"}})})})}),
-        Obj("Music", {At({0, -100}, {400, 40}), Comp("Image", {{"color", "#FFFFFF40"}}), Comp("Slider", {{"value", 0.5}})},
+        Obj("Music",
+            {At({0, -100}, {400, 40}), Comp("Image", {{"color", "#FFFFFF40"}}),
+             Comp("Slider", {{"value", 0.5}})},
             {Obj("Fill Area", {Stretch()}, {Obj("Fill", {Stretch(), Comp("Image")})}),
-             Obj("Handle Slide Area", {Stretch()}, {Obj("Handle", {At({0, 0}, {40, 40}), Comp("Image", {{"sprite", "Circle"}})})})}),
+             Obj("Handle Slide Area", {Stretch()},
+                 {Obj("Handle", {At({0, 0}, {40, 40}), Comp("Image", {{"sprite", "Circle"}})})})}),
     }));
     ASSERT_TRUE(world.Ok()) << world.Error();
     Toggle* toggle = world.Get<Toggle>("Canvas/Sound");
@@ -221,10 +229,14 @@ TEST(Widgets, ToggleAndSliderReportTheirNewValues) {
 
 std::string InputScene() {
     return CanvasScene({
-        Obj("Field", {At({0, 100}, {400, 70}), Comp("Image", {{"sprite", "RoundedRect"}, {"imageType", "Sliced"}}),
-                      Comp("InputField")},
-            {Obj("Text", {Stretch(), Comp("Text", {{"alignment", "MiddleLeft"}, {"fontSize", 30}})}),
-             Obj("Placeholder", {Stretch(), Comp("Text", {{"text", "TYPE HERE"}, {"fontSize", 30}})})}),
+        Obj("Field",
+            {At({0, 100}, {400, 70}),
+             Comp("Image", {{"sprite", "RoundedRect"}, {"imageType", "Sliced"}}),
+             Comp("InputField")},
+            {Obj("Text",
+                 {Stretch(), Comp("Text", {{"alignment", "MiddleLeft"}, {"fontSize", 30}})}),
+             Obj("Placeholder",
+                 {Stretch(), Comp("Text", {{"text", "TYPE HERE"}, {"fontSize", 30}})})}),
         ButtonObj("Elsewhere", {0, -200}),
     });
 }
@@ -302,10 +314,13 @@ TEST(Widgets, TouchKeyboardReportsTheDoneKey) {
     ASSERT_TRUE(world.Ok()) << world.Error();
     InputField* field = world.Get<InputField>("Canvas/Field");
     std::shared_ptr<TouchKeyboard> keyboard;
-    world.Find("Canvas/Field")->AddComponent<EventTrigger>()->AddListener(
-        EventTriggerType::Select, [&](const PointerEventData&) { keyboard = TouchKeyboard::Open(); });
+    world.Find("Canvas/Field")
+        ->AddComponent<EventTrigger>()
+        ->AddListener(EventTriggerType::Select,
+                      [&](const PointerEventData&) { keyboard = TouchKeyboard::Open(); });
     bool doneSeen = false;
-    field->onEndEdit.AddListener([&](const std::string&) { doneSeen = keyboard && keyboard->done(); });
+    field->onEndEdit.AddListener(
+        [&](const std::string&) { doneSeen = keyboard && keyboard->done(); });
 
     world.Tap("Canvas/Field");
     ASSERT_TRUE(keyboard);
@@ -344,8 +359,9 @@ TEST(Widgets, PressedButtonSinksAndDisabledButtonLooksDisabled) {
 }
 
 TEST(Widgets, ChangingATextLaysOutOnlyThatText) {
-    UiTestWorld world(CanvasScene({Obj("A", {At({0, 100}, {300, 60}), Comp("Text", {{"text", "ONE"}})}),
-                                   Obj("B", {At({0, -100}, {300, 60}), Comp("Text", {{"text", "TWO"}})})}));
+    UiTestWorld world(
+        CanvasScene({Obj("A", {At({0, 100}, {300, 60}), Comp("Text", {{"text", "ONE"}})}),
+                     Obj("B", {At({0, -100}, {300, 60}), Comp("Text", {{"text", "TWO"}})})}));
     ASSERT_TRUE(world.Ok()) << world.Error();
     Text* a = world.Get<Text>("Canvas/A");
     Text* b = world.Get<Text>("Canvas/B");
@@ -355,7 +371,7 @@ TEST(Widgets, ChangingATextLaysOutOnlyThatText) {
     world.Frame();
     EXPECT_EQ(a->layoutCount(), 2);
     EXPECT_EQ(b->layoutCount(), 1);
-    a->SetText("ONE MORE");  // the same text again
+    a->SetText("ONE MORE");                                          // the same text again
     world.Get<RectTransform>("Canvas/A")->anchoredPosition.y = 150;  // moving needs no layout
     world.Frame();
     EXPECT_EQ(a->layoutCount(), 2);
@@ -365,11 +381,14 @@ TEST(Widgets, ChangingATextLaysOutOnlyThatText) {
 }
 
 TEST(Widgets, ListenersMayHideTheirOwnScreen) {
-    UiTestWorld world(CanvasScene({Obj("Screen", {Stretch()}, {ButtonObj("Close", {0, 0})}), ButtonObj("Other", {0, -300})}));
+    UiTestWorld world(CanvasScene(
+        {Obj("Screen", {Stretch()}, {ButtonObj("Close", {0, 0})}), ButtonObj("Other", {0, -300})}));
     ASSERT_TRUE(world.Ok()) << world.Error();
     ClickCounter counter;
     counter.Watch(world, "Canvas/Other");
-    world.Get<Button>("Canvas/Screen/Close")->onClick.AddListener([&] { world.Find("Canvas/Screen")->SetActive(false); });
+    world.Get<Button>("Canvas/Screen/Close")->onClick.AddListener([&] {
+        world.Find("Canvas/Screen")->SetActive(false);
+    });
     world.Tap("Canvas/Screen/Close");
     EXPECT_FALSE(world.Find("Canvas/Screen")->activeSelf());
     world.Tap("Canvas/Other");
@@ -379,8 +398,10 @@ TEST(Widgets, ListenersMayHideTheirOwnScreen) {
 TEST(Widgets, BadWidgetValuesAreLoggedAndDrawnAnyway) {
     LogCapture log;
     UiTestWorld world(CanvasScene({
-        Obj("Img", {At({0, 0}, {50, 50}), Comp("Image", {{"sprite", "NoSuchSprite"}, {"imageType", "Stretchy"}})}),
-        Obj("Txt", {At({0, 100}, {300, 50}), Comp("Text", {{"text", "HI"}, {"alignment", "Sideways"}})}),
+        Obj("Img", {At({0, 0}, {50, 50}),
+                    Comp("Image", {{"sprite", "NoSuchSprite"}, {"imageType", "Stretchy"}})}),
+        Obj("Txt",
+            {At({0, 100}, {300, 50}), Comp("Text", {{"text", "HI"}, {"alignment", "Sideways"}})}),
         Obj("Bare", {Comp("Image")}),
     }));
     ASSERT_TRUE(world.Ok()) << world.Error();
@@ -388,7 +409,8 @@ TEST(Widgets, BadWidgetValuesAreLoggedAndDrawnAnyway) {
     EXPECT_EQ(log.Count("Image on \"Canvas/Img\": no sprite named \"NoSuchSprite\""), 1);
     EXPECT_EQ(log.Count("Image on \"Canvas/Img\": unknown imageType \"Stretchy\""), 1);
     EXPECT_EQ(log.Count("Text on \"Canvas/Txt\": unknown alignment \"Sideways\""), 1);
-    EXPECT_EQ(log.Count("Widget \"Canvas/Bare\" has no RectTransform"), 1) << "logged once, not every frame";
+    EXPECT_EQ(log.Count("Widget \"Canvas/Bare\" has no RectTransform"), 1)
+        << "logged once, not every frame";
     EXPECT_GE(world.ui().mesh().QuadCount(), 3u) << "the image and the text still draw";
 }
 

@@ -23,7 +23,8 @@ const std::vector<ClipEntry>& Catalogue() {
     return entries;
 }
 
-bool WriteCatalogue(const std::filesystem::path& resourcesDir, std::vector<WrittenClip>& written, std::string& error) {
+bool WriteCatalogue(const std::filesystem::path& resourcesDir, std::vector<WrittenClip>& written,
+                    std::string& error) {
     for (const ClipEntry& entry : Catalogue()) {
         const PcmBuffer pcm = entry.make();
         if (!WriteWavFile(resourcesDir / entry.path, pcm, error)) return false;

@@ -13,7 +13,7 @@
 namespace soundgen {
 
 struct ClipEntry {
-    std::string path;               // e.g. "Sounds/strike.wav", relative to Resources/
+    std::string path;  // e.g. "Sounds/strike.wav", relative to Resources/
     std::function<PcmBuffer()> make;
 };
 
@@ -27,6 +27,7 @@ struct WrittenClip {
 
 // Makes and writes every clip under `resourcesDir`. Returns false at the first clip that cannot
 // be written, with `error` naming it; `written` lists the clips written so far.
-bool WriteCatalogue(const std::filesystem::path& resourcesDir, std::vector<WrittenClip>& written, std::string& error);
+bool WriteCatalogue(const std::filesystem::path& resourcesDir, std::vector<WrittenClip>& written,
+                    std::string& error);
 
 }  // namespace soundgen

@@ -78,10 +78,15 @@ std::vector<BassStep> BassPattern(SectionKind kind) {
     switch (kind) {
         case SectionKind::Intro: return {{0, 1.9, B::Root}, {2, 1.9, B::Root}};
         case SectionKind::Verse:
-            return {{0, 1.4, B::Root}, {1.5, 0.45, B::Root}, {2, 0.9, B::Fifth}, {3, 0.45, B::Octave}, {3.5, 0.45, B::Approach}};
+            return {{0, 1.4, B::Root},
+                    {1.5, 0.45, B::Root},
+                    {2, 0.9, B::Fifth},
+                    {3, 0.45, B::Octave},
+                    {3.5, 0.45, B::Approach}};
         case SectionKind::Chorus:
-            return {{0, 0.45, B::Root},  {0.5, 0.45, B::Root},  {1, 0.45, B::Octave}, {1.5, 0.45, B::Root},
-                    {2, 0.45, B::Fifth}, {2.5, 0.45, B::Fifth}, {3, 0.45, B::Octave}, {3.5, 0.45, B::Approach}};
+            return {{0, 0.45, B::Root},   {0.5, 0.45, B::Root},    {1, 0.45, B::Octave},
+                    {1.5, 0.45, B::Root}, {2, 0.45, B::Fifth},     {2.5, 0.45, B::Fifth},
+                    {3, 0.45, B::Octave}, {3.5, 0.45, B::Approach}};
         case SectionKind::Bridge: return {{0, 2.9, B::Root}, {3, 0.9, B::Fifth}};
         case SectionKind::Outro: return {{0, 3.8, B::Root}};
     }
@@ -95,7 +100,8 @@ int BassMidi(const Registers& reg, int degree) {
     return midi;
 }
 
-void WriteBassBar(Score& s, const Registers& reg, SectionKind kind, double barBeat, int root, int nextRoot) {
+void WriteBassBar(Score& s, const Registers& reg, SectionKind kind, double barBeat, int root,
+                  int nextRoot) {
     for (const BassStep& step : BassPattern(kind)) {
         int midi = BassMidi(reg, root);
         switch (step.tone) {
@@ -114,7 +120,8 @@ void WriteBassBar(Score& s, const Registers& reg, SectionKind kind, double barBe
 
 // --- keys ---------------------------------------------------------------------------------------
 
-void WriteKeysBar(Score& s, const Registers& reg, SectionKind kind, double barBeat, int root, Rng& rng) {
+void WriteKeysBar(Score& s, const Registers& reg, SectionKind kind, double barBeat, int root,
+                  Rng& rng) {
     const std::array<int, 4> v = Voice(reg.lead, root, reg.keys);
     static const int kIntro[] = {0, 1, 2, 3, 2, 1, 2, 1};
     static const int kVerse[] = {0, 2, 1, 2, 3, 2, 1, 2};
@@ -125,11 +132,23 @@ void WriteKeysBar(Score& s, const Registers& reg, SectionKind kind, double barBe
     double slot = 0.5, hold = 0.75;
     float level = 0.8f;
     switch (kind) {
-        case SectionKind::Intro: pattern = kIntro; level = 0.7f; break;
+        case SectionKind::Intro:
+            pattern = kIntro;
+            level = 0.7f;
+            break;
         case SectionKind::Verse: break;
-        case SectionKind::Chorus: pattern = kChorus; level = 0.9f; break;
+        case SectionKind::Chorus:
+            pattern = kChorus;
+            level = 0.9f;
+            break;
         case SectionKind::Bridge:
-        case SectionKind::Outro: pattern = kSlow; count = 4; slot = 1.0; hold = 2.0; level = 0.75f; break;
+        case SectionKind::Outro:
+            pattern = kSlow;
+            count = 4;
+            slot = 1.0;
+            hold = 2.0;
+            level = 0.75f;
+            break;
     }
     for (int i = 0; i < count; ++i) {
         const float accent = (i * slot == std::floor(i * slot)) ? 1.0f : 0.8f;
@@ -155,9 +174,12 @@ void WritePadBar(Score& s, const Registers& reg, SectionKind kind, double barBea
 
 // --- drums --------------------------------------------------------------------------------------
 
-void Hit(Score& s, double beat, Drum drum, float velocity) { s.drums.push_back({beat, drum, velocity}); }
+void Hit(Score& s, double beat, Drum drum, float velocity) {
+    s.drums.push_back({beat, drum, velocity});
+}
 
-void WriteDrumBar(Score& s, SectionKind kind, double barBeat, int barInSection, int sectionBars, Rng& rng) {
+void WriteDrumBar(Score& s, SectionKind kind, double barBeat, int barInSection, int sectionBars,
+                  Rng& rng) {
     const bool lastBar = barInSection == sectionBars - 1;
     const bool fill = lastBar && kind != SectionKind::Intro && kind != SectionKind::Outro;
     const double fillFrom = fill ? 3.0 : 4.0;
@@ -174,7 +196,8 @@ void WriteDrumBar(Score& s, SectionKind kind, double barBeat, int barInSection, 
     switch (kind) {
         case SectionKind::Intro:
             if (barInSection > 0 || sectionBars == 1) {
-                for (double b = 0.5; b < 4.0; b += 1.0) Hit(s, barBeat + b, Drum::Hat, 0.45f * rng.Range(0.85f, 1.0f));
+                for (double b = 0.5; b < 4.0; b += 1.0)
+                    Hit(s, barBeat + b, Drum::Hat, 0.45f * rng.Range(0.85f, 1.0f));
             }
             if (lastBar) Hit(s, barBeat, Drum::Kick, 0.7f);
             break;
@@ -218,7 +241,8 @@ void WriteFinalChord(Score& s, const Registers& reg, double beat) {
     s.chordRoots.push_back(0);
     // A rolled chord on the keys; the pad holds on through the fade-out that ends the track.
     const std::array<int, 4> keys = Voice(reg.lead, 0, reg.keys);
-    for (int k = 0; k < 4; ++k) s.keys.push_back({beat + 0.08 * k, 5.0, keys[static_cast<size_t>(k)], 0.8f});
+    for (int k = 0; k < 4; ++k)
+        s.keys.push_back({beat + 0.08 * k, 5.0, keys[static_cast<size_t>(k)], 0.8f});
     const std::array<int, 4> pad = Voice(reg.lead, 0, reg.pad);
     for (int k = 0; k < 3; ++k) s.pad.push_back({beat, 12.0, pad[static_cast<size_t>(k)], 1.0f});
     s.bass.push_back({beat, 5.0, BassMidi(reg, 0), 1.0f});
@@ -243,10 +267,12 @@ Score Compose(const SongPlan& plan) {
         // Each section draws from its own stream, so changing one section leaves the others alone.
         Rng rng(plan.seed * 1000003ull + index * 7919ull + 17ull);
         std::vector<int> chords(static_cast<size_t>(section.bars));
-        for (int b = 0; b < section.bars; ++b) chords[static_cast<size_t>(b)] = section.progression[static_cast<size_t>(b % 4)];
+        for (int b = 0; b < section.bars; ++b)
+            chords[static_cast<size_t>(b)] = section.progression[static_cast<size_t>(b % 4)];
         s.chordRoots.insert(s.chordRoots.end(), chords.begin(), chords.end());
 
-        const bool sung = section.kind == SectionKind::Verse || section.kind == SectionKind::Chorus ||
+        const bool sung = section.kind == SectionKind::Verse ||
+                          section.kind == SectionKind::Chorus ||
                           section.kind == SectionKind::Bridge;
         if (sung) {
             const LeadRange range = LeadRangeFor(section.kind);
@@ -254,11 +280,14 @@ Score Compose(const SongPlan& plan) {
             if (found == themes.end()) {
                 Rng themeRng(plan.seed * 31ull + static_cast<uint64_t>(section.theme) * 104729ull);
                 const int start = range.starts[static_cast<size_t>(themeRng.Below(2))];
-                found = themes.emplace(section.theme, MakeTheme(themeRng, range.density, start)).first;
+                found =
+                    themes.emplace(section.theme, MakeTheme(themeRng, range.density, start)).first;
             }
             for (int b = 0; b < section.bars; b += 8) {
-                PhraseContext context{reg.lead, beat + 4.0 * b, chords.data() + b, std::min(8, section.bars - b),
-                                      section.variation, range.lo, range.hi};
+                PhraseContext context{reg.lead,          beat + 4.0 * b,
+                                      chords.data() + b, std::min(8, section.bars - b),
+                                      section.variation, range.lo,
+                                      range.hi};
                 WritePhrase(found->second, context, rng, s.lead);
             }
         }

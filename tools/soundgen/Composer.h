@@ -15,10 +15,11 @@ enum class SectionKind { Intro, Verse, Chorus, Bridge, Outro };
 
 struct SectionPlan {
     SectionKind kind = SectionKind::Verse;
-    int bars = 8;                        // a multiple of 4 for verses and choruses, 1..4 for intro and outro
-    std::array<int, 4> progression{};    // chord roots as scale degrees (0 = I, 4 = V, 5 = vi), one per bar, repeated
-    int theme = 0;                       // melody theme; sections sharing a theme share a tune
-    int variation = 0;                   // 0 for the first time a theme is heard, 1, 2 for varied returns
+    int bars = 8;  // a multiple of 4 for verses and choruses, 1..4 for intro and outro
+    std::array<int, 4>
+        progression{};  // chord roots as scale degrees (0 = I, 4 = V, 5 = vi), one per bar, repeated
+    int theme = 0;      // melody theme; sections sharing a theme share a tune
+    int variation = 0;  // 0 for the first time a theme is heard, 1, 2 for varied returns
 };
 
 struct SongPlan {

@@ -13,7 +13,9 @@
 namespace soundgen {
 namespace {
 
-std::vector<float> Buffer(float seconds, float sr) { return std::vector<float>(static_cast<size_t>(seconds * sr), 0.0f); }
+std::vector<float> Buffer(float seconds, float sr) {
+    return std::vector<float>(static_cast<size_t>(seconds * sr), 0.0f);
+}
 
 // A round kick: a sine dropping from about 140 Hz to 48 Hz, with a tiny soft click on top.
 std::vector<float> MakeKick(float sr, Rng& rng) {
@@ -56,7 +58,8 @@ std::vector<float> MakeHat(float sr, Rng& rng, float timeConstant, float seconds
     high.Set(7500.0f, 0.8f, sr);
     OnePoleLowpass soften;  // keeps the very top from hissing
     soften.SetCutoff(12000.0f, sr);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = decay.Next() * soften.Process(high.Process(rng.Bipolar()).high);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = decay.Next() * soften.Process(high.Process(rng.Bipolar()).high);
     ApplyEdgeFades(out, sr, 0.0003f, seconds * 0.3f);
     return out;
 }
@@ -71,22 +74,32 @@ DrumKit::DrumKit(float sampleRate, uint64_t seed) {
     openHat_ = MakeHat(sampleRate, rng, 0.11f, 0.35f);
 }
 
-void DrumKit::Play(Drum drum, float velocity, double startSec, const DrumLevels& levels, MixBus& bus) {
+void DrumKit::Play(Drum drum, float velocity, double startSec, const DrumLevels& levels,
+                   MixBus& bus) {
     const std::vector<float>* sample = &kick_;
     float level = levels.kick, send = 0.0f;
     switch (drum) {
         case Drum::Kick: break;
-        case Drum::Snare: sample = &snare_; level = levels.snare; send = levels.snareSend; break;
+        case Drum::Snare:
+            sample = &snare_;
+            level = levels.snare;
+            send = levels.snareSend;
+            break;
         case Drum::Hat:
             sample = &hats_[nextHat_];
             nextHat_ = (nextHat_ + 1) % 3;
             level = levels.hat;
             send = levels.hatSend;
             break;
-        case Drum::OpenHat: sample = &openHat_; level = levels.openHat; send = levels.hatSend; break;
+        case Drum::OpenHat:
+            sample = &openHat_;
+            level = levels.openHat;
+            send = levels.hatSend;
+            break;
     }
     const size_t begin = static_cast<size_t>(std::max(0.0, startSec) * bus.sampleRate);
-    const size_t count = std::min(sample->size(), bus.dry.size() > begin ? bus.dry.size() - begin : 0);
+    const size_t count =
+        std::min(sample->size(), bus.dry.size() > begin ? bus.dry.size() - begin : 0);
     const float gain = level * velocity;
     for (size_t i = 0; i < count; ++i) {
         const float v = gain * (*sample)[i];

@@ -28,10 +28,13 @@ constexpr float kStrikeLoudness = -22.0f;
 constexpr float kThrowLoudness = -25.0f;
 constexpr float kButtonLoudness = -24.0f;
 
-std::vector<float> Silence(float seconds) { return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f); }
+std::vector<float> Silence(float seconds) {
+    return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f);
+}
 
 // Adds a sine at `hz` that starts at `startSec` with `level` and falls with `timeConstant`.
-void AddDampedSine(std::vector<float>& out, float startSec, float hz, float level, float timeConstant) {
+void AddDampedSine(std::vector<float>& out, float startSec, float hz, float level,
+                   float timeConstant) {
     Phasor phasor;
     phasor.SetFrequency(hz, kRate);
     ExpDecay decay(timeConstant, kRate, level);
@@ -42,8 +45,8 @@ void AddDampedSine(std::vector<float>& out, float startSec, float hz, float leve
 }
 
 // Adds a burst of white noise, high-passed at `highpassHz`, falling with `timeConstant`.
-void AddNoiseBurst(std::vector<float>& out, Rng& rng, float startSec, float level, float timeConstant,
-                   float highpassHz) {
+void AddNoiseBurst(std::vector<float>& out, Rng& rng, float startSec, float level,
+                   float timeConstant, float highpassHz) {
     OnePoleHighpass highpass;
     highpass.SetCutoff(highpassHz, kRate);
     ExpDecay decay(timeConstant, kRate, level);
@@ -145,8 +148,11 @@ PcmBuffer RenderCupDrop(const CupDrop& drop) {
         float ratio, gain, timeConstant;
     };
     // Plastic walls: inharmonic modes that die quickly, so the cup sounds hollow, not metallic.
-    const Mode walls[] = {{1.0f, 1.0f, 0.055f}, {1.47f, 0.6f, 0.04f}, {2.09f, 0.42f, 0.028f},
-                          {2.56f, 0.3f, 0.02f}, {3.3f, 0.18f, 0.014f}};
+    const Mode walls[] = {{1.0f, 1.0f, 0.055f},
+                          {1.47f, 0.6f, 0.04f},
+                          {2.09f, 0.42f, 0.028f},
+                          {2.56f, 0.3f, 0.02f},
+                          {3.3f, 0.18f, 0.014f}};
     std::vector<Resonator> modes;
     std::vector<float> gains;
     for (const Mode& m : walls) {
@@ -192,7 +198,8 @@ PcmBuffer MakeBonus() {
     struct Partial {
         float ratio, gain, timeConstant;
     };
-    const Partial bell[] = {{1.0f, 1.0f, 0.3f}, {2.0f, 0.22f, 0.14f}, {3.0f, 0.08f, 0.08f}, {4.17f, 0.1f, 0.05f}};
+    const Partial bell[] = {
+        {1.0f, 1.0f, 0.3f}, {2.0f, 0.22f, 0.14f}, {3.0f, 0.08f, 0.08f}, {4.17f, 0.1f, 0.05f}};
     for (int k = 0; k < 4; ++k) {
         const float start = 0.09f * static_cast<float>(k);
         const float hz = MidiToHz(notes[k]);

@@ -54,7 +54,9 @@ void PlayLead(const LeadTone& tone, const NoteCall& note, MixBus& bus) {
             // The onset is brighter and settles to the tone's cutoff: a soft pluck of the lead.
             const float t = static_cast<float>(n) / sr;
             filter.Set(tone.cutoffHz * (1.0f + 0.8f * std::exp(-t / 0.06f)), 0.75f, sr);
-            const float depth = tone.vibratoDepth * std::clamp((static_cast<float>(n) - vibratoDelay) / (0.3f * sr), 0.0f, 1.0f);
+            const float depth =
+                tone.vibratoDepth *
+                std::clamp((static_cast<float>(n) - vibratoDelay) / (0.3f * sr), 0.0f, 1.0f);
             const double wobble = 1.0 + depth * Sine(vibrato.phase);
             a.increment = static_cast<Phase>(baseA * wobble);
             b.increment = static_cast<Phase>(baseB * wobble);
@@ -67,11 +69,13 @@ void PlayLead(const LeadTone& tone, const NoteCall& note, MixBus& bus) {
         if (tone.sine != 0.0f) v += tone.sine * (Sine(pa) + Sine(pb));
         // The triangle runs a quarter cycle ahead so its peak falls inside the pulse's high part
         // (in phase, the two would partly cancel).
-        if (tone.triangle != 0.0f) v += tone.triangle * (TriangleWave(pa + kQuarter) + TriangleWave(pb + kQuarter));
+        if (tone.triangle != 0.0f)
+            v += tone.triangle * (TriangleWave(pa + kQuarter) + TriangleWave(pb + kQuarter));
         // A falling saw: a rising one would cancel the pulse's fundamental when both are mixed.
         if (tone.saw != 0.0f) v -= tone.saw * (SawWave(pa, dtA) + SawWave(pb, dtB));
         if (tone.pulse != 0.0f) {
-            v += tone.pulse * (PulseWave(pa, dtA, tone.pulseDuty, shift) + PulseWave(pb, dtB, tone.pulseDuty, shift));
+            v += tone.pulse * (PulseWave(pa, dtA, tone.pulseDuty, shift) +
+                               PulseWave(pb, dtB, tone.pulseDuty, shift));
         }
         const float out = gain * envelope.Next() * filter.Lowpass(0.5f * v);
         bus.dry[i] += out;
@@ -106,7 +110,8 @@ void PlayKeys(const KeysTone& tone, const NoteCall& note, MixBus& bus) {
     Phasor carrier, modulator;
     carrier.SetFrequency(note.hz, sr);
     modulator.SetFrequency(note.hz * tone.modulatorRatio, sr);
-    ExpDecay index(tone.brightnessTime, sr, std::clamp(tone.brightness, 0.0f, 3.0f));  // keeps the offset in int32
+    ExpDecay index(tone.brightnessTime, sr,
+                   std::clamp(tone.brightness, 0.0f, 3.0f));  // keeps the offset in int32
     const float gain = tone.level * note.velocity;
     for (size_t i = span.begin; i < span.end && !envelope.Faded(); ++i) {
         // The modulation index is in radians; 2^32 / (2 pi) turns it into a phase offset.
@@ -119,7 +124,8 @@ void PlayKeys(const KeysTone& tone, const NoteCall& note, MixBus& bus) {
     }
 }
 
-void PlayPadChord(const PadTone& tone, const NoteCall& note, const std::vector<float>& chordHz, MixBus& bus) {
+void PlayPadChord(const PadTone& tone, const NoteCall& note, const std::vector<float>& chordHz,
+                  MixBus& bus) {
     const float sr = bus.sampleRate;
     Adsr envelope(tone.envelope, sr, GateSamples(note, sr));
     const Span span = SpanOf(note, envelope, bus);

@@ -27,9 +27,9 @@ struct NoteCall {
 
 struct LeadTone {
     float sine = 0.0f, triangle = 0.5f, saw = 0.0f, pulse = 0.5f;  // waveform mix
-    float pulseDuty = 0.3f;     // 0.5 = square
-    float detuneCents = 6.0f;   // a second, slightly sharp oscillator for warmth
-    float cutoffHz = 2400.0f;   // low pass, settles here after a brighter onset
+    float pulseDuty = 0.3f;                                        // 0.5 = square
+    float detuneCents = 6.0f;     // a second, slightly sharp oscillator for warmth
+    float cutoffHz = 2400.0f;     // low pass, settles here after a brighter onset
     float vibratoDepth = 0.004f;  // fraction of the frequency; 0.004 is about 7 cents
     float vibratoHz = 5.2f;
     AdsrShape envelope{0.012f, 0.25f, 0.7f, 0.09f};
@@ -45,7 +45,7 @@ struct BassTone {
 // An electric-piano-like pluck: a sine carrier whose frequency modulation dies away.
 struct KeysTone {
     float modulatorRatio = 1.0f;
-    float brightness = 1.6f;     // starting modulation index; 1 .. 3
+    float brightness = 1.6f;       // starting modulation index; 1 .. 3
     float brightnessTime = 0.12f;  // seconds, time constant of its fall
     AdsrShape envelope{0.003f, 0.25f, 0.0f, 0.08f};
     float level = 0.16f, sendLevel = 0.4f;
@@ -63,6 +63,7 @@ void PlayBass(const BassTone& tone, const NoteCall& note, MixBus& bus);
 void PlayKeys(const KeysTone& tone, const NoteCall& note, MixBus& bus);
 // The pad plays whole chords: its notes share one envelope and one filter (both linear in the
 // notes), which is a third of the work of three separate voices. `note.hz` is ignored.
-void PlayPadChord(const PadTone& tone, const NoteCall& note, const std::vector<float>& chordHz, MixBus& bus);
+void PlayPadChord(const PadTone& tone, const NoteCall& note, const std::vector<float>& chordHz,
+                  MixBus& bus);
 
 }  // namespace soundgen

@@ -14,7 +14,8 @@ float Peak(const std::vector<float>& samples) {
     return peak;
 }
 
-void ApplyEdgeFades(std::vector<float>& samples, float sampleRate, float fadeInSec, float fadeOutSec) {
+void ApplyEdgeFades(std::vector<float>& samples, float sampleRate, float fadeInSec,
+                    float fadeOutSec) {
     const size_t n = samples.size();
     const size_t in = std::min(n, static_cast<size_t>(fadeInSec * sampleRate));
     const size_t out = std::min(n, static_cast<size_t>(fadeOutSec * sampleRate));
@@ -69,7 +70,8 @@ Biquad KShelf(double rate) {
 
 Biquad KHighPass(double rate) {
     const double fc = 38.13547087602444, q = 0.5003270373238773;
-    const double w = 2 * std::numbers::pi * fc / rate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
+    const double w = 2 * std::numbers::pi * fc / rate, alpha = std::sin(w) / (2 * q),
+                 c = std::cos(w);
     const double a0 = 1 + alpha;
     return {(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
 }
@@ -92,7 +94,8 @@ double ShortTermLoudness(const std::vector<float>& samples, int sampleRate) {
     return -0.691 + 10.0 * std::log10(loudest / static_cast<double>(window));
 }
 
-void NormaliseLoudness(std::vector<float>& samples, int sampleRate, float loudness, float peakCeilingDbfs) {
+void NormaliseLoudness(std::vector<float>& samples, int sampleRate, float loudness,
+                       float peakCeilingDbfs) {
     const double now = ShortTermLoudness(samples, sampleRate);
     const float peak = Peak(samples);
     if (!std::isfinite(now) || peak <= 0.0f) return;
@@ -109,15 +112,18 @@ PcmBuffer ToPcm(const std::vector<float>& samples, int sampleRate, int channels)
     pcm.samples.resize(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
         const float v = std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f;
-        pcm.samples[i] = static_cast<int16_t>(std::floor(v + 0.5f));  // round half up, same everywhere
+        pcm.samples[i] =
+            static_cast<int16_t>(std::floor(v + 0.5f));  // round half up, same everywhere
     }
     return pcm;
 }
 
 PcmBuffer Master(std::vector<float> mono, int sampleRate, const MasterSettings& settings) {
     ApplyEdgeFades(mono, static_cast<float>(sampleRate), settings.fadeInSec, settings.fadeOutSec);
-    if (std::isnan(settings.loudness)) NormalisePeak(mono, settings.peakDbfs);
-    else NormaliseLoudness(mono, sampleRate, settings.loudness, kLoudnessPeakCeilingDbfs);
+    if (std::isnan(settings.loudness))
+        NormalisePeak(mono, settings.peakDbfs);
+    else
+        NormaliseLoudness(mono, sampleRate, settings.loudness, kLoudnessPeakCeilingDbfs);
     return ToPcm(mono, sampleRate, 1);
 }
 

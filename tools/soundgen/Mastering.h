@@ -27,7 +27,8 @@ constexpr float kLoudnessPeakCeilingDbfs = -1.0f;
 float Peak(const std::vector<float>& samples);
 
 // Shapes the first and last samples with half-cosine ramps from and to exact zero.
-void ApplyEdgeFades(std::vector<float>& samples, float sampleRate, float fadeInSec, float fadeOutSec);
+void ApplyEdgeFades(std::vector<float>& samples, float sampleRate, float fadeInSec,
+                    float fadeOutSec);
 
 // Scales so that the peak sits at `peakDbfs`. A silent buffer is left as it is.
 void NormalisePeak(std::vector<float>& samples, float peakDbfs);
@@ -38,7 +39,8 @@ void NormalisePeak(std::vector<float>& samples, float peakDbfs);
 double ShortTermLoudness(const std::vector<float>& samples, int sampleRate);
 
 // Scales to the target loudness, but never lifts the peak above `peakCeilingDbfs`.
-void NormaliseLoudness(std::vector<float>& samples, int sampleRate, float loudness, float peakCeilingDbfs);
+void NormaliseLoudness(std::vector<float>& samples, int sampleRate, float loudness,
+                       float peakCeilingDbfs);
 
 // Rounds -1..1 floats to 16-bit samples (values beyond full scale are held at it).
 PcmBuffer ToPcm(const std::vector<float>& samples, int sampleRate, int channels);

@@ -74,7 +74,8 @@ std::vector<ThemeNote> Ornament(const std::vector<ThemeNote>& notes, Rng& rng, i
     for (size_t i = 0; i < notes.size(); ++i) {
         const ThemeNote& n = notes[i];
         const bool quarter = std::fabs(n.beats - 1.0) < 1e-6 && OnBeat(n.beat);
-        const bool eighthPair = i + 1 < notes.size() && std::fabs(n.beats - 0.5) < 1e-6 && OnBeat(n.beat) &&
+        const bool eighthPair = i + 1 < notes.size() && std::fabs(n.beats - 0.5) < 1e-6 &&
+                                OnBeat(n.beat) &&
                                 std::fabs(notes[i + 1].beat - n.beat - 0.5) < 1e-6 &&
                                 std::fabs(notes[i + 1].beats - 0.5) < 1e-6;
         if (quarter && rng.Chance(chance)) {
@@ -137,7 +138,8 @@ Theme MakeTheme(Rng& rng, float density, int startDegree) {
     return theme;
 }
 
-void WritePhrase(const Theme& theme, const PhraseContext& context, Rng& rng, std::vector<Note>& out) {
+void WritePhrase(const Theme& theme, const PhraseContext& context, Rng& rng,
+                 std::vector<Note>& out) {
     const int units = context.bars / 2;
     const int lo = context.lowestDegree, hi = context.highestDegree;
     int previous = theme.startDegree;
@@ -171,9 +173,11 @@ void WritePhrase(const Theme& theme, const PhraseContext& context, Rng& rng, std
             if (cadence && i + 1 == notes.size()) {
                 degree = CadenceDegree(previous, chord, lo, hi);
             } else if (i == 0) {
-                degree = Fit(Reflect(start, lo, hi), previous, 0, IsStrongBeat(inBar), chord, lo, hi);
+                degree =
+                    Fit(Reflect(start, lo, hi), previous, 0, IsStrongBeat(inBar), chord, lo, hi);
             } else {
-                degree = Fit(Reflect(previous + n.step, lo, hi), previous, n.step, IsStrongBeat(inBar), chord, lo, hi);
+                degree = Fit(Reflect(previous + n.step, lo, hi), previous, n.step,
+                             IsStrongBeat(inBar), chord, lo, hi);
             }
             previous = degree;
             Note note;

@@ -26,15 +26,16 @@ struct Theme {
 Theme MakeTheme(Rng& rng, float density, int startDegree);
 
 struct PhraseContext {
-    int tonicMidi;                  // the lead's key
-    double startBeat;               // where the phrase begins in the song
-    const int* chordRoots;          // chord root of each of the phrase's bars
-    int bars;                       // 4 or 8
-    int variation;                  // 0 first hearing; higher values ornament more
+    int tonicMidi;                    // the lead's key
+    double startBeat;                 // where the phrase begins in the song
+    const int* chordRoots;            // chord root of each of the phrase's bars
+    int bars;                         // 4 or 8
+    int variation;                    // 0 first hearing; higher values ornament more
     int lowestDegree, highestDegree;  // the lead's range in scale degrees
 };
 
 // Appends the phrase's notes to `out`. The last note lands on a tone of the last bar's chord.
-void WritePhrase(const Theme& theme, const PhraseContext& context, Rng& rng, std::vector<Note>& out);
+void WritePhrase(const Theme& theme, const PhraseContext& context, Rng& rng,
+                 std::vector<Note>& out);
 
 }  // namespace soundgen

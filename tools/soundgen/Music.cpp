@@ -23,8 +23,9 @@ TrackDesign SunnyGreen() {
     t.song.bpm = 112.0;
     t.song.seed = 0x5EED0001ull;
     t.song.sections = {
-        {K::Intro, 4, {0, 3, 0, 4}, 0, 0},  {K::Verse, 8, {0, 4, 5, 3}, 0, 0}, {K::Chorus, 8, {0, 5, 3, 4}, 1, 0},
-        {K::Verse, 8, {0, 4, 5, 3}, 0, 1},  {K::Chorus, 8, {0, 5, 3, 4}, 1, 1}, {K::Outro, 2, {3, 4, 3, 4}, 0, 0},
+        {K::Intro, 4, {0, 3, 0, 4}, 0, 0},  {K::Verse, 8, {0, 4, 5, 3}, 0, 0},
+        {K::Chorus, 8, {0, 5, 3, 4}, 1, 0}, {K::Verse, 8, {0, 4, 5, 3}, 0, 1},
+        {K::Chorus, 8, {0, 5, 3, 4}, 1, 1}, {K::Outro, 2, {3, 4, 3, 4}, 0, 0},
     };
     t.lead.triangle = 0.5f;
     t.lead.pulse = 0.45f;
@@ -41,8 +42,9 @@ TrackDesign LazyBreeze() {
     t.song.bpm = 92.0;
     t.song.seed = 0x5EED0002ull;
     t.song.sections = {
-        {K::Intro, 2, {0, 3, 0, 3}, 0, 0},  {K::Verse, 8, {0, 2, 3, 4}, 0, 0}, {K::Chorus, 8, {3, 4, 0, 5}, 1, 0},
-        {K::Bridge, 4, {1, 4, 0, 4}, 2, 0}, {K::Chorus, 8, {3, 4, 0, 5}, 1, 1}, {K::Outro, 1, {4, 4, 4, 4}, 0, 0},
+        {K::Intro, 2, {0, 3, 0, 3}, 0, 0},  {K::Verse, 8, {0, 2, 3, 4}, 0, 0},
+        {K::Chorus, 8, {3, 4, 0, 5}, 1, 0}, {K::Bridge, 4, {1, 4, 0, 4}, 2, 0},
+        {K::Chorus, 8, {3, 4, 0, 5}, 1, 1}, {K::Outro, 1, {4, 4, 4, 4}, 0, 0},
     };
     t.lead = LeadTone{};
     t.lead.sine = 0.7f;
@@ -69,8 +71,9 @@ TrackDesign HappyHop() {
     t.song.bpm = 128.0;
     t.song.seed = 0x5EED0003ull;
     t.song.sections = {
-        {K::Intro, 4, {0, 3, 0, 4}, 0, 0},  {K::Verse, 8, {0, 3, 5, 4}, 0, 0}, {K::Chorus, 8, {0, 4, 3, 4}, 1, 0},
-        {K::Bridge, 8, {5, 3, 1, 4}, 2, 0}, {K::Chorus, 8, {0, 4, 3, 4}, 1, 2}, {K::Outro, 2, {3, 4, 3, 4}, 0, 0},
+        {K::Intro, 4, {0, 3, 0, 4}, 0, 0},  {K::Verse, 8, {0, 3, 5, 4}, 0, 0},
+        {K::Chorus, 8, {0, 4, 3, 4}, 1, 0}, {K::Bridge, 8, {5, 3, 1, 4}, 2, 0},
+        {K::Chorus, 8, {0, 4, 3, 4}, 1, 2}, {K::Outro, 2, {3, 4, 3, 4}, 0, 0},
     };
     t.lead.triangle = 0.0f;
     t.lead.saw = 0.35f;
@@ -97,7 +100,8 @@ template <typename Play>
 void PlayPart(const std::vector<Note>& notes, const PartTiming& timing, Rng& rng, Play play) {
     for (const Note& n : notes) {
         const double start = n.beat * timing.secondsPerBeat + timing.jitterSec * rng.Bipolar();
-        play(NoteCall{start, n.beats * timing.secondsPerBeat, MidiToHz(static_cast<float>(n.midi)), n.velocity});
+        play(NoteCall{start, n.beats * timing.secondsPerBeat, MidiToHz(static_cast<float>(n.midi)),
+                      n.velocity});
     }
 }
 
@@ -108,7 +112,8 @@ void AddUpsampled(const std::vector<float>& slow, std::vector<float>& out) {
         const size_t at = 2 * i;
         if (at >= out.size()) break;
         out[at] += slow[i];
-        if (at + 1 < out.size()) out[at + 1] += 0.5f * (slow[i] + (i + 1 < slow.size() ? slow[i + 1] : 0.0f));
+        if (at + 1 < out.size())
+            out[at + 1] += 0.5f * (slow[i] + (i + 1 < slow.size() ? slow[i + 1] : 0.0f));
     }
 }
 
@@ -136,18 +141,24 @@ PcmBuffer RenderTrack(const TrackDesign& design) {
     MixBus slow{slowDry, slowSend, sr / 2.0f};
     Rng rng(design.song.seed ^ 0xA11CEull);
 
-    PlayPart(score.lead, {spb, 0.004f}, rng, [&](const NoteCall& c) { PlayLead(design.lead, c, bus); });
-    PlayPart(score.bass, {spb, 0.002f}, rng, [&](const NoteCall& c) { PlayBass(design.bass, c, slow); });
-    PlayPart(score.keys, {spb, 0.004f}, rng, [&](const NoteCall& c) { PlayKeys(design.keys, c, slow); });
+    PlayPart(score.lead, {spb, 0.004f}, rng,
+             [&](const NoteCall& c) { PlayLead(design.lead, c, bus); });
+    PlayPart(score.bass, {spb, 0.002f}, rng,
+             [&](const NoteCall& c) { PlayBass(design.bass, c, slow); });
+    PlayPart(score.keys, {spb, 0.004f}, rng,
+             [&](const NoteCall& c) { PlayKeys(design.keys, c, slow); });
     // Pad notes that start together with the same length are one chord.
     for (size_t i = 0; i < score.pad.size();) {
         std::vector<float> chord;
         size_t j = i;
-        for (; j < score.pad.size() && score.pad[j].beat == score.pad[i].beat && score.pad[j].beats == score.pad[i].beats; ++j) {
+        for (; j < score.pad.size() && score.pad[j].beat == score.pad[i].beat &&
+               score.pad[j].beats == score.pad[i].beats;
+             ++j) {
             chord.push_back(MidiToHz(static_cast<float>(score.pad[j].midi)));
         }
         const Note& n = score.pad[i];
-        PlayPadChord(design.pad, NoteCall{n.beat * spb, n.beats * spb, 0.0f, n.velocity}, chord, slow);
+        PlayPadChord(design.pad, NoteCall{n.beat * spb, n.beats * spb, 0.0f, n.velocity}, chord,
+                     slow);
         i = j;
     }
     DrumKit kit(sr, design.song.seed ^ 0xD2D2ull);
@@ -165,7 +176,8 @@ PcmBuffer RenderTrack(const TrackDesign& design) {
     for (size_t i = 0; i < wet.size(); ++i) slowDry[i] += design.reverbLevel * wet[i];
     AddUpsampled(slowDry, dry);
 
-    OnePoleHighpass rumble;  // nothing useful lives below 30 Hz; removing it also removes any offset
+    OnePoleHighpass
+        rumble;  // nothing useful lives below 30 Hz; removing it also removes any offset
     rumble.SetCutoff(30.0f, sr);
     for (float& v : dry) v = rumble.Process(v);
     return Master(std::move(dry), kMusicSampleRate, {-9.0f, 0.02f, design.fadeOutSec});

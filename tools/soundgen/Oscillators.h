@@ -56,7 +56,8 @@ inline float PhaseUnit(Phase p) { return static_cast<float>(p >> 8) * (1.0f / 16
 inline float Sine(Phase p) {
     constexpr int kFracBits = 32 - detail::kSineTableBits;
     const uint32_t index = p >> kFracBits;
-    const float frac = static_cast<float>(p & ((1u << kFracBits) - 1u)) * (1.0f / static_cast<float>(1u << kFracBits));
+    const float frac = static_cast<float>(p & ((1u << kFracBits) - 1u)) *
+                       (1.0f / static_cast<float>(1u << kFracBits));
     const float a = detail::kSineTable[index];
     const float b = detail::kSineTable[index + 1];
     return a + (b - a) * frac;

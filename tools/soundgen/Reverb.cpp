@@ -9,7 +9,8 @@ namespace {
 
 class Comb {
 public:
-    Comb(size_t length, float feedback, float damping) : buffer_(length, 0.0f), feedback_(feedback), damping_(damping) {}
+    Comb(size_t length, float feedback, float damping)
+        : buffer_(length, 0.0f), feedback_(feedback), damping_(damping) {}
     float Process(float x) {
         const float y = buffer_[pos_];
         store_ = y * (1.0f - damping_) + store_ * damping_;
@@ -41,10 +42,13 @@ private:
 
 }  // namespace
 
-std::vector<float> Reverberate(const std::vector<float>& input, float sampleRate, const ReverbSettings& settings) {
+std::vector<float> Reverberate(const std::vector<float>& input, float sampleRate,
+                               const ReverbSettings& settings) {
     // Mutually prime lengths (tuned at 44.1 kHz) so the combs' echoes do not line up.
     const float scale = sampleRate / 44100.0f;
-    auto len = [scale](int samples) { return static_cast<size_t>(static_cast<float>(samples) * scale) + 1; };
+    auto len = [scale](int samples) {
+        return static_cast<size_t>(static_cast<float>(samples) * scale) + 1;
+    };
     std::array<Comb, 4> combs = {Comb(len(1116), settings.roomSize, settings.damping),
                                  Comb(len(1188), settings.roomSize, settings.damping),
                                  Comb(len(1277), settings.roomSize, settings.damping),
@@ -53,7 +57,8 @@ std::vector<float> Reverberate(const std::vector<float>& input, float sampleRate
     std::vector<float> out(input.size(), 0.0f);
     for (size_t i = 0; i < input.size(); ++i) {
         const float x = input[i] * 0.25f;
-        float y = combs[0].Process(x) + combs[1].Process(x) + combs[2].Process(x) + combs[3].Process(x);
+        float y =
+            combs[0].Process(x) + combs[1].Process(x) + combs[2].Process(x) + combs[3].Process(x);
         y = allPasses[0].Process(y);
         y = allPasses[1].Process(y);
         out[i] = y;

@@ -12,6 +12,7 @@ struct ReverbSettings {
 };
 
 // Returns the wet signal of `input` (same length).
-std::vector<float> Reverberate(const std::vector<float>& input, float sampleRate, const ReverbSettings& settings);
+std::vector<float> Reverberate(const std::vector<float>& input, float sampleRate,
+                               const ReverbSettings& settings);
 
 }  // namespace soundgen

@@ -23,9 +23,10 @@ struct DrumHit {
 
 struct Score {
     double bpm = 120.0;
-    int tonicMidi = 60;            // the key's tonic in the lead's register
+    int tonicMidi = 60;  // the key's tonic in the lead's register
     int beatsPerBar = 4;
-    std::vector<int> chordRoots;   // scale degree (0..6) of each bar's chord; the last bar is the final chord
+    std::vector<int>
+        chordRoots;  // scale degree (0..6) of each bar's chord; the last bar is the final chord
     std::vector<Note> lead, bass, keys, pad;
     std::vector<DrumHit> drums;
 

@@ -22,7 +22,9 @@ void PutTag(std::vector<uint8_t>& out, const char* tag) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
 }
 
-uint32_t GetU16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
+uint32_t GetU16(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8);
+}
 uint32_t GetU32(const uint8_t* p) { return GetU16(p) | (GetU16(p + 2) << 16); }
 bool TagIs(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
@@ -81,7 +83,8 @@ bool WriteWavFile(const std::filesystem::path& path, const PcmBuffer& pcm, std::
             error = "cannot open " + temp.string() + " for writing";
             return false;
         }
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         file.close();
         if (!file) {
             error = "cannot write " + temp.string() + " (disk full?)";
@@ -99,7 +102,9 @@ bool WriteWavFile(const std::filesystem::path& path, const PcmBuffer& pcm, std::
 }
 
 WavDecodeResult DecodeWav(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() < 12) return Fail("file too short for a RIFF header (" + std::to_string(bytes.size()) + " bytes)");
+    if (bytes.size() < 12)
+        return Fail("file too short for a RIFF header (" + std::to_string(bytes.size()) +
+                    " bytes)");
     const uint8_t* base = bytes.data();
     if (!TagIs(base, "RIFF") || !TagIs(base + 8, "WAVE")) return Fail("not a RIFF/WAVE file");
 
@@ -111,34 +116,42 @@ WavDecodeResult DecodeWav(const std::vector<uint8_t>& bytes) {
         const uint32_t size = GetU32(chunk + 4);
         const size_t bodyStart = pos + 8;
         if (size > bytes.size() - bodyStart) {
-            return Fail("chunk '" + std::string(reinterpret_cast<const char*>(chunk), 4) + "' claims " +
-                        std::to_string(size) + " bytes but only " + std::to_string(bytes.size() - bodyStart) +
-                        " remain");
+            return Fail("chunk '" + std::string(reinterpret_cast<const char*>(chunk), 4) +
+                        "' claims " + std::to_string(size) + " bytes but only " +
+                        std::to_string(bytes.size() - bodyStart) + " remain");
         }
         const uint8_t* body = base + bodyStart;
         if (TagIs(chunk, "fmt ")) {
-            if (size < 16) return Fail("format chunk too short (" + std::to_string(size) + " bytes)");
+            if (size < 16)
+                return Fail("format chunk too short (" + std::to_string(size) + " bytes)");
             const uint32_t format = GetU16(body);
             channels = GetU16(body + 2);
             rate = GetU32(body + 4);
             blockAlign = GetU16(body + 12);
             bits = GetU16(body + 14);
             if (format != 1) return Fail("not PCM (format tag " + std::to_string(format) + ")");
-            if (bits != 16) return Fail("not 16-bit (" + std::to_string(bits) + " bits per sample)");
-            if (channels < 1 || channels > 2) return Fail("unsupported channel count " + std::to_string(channels));
+            if (bits != 16)
+                return Fail("not 16-bit (" + std::to_string(bits) + " bits per sample)");
+            if (channels < 1 || channels > 2)
+                return Fail("unsupported channel count " + std::to_string(channels));
             if (rate == 0) return Fail("sample rate is 0");
-            if (blockAlign != channels * 2) return Fail("block alignment " + std::to_string(blockAlign) + " does not match the channels");
+            if (blockAlign != channels * 2)
+                return Fail("block alignment " + std::to_string(blockAlign) +
+                            " does not match the channels");
             haveFormat = true;
         } else if (TagIs(chunk, "data")) {
             if (!haveFormat) return Fail("data chunk before the format chunk");
-            if (size % blockAlign != 0) return Fail("data size " + std::to_string(size) + " is not a whole number of frames");
+            if (size % blockAlign != 0)
+                return Fail("data size " + std::to_string(size) +
+                            " is not a whole number of frames");
             WavDecodeResult r;
             r.ok = true;
             r.pcm.sampleRate = static_cast<int>(rate);
             r.pcm.channels = static_cast<int>(channels);
             r.pcm.samples.resize(size / 2);
             for (size_t i = 0; i < r.pcm.samples.size(); ++i) {
-                r.pcm.samples[i] = static_cast<int16_t>(static_cast<uint16_t>(GetU16(body + 2 * i)));
+                r.pcm.samples[i] =
+                    static_cast<int16_t>(static_cast<uint16_t>(GetU16(body + 2 * i)));
             }
             return r;
         }
@@ -153,7 +166,8 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path, std::strin
         error = "cannot open " + path.string();
         return {};
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
     if (file.bad()) {
         error = "cannot read " + path.string();
         return {};

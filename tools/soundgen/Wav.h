@@ -16,8 +16,12 @@ struct PcmBuffer {
     int channels = 1;        // 1 (mono) or 2 (stereo, left first)
     std::vector<int16_t> samples;
 
-    size_t Frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
-    double Seconds() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }
+    size_t Frames() const {
+        return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+    }
+    double Seconds() const {
+        return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0;
+    }
 };
 
 // The complete file: RIFF header, "fmt " chunk (PCM, 16 bit) and "data" chunk.

@@ -20,10 +20,16 @@ int main(int argc, char** argv) {
         for (const auto& entry : soundgen::Catalogue()) made.insert(entry.path);
         if (expected != made) {
             for (const auto& p : made) {
-                if (!expected.count(p)) std::fprintf(stderr, "soundgen: error: %s is generated but not declared by the build\n", p.c_str());
+                if (!expected.count(p))
+                    std::fprintf(stderr,
+                                 "soundgen: error: %s is generated but not declared by the build\n",
+                                 p.c_str());
             }
             for (const auto& p : expected) {
-                if (!made.count(p)) std::fprintf(stderr, "soundgen: error: the build expects %s, which is not generated\n", p.c_str());
+                if (!made.count(p))
+                    std::fprintf(stderr,
+                                 "soundgen: error: the build expects %s, which is not generated\n",
+                                 p.c_str());
             }
             return 1;
         }
@@ -35,10 +41,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "soundgen: error: %s\n", error.c_str());
         return 1;
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - begin)
+                        .count();
     for (const auto& clip : written) {
-        std::printf("soundgen: %-20s %7.3f s %9zu bytes\n", clip.path.c_str(), clip.seconds, clip.bytes);
+        std::printf("soundgen: %-20s %7.3f s %9zu bytes\n", clip.path.c_str(), clip.seconds,
+                    clip.bytes);
     }
-    std::printf("soundgen: wrote %zu clips to %s in %lld ms\n", written.size(), argv[1], static_cast<long long>(ms));
+    std::printf("soundgen: wrote %zu clips to %s in %lld ms\n", written.size(), argv[1],
+                static_cast<long long>(ms));
     return 0;
 }
