@@ -16,10 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (why.empty()) __builtin_trap();  // a refusal must say why
         return 0;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec loaded;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1, &spec, &samples,
+    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1, &loaded, &samples,
                        &length))
         SDL_FreeWAV(samples);
     return 0;

@@ -133,17 +133,17 @@ private:
     // keeps the converter's working buffer, several times the sound: the three music tracks held
     // 150 MB that way.) The file's bytes are let go before converting.
     Mix_Chunk* DecodeWav(std::string& bytes, std::string& why) {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec loaded;
         Uint8* samples = nullptr;
         Uint32 sampleBytes = 0;
         if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
-                            &spec, &samples, &sampleBytes)) {
+                            &loaded, &samples, &sampleBytes)) {
             why = SDL_GetError();
             return nullptr;
         }
         std::string().swap(bytes);
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format_,
+        if (SDL_BuildAudioCVT(&cvt, loaded.format, loaded.channels, loaded.freq, format_,
                               static_cast<Uint8>(speakers_), frequency_) < 0) {
             why = SDL_GetError();
             SDL_FreeWAV(samples);

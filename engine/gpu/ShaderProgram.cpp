@@ -7,6 +7,16 @@
 namespace engine {
 namespace {
 
+// The driver's message for a shader or program that failed, through its pair of GL queries.
+template <typename GetParam, typename GetLog>
+std::string InfoLog(GLuint id, GetParam getParam, GetLog getLog) {
+    GLint len = 0;
+    getParam(id, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1), '\0');
+    getLog(id, len, nullptr, log.data());
+    return log.data();
+}
+
 GLuint Compile(const std::string& name, GLenum kind, const char* source) {
     GLuint s = glCreateShader(kind);
     const char* parts[2] = {ShaderProgram::VersionLine(), source};
@@ -15,13 +25,9 @@ GLuint Compile(const std::string& name, GLenum kind, const char* source) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1), '\0');
-        glGetShaderInfoLog(s, len, nullptr, log.data());
         Log::Error("GL program \"" + name + "\": its " +
                    (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                   " shader does not compile: " + log.data());
+                   " shader does not compile: " + InfoLog(s, glGetShaderiv, glGetShaderInfoLog));
         glDeleteShader(s);
         return 0;
     }
@@ -52,11 +58,8 @@ bool ShaderProgram::Build(const std::string& name, const char* vertexSource,
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1), '\0');
-        glGetProgramInfoLog(p, len, nullptr, log.data());
-        Log::Error("GL program \"" + name + "\" does not link: " + log.data());
+        Log::Error("GL program \"" + name +
+                   "\" does not link: " + InfoLog(p, glGetProgramiv, glGetProgramInfoLog));
         glDeleteProgram(p);
         return false;
     }
