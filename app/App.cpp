@@ -88,6 +88,15 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
             Log::Error(parsed.error);
             return 2;
         }
+        // A picture the caller waits for that the run will never reach is refused up front.
+        if (options.frames) {
+            const std::string late =
+                ScreenshotPastLastFrame(parsed.events, *options.frames, options.inputFile);
+            if (!late.empty()) {
+                Log::Error(late + " (--frames " + std::to_string(*options.frames) + ")");
+                return 2;
+            }
+        }
         script = ScriptedInput(std::move(parsed.events), options.inputFile);
     }
 
@@ -182,6 +191,10 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
             modules.pendingScreenshots.push_back(options.screenshotFile);
             engine.Frame();
         }
+    }
+    for (const std::string& missed : script.ScreenshotsNotTaken()) {
+        Log::Error(missed);
+        screenshotFailed = true;
     }
     engine.NotifyApplicationQuit();
     FinishGameHooks(modules);

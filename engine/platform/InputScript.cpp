@@ -202,6 +202,26 @@ ScriptParseResult LoadInputScript(const std::string& path) {
     return ParseInputScript(text, Printable(path));
 }
 
+std::string ScreenshotPastLastFrame(const std::vector<ScriptEvent>& events, int64_t frameCount,
+                                    std::string_view sourceName) {
+    for (const ScriptEvent& e : events)
+        if (e.kind == ScriptEventKind::Screenshot && e.frame >= frameCount)
+            return std::string(sourceName) + ":" + std::to_string(e.line) +
+                   ": screenshot at frame " + std::to_string(e.frame) +
+                   " comes after the run's last frame, " + std::to_string(frameCount - 1);
+    return {};
+}
+
+std::vector<std::string> ScriptedInput::ScreenshotsNotTaken() const {
+    std::vector<std::string> out;
+    for (size_t i = next_; i < events_.size(); ++i)
+        if (events_[i].kind == ScriptEventKind::Screenshot)
+            out.push_back(source_ + ":" + std::to_string(events_[i].line) +
+                          ": screenshot at frame " + std::to_string(events_[i].frame) +
+                          " was not taken: the run ended first");
+    return out;
+}
+
 ScriptedInput::ScriptedInput(std::vector<ScriptEvent> events, std::string sourceName)
     : events_(std::move(events)), source_(std::move(sourceName)) {
     // Parsed scripts come sorted; events built by hand may not.

@@ -64,6 +64,11 @@ ScriptParseResult ParseInputScript(std::string_view text, std::string_view sourc
 // Reads and parses a file; a file that cannot be read is an error too.
 ScriptParseResult LoadInputScript(const std::string& path);
 
+// For a run of `frameCount` frames (0 .. frameCount-1): the first screenshot scripted at or after
+// frameCount, as "<source>:<line>: ..."; empty when every one falls inside the run.
+std::string ScreenshotPastLastFrame(const std::vector<ScriptEvent>& events, int64_t frameCount,
+                                    std::string_view sourceName);
+
 // Finds the centre of the shown widget at a scene path, in window pixels from the top-left;
 // nullopt when there is none. The engine supplies it; the script only knows the path.
 using ClickResolver = std::function<std::optional<Vector2>(std::string_view path)>;
@@ -94,6 +99,8 @@ public:
     // Every event, follow-ups included, has been played.
     bool Finished() const { return next_ >= events_.size() && followUps_.empty(); }
     bool Empty() const { return events_.empty(); }
+    // One message per screenshot not yet played, for a run that has ended (a quit came first).
+    std::vector<std::string> ScreenshotsNotTaken() const;
 
 private:
     // The second half of a tap, click or key, due the frame after its first half.

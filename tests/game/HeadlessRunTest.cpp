@@ -190,7 +190,7 @@ TEST(HeadlessRun, GarbageSaveFileIsMovedAsideAndTheRunGoesOn) {
     fs::remove_all(dir);
 }
 
-TEST(HeadlessRun, BadCommandLinesAndScriptsStopBeforeTheFirstFrame) {
+TEST(HeadlessRun, BadCommandLinesAndScriptsAreRefusedWithTheReason) {
     fs::path dir = TempDir("bad");
     {
         std::ofstream s(dir / "bad.input");
@@ -202,12 +202,39 @@ TEST(HeadlessRun, BadCommandLinesAndScriptsStopBeforeTheFirstFrame) {
     EXPECT_NE(script.output.find("bad.input:2:"), std::string::npos) << script.output;
     EXPECT_FALSE(fs::exists(dir / "prefs.sqlite")) << "nothing ran";
 
+    // Frames count from 0, so a 10-frame run's last picture can be taken on frame 9.
+    {
+        std::ofstream s(dir / "late.input");
+        s << "9 screenshot " << (dir / "in.png").string() << "\n10 screenshot "
+          << (dir / "late.png").string() << "\n";
+    }
+    ProcessResult late = RunGame("--headless --frames 10 --data-dir " + dir.string() + " --input " +
+                                 (dir / "late.input").string());
+    EXPECT_EQ(late.code, 2);
+    EXPECT_NE(late.output.find("late.input:2: screenshot at frame 10 comes after the run's last "
+                               "frame, 9 (--frames 10)"),
+              std::string::npos)
+        << late.output;
+    EXPECT_FALSE(fs::exists(dir / "prefs.sqlite")) << "nothing ran";
+
     ProcessResult option = RunGame("--frames ten");
     EXPECT_EQ(option.code, 2);
     EXPECT_NE(option.output.find("--frames"), std::string::npos);
     ProcessResult version = RunGame("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.output, "1.8\n");
+    {
+        std::ofstream s(dir / "quit.input");
+        s << "1 quit\n5 screenshot " << (dir / "never.png").string() << "\n";
+    }
+    ProcessResult quit = RunGame("--headless --frames 10 --scene start --data-dir " + dir.string() +
+                                 " --input " + (dir / "quit.input").string());
+    EXPECT_EQ(quit.code, 3) << "a picture asked for and not written is a failure";
+    EXPECT_NE(quit.output.find("quit.input:2: screenshot at frame 5 was not taken"),
+              std::string::npos)
+        << quit.output;
+    EXPECT_FALSE(fs::exists(dir / "never.png"));
+
     ProcessResult scene =
         RunGame("--headless --frames 5 --data-dir " + dir.string() + " --scene nowhere");
     EXPECT_EQ(scene.code, 1);
