@@ -97,6 +97,7 @@ void MainScript::ActivateLevel(int level) {
         bool one = level == 1;
         aimObjObj->SetActive(true);
         ballMesh->SetActive(true);
+        teeMatObj->SetActive(true);
         holeCoverForMenuObj->SetActive(false);
         holeCoverForLevel1Obj->SetActive(one);
         levelCol_1HoleObj->SetActive(one);
@@ -106,6 +107,7 @@ void MainScript::ActivateLevel(int level) {
     }
     aimObjObj->SetActive(false);
     ballMesh->SetActive(false);
+    teeMatObj->SetActive(false);
     holeCoverForMenuObj->SetActive(true);
     holeCoverForLevel1Obj->SetActive(true);
 }

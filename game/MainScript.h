@@ -125,6 +125,9 @@ public:
     engine::Transform* ballPose = nullptr;
     engine::RigidBody* ballBody = nullptr;
     engine::GameObject* ballMesh = nullptr;
+    // The mat the ball rests on at the tee: shown and hidden with the ball, so no bare mat
+    // lies under the menus.
+    engine::GameObject* teeMatObj = nullptr;
     engine::TrailRenderer* trailComponent = nullptr;
     engine::GameObject* cameraObjObj = nullptr;
     engine::Transform* cameraObjPose = nullptr;

@@ -153,6 +153,7 @@ std::vector<ScenePath> BuildTable() {
         Keep(S::Course, "LevelParent/Ball", &M::ballPose),
         Keep(S::Course, "LevelParent/Ball", &M::ballBody),
         Keep(S::Course, "LevelParent/Ball/ballMesh", &M::ballMesh),
+        Keep(S::Course, "LevelParent/Green/Tee", &M::teeMatObj),
         Keep(S::Course, "LevelParent/Ball/trail", &M::trailComponent),
         Keep(S::Course, "Camera", &M::cameraObjObj),
         Keep(S::Course, "Camera", &M::cameraObjPose),

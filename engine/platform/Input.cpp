@@ -24,26 +24,27 @@ void InputState::BeginFrame() {
 }
 
 namespace {
-void PlacePointer(PointerState& p, Vector2 topLeft, float screenHeight) {
+void PlacePointer(PointerState& p, Vector2 topLeft, float screenHeight, PointerKind kind) {
     p.positionTopLeft = topLeft;
     p.position = {topLeft.x, screenHeight - topLeft.y};
+    p.kind = kind;
 }
 }  // namespace
 
-void InputState::PressPointer(Vector2 topLeft, float screenHeight) {
-    PlacePointer(pointer, topLeft, screenHeight);
+void InputState::PressPointer(Vector2 topLeft, float screenHeight, PointerKind kind) {
+    PlacePointer(pointer, topLeft, screenHeight, kind);
     if (!pointer.held) {
         pointer.held = true;
         pointer.pressed = true;
     }
 }
 
-void InputState::MovePointer(Vector2 topLeft, float screenHeight) {
-    PlacePointer(pointer, topLeft, screenHeight);
+void InputState::MovePointer(Vector2 topLeft, float screenHeight, PointerKind kind) {
+    PlacePointer(pointer, topLeft, screenHeight, kind);
 }
 
-void InputState::ReleasePointer(Vector2 topLeft, float screenHeight) {
-    PlacePointer(pointer, topLeft, screenHeight);
+void InputState::ReleasePointer(Vector2 topLeft, float screenHeight, PointerKind kind) {
+    PlacePointer(pointer, topLeft, screenHeight, kind);
     if (pointer.held) {
         pointer.held = false;
         pointer.released = true;

@@ -26,11 +26,18 @@ struct KeyState {
     bool up = false;    // went up this frame
 };
 
+// What drives the primary pointer. A mouse stays over whatever it points at between clicks; a
+// finger lifted from the screen points at nothing.
+enum class PointerKind : uint8_t { Mouse, Touch };
+
 // The primary pointer: the left mouse button or the first finger on the screen.
 struct PointerState {
     bool held = false;
-    bool pressed = false;   // went down this frame
-    bool released = false;  // went up this frame
+    bool pressed = false;                   // went down this frame
+    bool released = false;                  // went up this frame
+    PointerKind kind = PointerKind::Mouse;  // of the last event that placed it
+    // Nothing is under a finger that is off the screen (a mouse is always somewhere).
+    bool PointsAtNothing() const { return kind == PointerKind::Touch && !held && !released; }
     // Pixels from the bottom-left corner of the drawable (x right, y up).
     Vector2 position;
     // The same point in pixels from the top-left corner (y down), as widgets lay themselves out.
@@ -70,9 +77,9 @@ struct InputState {
 
     // Pointer changes at a point given in pixels from the top-left; `screenHeight` (pixels) turns
     // it into the bottom-left form. A press while held, or a release while not held, only moves.
-    void PressPointer(Vector2 topLeft, float screenHeight);
-    void MovePointer(Vector2 topLeft, float screenHeight);
-    void ReleasePointer(Vector2 topLeft, float screenHeight);
+    void PressPointer(Vector2 topLeft, float screenHeight, PointerKind kind = PointerKind::Mouse);
+    void MovePointer(Vector2 topLeft, float screenHeight, PointerKind kind = PointerKind::Mouse);
+    void ReleasePointer(Vector2 topLeft, float screenHeight, PointerKind kind = PointerKind::Mouse);
 
     // `repeat` marks the keyboard's auto-repeat: it counts as another Backspace, never as a new
     // down edge.

@@ -247,7 +247,7 @@ ScriptFrameRequests ScriptedInput::Apply(int64_t frameIndex, InputState& state, 
             if (f.isKey) {
                 state.ReleaseKey(f.key);
             } else {
-                state.ReleasePointer(f.point, windowHeight);
+                state.ReleasePointer(f.point, windowHeight, PointerKind::Touch);
             }
         } else {
             Play(events_[next_++], state, windowHeight, resolveClick, out);
@@ -262,7 +262,7 @@ void ScriptedInput::Play(const ScriptEvent& e, InputState& state, float windowHe
         case ScriptEventKind::Press: state.PressPointer(e.point, windowHeight); break;
         case ScriptEventKind::Release: state.ReleasePointer(e.point, windowHeight); break;
         case ScriptEventKind::Tap:
-            state.PressPointer(e.point, windowHeight);
+            state.PressPointer(e.point, windowHeight, PointerKind::Touch);
             followUps_.push_back({e.frame + 1, false, Key::Escape, e.point});
             break;
         case ScriptEventKind::Click: {
@@ -274,7 +274,7 @@ void ScriptedInput::Play(const ScriptEvent& e, InputState& state, float windowHe
                 Log::Error(out.error);
                 break;
             }
-            state.PressPointer(*centre, windowHeight);
+            state.PressPointer(*centre, windowHeight, PointerKind::Touch);
             followUps_.push_back({e.frame + 1, false, Key::Escape, *centre});
             break;
         }

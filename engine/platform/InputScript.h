@@ -2,8 +2,9 @@
 // parsed up front (a bad line stops the run before its first frame) and then played into the
 // frame's InputState after Platform::PumpEvents, the same state real events fill.
 //
-//   FRAME press X Y | release X Y | tap X Y      window pixels from the top-left; a tap
-//                                                 presses on FRAME and releases on FRAME+1
+//   FRAME press X Y | release X Y | tap X Y      window pixels from the top-left; press and
+//                                                 release are the mouse button, a tap is a
+//                                                 finger down on FRAME and lifted on FRAME+1
 //   FRAME click PATH                              a tap at the centre of the widget at PATH
 //   FRAME tilt G                                  tilt X in g, held until the next tilt line
 //   FRAME key NAME | keydown NAME | keyup NAME    escape, back, return, kp_enter; key = down on

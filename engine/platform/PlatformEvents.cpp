@@ -87,17 +87,17 @@ void Platform::Impl::HandleEvent(const SDL_Event& e, InputState& state, Platform
             if (!fingerDown) {
                 fingerDown = true;
                 primaryFinger = e.tfinger.fingerId;
-                state.PressPointer(fingerPoint(e.tfinger.x, e.tfinger.y), h);
+                state.PressPointer(fingerPoint(e.tfinger.x, e.tfinger.y), h, PointerKind::Touch);
             }
             break;
         case SDL_FINGERMOTION:
             if (fingerDown && e.tfinger.fingerId == primaryFinger)
-                state.MovePointer(fingerPoint(e.tfinger.x, e.tfinger.y), h);
+                state.MovePointer(fingerPoint(e.tfinger.x, e.tfinger.y), h, PointerKind::Touch);
             break;
         case SDL_FINGERUP:
             if (fingerDown && e.tfinger.fingerId == primaryFinger) {
                 fingerDown = false;
-                state.ReleasePointer(fingerPoint(e.tfinger.x, e.tfinger.y), h);
+                state.ReleasePointer(fingerPoint(e.tfinger.x, e.tfinger.y), h, PointerKind::Touch);
             }
             break;
 

@@ -1,5 +1,5 @@
-// Routing the primary pointer and the selection. Each frame: hover changes (enter, exit), a
-// press goes to the control or trigger nearest above the top-most widget hit and moves the
+// Routing the primary pointer and the selection. Each frame: hover changes (enter, exit; a
+// finger hovers only while it touches the screen), a press goes to the control or trigger nearest above the top-most widget hit and moves the
 // selection there, a held pointer drags what it pressed, and a release clicks only when it ends
 // over the same object the press went to. Callbacks may hide or destroy widgets; every reference
 // kept across a callback is checked again after it (Forget clears them).
@@ -126,15 +126,9 @@ void UiSystem::ProcessPointer() {
     e.delta = pos - lastPointer_;
     e.pointerCurrent = top;
 
-    if (over != hovered_) {
-        GameObject* old = hovered_;
-        hovered_ = over;
-        if (Selectable* s = ControlOf(old)) s->hovered_.value = false;
-        e.pressPosition = pressPosition_;
-        Send(old, EventTriggerType::PointerExit, e);
-        if (Selectable* s = ControlOf(hovered_)) s->hovered_.value = true;
-        if (hovered_ == over) Send(over, EventTriggerType::PointerEnter, e);
-    }
+    e.pressPosition = pressPosition_;
+    // A finger hovers only while it touches; the one lifted this frame leaves after its click.
+    SetHovered(p.PointsAtNothing() ? nullptr : over, e);
 
     if (p.pressed) {
         pressPosition_ = pos;
@@ -166,7 +160,18 @@ void UiSystem::ProcessPointer() {
         if (pressed_ == target && over == target) Send(target, EventTriggerType::PointerClick, e);
         pressed_ = nullptr;
     }
+    if (p.released && p.kind == PointerKind::Touch) SetHovered(nullptr, e);
     lastPointer_ = pos;
+}
+
+void UiSystem::SetHovered(GameObject* over, const PointerEventData& e) {
+    if (over == hovered_) return;
+    GameObject* old = hovered_;
+    hovered_ = over;
+    if (Selectable* s = ControlOf(old)) s->hovered_.value = false;
+    Send(old, EventTriggerType::PointerExit, e);
+    if (Selectable* s = ControlOf(hovered_)) s->hovered_.value = true;
+    if (hovered_ == over) Send(over, EventTriggerType::PointerEnter, e);
 }
 
 }  // namespace engine

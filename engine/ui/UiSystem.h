@@ -93,6 +93,8 @@ private:
     void Send(GameObject* target, EventTriggerType kind, const PointerEventData& base);
     void SendDrag(GameObject* target, const PointerEventData& base);
     void ProcessPointer();
+    // Moves the hover to `over` (nullptr: nothing), with the exit and enter events.
+    void SetHovered(GameObject* over, const PointerEventData& e);
     void WarnNoRect(GameObject& object);
 
     UiSystemOptions options_;

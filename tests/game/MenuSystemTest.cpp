@@ -2,12 +2,17 @@
 // deferred actions by name, transitions on real time while paused, and the back action.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "engine/core/Clock.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/game/GameRig.h"
+#include "ui/UIAnimator.h"
 
 namespace {
 
@@ -109,6 +114,7 @@ TEST_F(Menus, PauseFreezesTheGameButNotTheMenusAndResumeWaitsForTheSlide) {
 TEST_F(Menus, ConfirmationsAndQuittingToTheMainMenu) {
     MainScript& g = rig_.game();
     rig_.StartGame(GAME_MODES::IN_A_ROW, 1);
+    EXPECT_TRUE(g.teeMatObj->activeSelf()) << "the ball stands on its mat in play";
     g.PauseGameFunction();
     Settle();
     g.AskQuitGame();
@@ -125,6 +131,7 @@ TEST_F(Menus, ConfirmationsAndQuittingToTheMainMenu) {
     EXPECT_FALSE(g.bGamePaused);
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
     EXPECT_FALSE(g.aimObjObj->activeSelf()) << "the course has its menu look again";
+    EXPECT_FALSE(g.teeMatObj->activeSelf());
     EXPECT_TRUE(g.holeCoverForMenuObj->activeSelf());
     EXPECT_TRUE(rig_.store().HasKey("totalTimePlayed")) << "an unfinished game's time counts";
 }
@@ -148,6 +155,92 @@ TEST_F(Menus, ButtonsClickedByPathStartAGame) {
     EXPECT_NEAR(g.missedTriggerObjPose->position().z, 44.f, 1e-3f);
     EXPECT_TRUE(g.inGameTopBarGroups[ToInt(GAME_MODES::TEN_SHOTS)]->activeSelf());
     EXPECT_FALSE(g.inGameTopBarGroups[ToInt(GAME_MODES::THREE_LIVES)]->activeSelf());
+}
+
+// Bounds of a laid-out widget on the screen, pixels.
+struct ScreenBox {
+    float x0, y0, x1, y1;
+    bool Holds(const ScreenBox& o, float slack) const {
+        return o.x0 >= x0 - slack && o.y0 >= y0 - slack && o.x1 <= x1 + slack && o.y1 <= y1 + slack;
+    }
+};
+
+ScreenBox BoxOf(const engine::RectTransform& rt) {
+    const engine::Rect r = rt.rect();
+    const engine::Affine2& m = rt.layout().toScreen;
+    ScreenBox b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (engine::Vector2 c :
+         {engine::Vector2{r.x, r.y}, engine::Vector2{r.x + r.width, r.y},
+          engine::Vector2{r.x, r.y + r.height}, engine::Vector2{r.x + r.width, r.y + r.height}}) {
+        engine::Vector2 p = m.Apply(c);
+        b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    }
+    return b;
+}
+
+// A panel that pops in and out by scale, and the widgets beside it that sit on it at rest.
+struct PoppingPanel {
+    engine::RectTransform* panel;
+    std::vector<engine::RectTransform*> onIt;
+};
+
+std::vector<PoppingPanel> PoppingPanelsOf(engine::GameObject& screen) {
+    std::vector<PoppingPanel> found;
+    for (size_t i = 0; i < screen.ChildCount(); ++i) {
+        engine::GameObject* p = screen.Child(i);
+        auto* anim = p->GetComponent<UIAnimator>();
+        auto* rt = p->GetComponent<engine::RectTransform>();
+        if (!p->activeSelf() || !rt || !anim || !(anim->animScaleX || anim->animScaleY)) continue;
+        PoppingPanel pp{rt, {}};
+        for (size_t j = 0; j < screen.ChildCount(); ++j) {
+            engine::GameObject* o = screen.Child(j);
+            auto* ort = o->GetComponent<engine::RectTransform>();
+            if (o != p && o->activeSelf() && ort && BoxOf(*rt).Holds(BoxOf(*ort), 0.5f))
+                pp.onIt.push_back(ort);
+        }
+        found.push_back(pp);
+    }
+    return found;
+}
+
+TEST_F(Menus, WhatSitsOnAPoppingPanelStaysOnItThroughoutItsScaleIn) {
+    MainScript& g = rig_.game();
+    struct Case {
+        SCREENS screen;
+        std::function<void()> open, leave;
+    };
+    const std::vector<Case> cases = {
+        {SCREENS::Pause, [&] { g.PauseGameFunction(); }, [&] { g.BackButtonFunctions(); }},
+        {SCREENS::Settings, [&] { g.SwitchScreen(SCREENS::Settings); },
+         [&] { g.SwitchScreen(SCREENS::InGame); }},
+        {SCREENS::MessageBox, [&] { g.AskRestartGame(); }, [&] { g.BackButtonFunctions(); }},
+    };
+    rig_.StartGame(GAME_MODES::THREE_LIVES, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kScreenNames[ToInt(c.screen)]);
+        c.open();
+        Settle();
+        ASSERT_EQ(g.curScreen, c.screen);
+        std::vector<PoppingPanel> panels = PoppingPanelsOf(*g.screensObjArray[ToInt(c.screen)]);
+        ASSERT_FALSE(panels.empty());
+        c.leave();
+        Settle();
+        c.open();
+        int frames = 0;
+        rig_.FramesUntil([&] { return g.curScreen == c.screen; }, 300);
+        while (!(rig_.MenuAtRest() && !MainScript::bAnimateGui) && frames < 300) {
+            rig_.Frames(1);
+            ++frames;
+            for (const PoppingPanel& p : panels)
+                for (engine::RectTransform* w : p.onIt)
+                    EXPECT_TRUE(BoxOf(*p.panel).Holds(BoxOf(*w), 0.5f))
+                        << w->gameObject().Path() << " leaves " << p.panel->gameObject().Path()
+                        << " at transition value " << MainScript::btnAnimValue;
+        }
+        EXPECT_GT(frames, 5) << "the panel pops in over several frames";
+        c.leave();
+        Settle();
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ TEST(Startup, FirstStartGivesMenuLookAndCountsTheStart) {
     MainScript& g = rig.game();
     EXPECT_FALSE(g.aimObjObj->activeSelf());
     EXPECT_FALSE(g.ballMesh->activeSelf());
+    EXPECT_FALSE(g.teeMatObj->activeSelf()) << "no bare tee mat under the menus";
     EXPECT_TRUE(g.holeCoverForMenuObj->activeSelf());
     EXPECT_TRUE(g.holeCoverForLevel1Obj->activeSelf());
     for (size_t i = 0; i < g.screensObjArray.size(); ++i) {

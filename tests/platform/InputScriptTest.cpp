@@ -198,14 +198,17 @@ TEST_F(ScriptPlayer, TapPressesThenReleasesOnTheNextFrame) {
     EXPECT_EQ(state.pointer.position, Vector2(100, kHeight - 200));
     EXPECT_FALSE(player.Finished());
 
+    EXPECT_EQ(state.pointer.kind, PointerKind::Touch) << "a tap is a finger";
+
     Frame(6);
     EXPECT_FALSE(state.pointer.pressed);
     EXPECT_FALSE(state.pointer.held);
     EXPECT_TRUE(state.pointer.released);
     EXPECT_EQ(state.pointer.position, Vector2(100, kHeight - 200));
     EXPECT_TRUE(player.Finished());
-
     Frame(7);
+    EXPECT_TRUE(state.pointer.PointsAtNothing()) << "once lifted it is over nothing";
+
     EXPECT_FALSE(state.pointer.pressed || state.pointer.held || state.pointer.released);
 }
 
@@ -223,6 +226,7 @@ TEST_F(ScriptPlayer, CoordinatesFlipWithTheWindowHeightOfTheFrame) {
     Load("0 press 10 100\n1 release 10 100\n");
     Frame(0, 800);
     EXPECT_EQ(state.pointer.position, Vector2(10, 700));
+    EXPECT_EQ(state.pointer.kind, PointerKind::Mouse) << "press and release are the mouse's";
     Frame(1, 600);  // the window shrank in between
     EXPECT_EQ(state.pointer.position, Vector2(10, 500));
     EXPECT_EQ(state.pointer.positionTopLeft, Vector2(10, 100));

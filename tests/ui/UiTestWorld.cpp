@@ -46,14 +46,14 @@ void UiTestWorld::Frame(int count) {
     for (int i = 0; i < count; ++i) engine_->Frame();
 }
 
-void UiTestWorld::Press(Vector2 p) {
-    Queue([p, h = height_](InputState& in) { in.PressPointer(p, float(h)); });
+void UiTestWorld::Press(Vector2 p, PointerKind kind) {
+    Queue([p, kind, h = height_](InputState& in) { in.PressPointer(p, float(h), kind); });
 }
-void UiTestWorld::Move(Vector2 p) {
-    Queue([p, h = height_](InputState& in) { in.MovePointer(p, float(h)); });
+void UiTestWorld::Move(Vector2 p, PointerKind kind) {
+    Queue([p, kind, h = height_](InputState& in) { in.MovePointer(p, float(h), kind); });
 }
-void UiTestWorld::Release(Vector2 p) {
-    Queue([p, h = height_](InputState& in) { in.ReleasePointer(p, float(h)); });
+void UiTestWorld::Release(Vector2 p, PointerKind kind) {
+    Queue([p, kind, h = height_](InputState& in) { in.ReleasePointer(p, float(h), kind); });
 }
 
 Vector2 UiTestWorld::CenterOf(const std::string& path) {

@@ -37,9 +37,9 @@ public:
 
     void Frame(int count = 1);
     // Pointer at a point in pixels from the top-left, on the next frame.
-    void Press(Vector2 topLeft);
-    void Move(Vector2 topLeft);
-    void Release(Vector2 topLeft);
+    void Press(Vector2 topLeft, PointerKind kind = PointerKind::Mouse);
+    void Move(Vector2 topLeft, PointerKind kind = PointerKind::Mouse);
+    void Release(Vector2 topLeft, PointerKind kind = PointerKind::Mouse);
     // The centre of the shown widget at `path`, pixels from the top-left (fails the test if none).
     Vector2 CenterOf(const std::string& path);
     // Press on one widget and release on another (or the same), a frame each.

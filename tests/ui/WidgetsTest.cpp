@@ -138,6 +138,35 @@ TEST(Widgets, ReleaseOnAnotherButtonClicksNeither) {
     EXPECT_EQ(counter.clicks["Canvas/A"], 2);
 }
 
+TEST(Widgets, AMouseKeepsItsHoverAfterAClickALiftedFingerLeavesNone) {
+    struct Case {
+        PointerKind kind;
+        Selectable::State afterRelease;
+    };
+    for (Case c : {Case{PointerKind::Mouse, Selectable::State::Highlighted},
+                   Case{PointerKind::Touch, Selectable::State::Normal}}) {
+        SCOPED_TRACE(c.kind == PointerKind::Mouse ? "mouse" : "finger");
+        UiTestWorld world(CanvasScene({ButtonObj("Btn", {0, 0})}));
+        ASSERT_TRUE(world.Ok()) << world.Error();
+        ClickCounter counter;
+        counter.Watch(world, "Canvas/Btn");
+        Button* btn = world.Get<Button>("Canvas/Btn");
+        auto tint = [&] { return world.ui().mesh().Vertices().at(0).color[0]; };
+        const int normalTint = tint();
+        Vector2 at = world.CenterOf("Canvas/Btn");
+        world.Press(at, c.kind);
+        world.Frame();
+        EXPECT_EQ(btn->state(), Selectable::State::Pressed);
+        world.Release(at, c.kind);
+        world.Frame();
+        EXPECT_EQ(counter.clicks["Canvas/Btn"], 1) << "either way the release clicks";
+        world.Frame(3);
+        EXPECT_EQ(btn->state(), c.afterRelease);
+        EXPECT_EQ(tint() == normalTint, c.afterRelease == Selectable::State::Normal)
+            << "the frame shows the state";
+    }
+}
+
 TEST(Widgets, PressReachesTheTopMostWidget) {
     // Later siblings lie on top of earlier ones, children on top of their parent; hidden
     // objects and branches that let the pointer through are skipped.

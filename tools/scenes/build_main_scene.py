@@ -79,13 +79,16 @@ def seven_segment(digit, height):
                 components=[mesh("box", "#FFFFFF", unlit=True)]) for c in SEGMENTS[digit]]
 
 
-def cover(name, holes):
+def cover(name, holes, seen=True):
+    """Lids over cups that are not in play. The menus' lids are unseen: behind the menus every cup
+    reads as the hole it is; a lid on a cup the player looks at would read as a green disc."""
+    def parts():
+        lid = [cylinder_collider(radius=0.5, height=1.0, friction=0.3, rolling_friction=0.0,
+                                 bounciness=0.1)]
+        return ([mesh("cylinder", "#5DB84A", texture="grass", tiling=[0.5, 0.5])] if seen else []) + lid
     return obj(name, children=[
         obj(f"cover{n}", position=on_green(x, z, 0.02), rotation=[-SLOPE_DEG, 0, 0],
-            scale=[CUP_RADIUS * 2 + 0.3, 0.04, CUP_RADIUS * 2 + 0.3],
-            components=[mesh("cylinder", "#5DB84A", texture="grass", tiling=[0.5, 0.5]),
-                        cylinder_collider(radius=0.5, height=1.0, friction=0.3,
-                                          rolling_friction=0.0, bounciness=0.1)])
+            scale=[CUP_RADIUS * 2 + 0.3, 0.04, CUP_RADIUS * 2 + 0.3], components=parts())
         for n, (x, z) in holes])
 
 
@@ -238,7 +241,7 @@ def course():
     particle_hole["components"][0]["maxParticles"] = 240
     return obj("LevelParent", children=[
         green, ball, aim,
-        cover("holeCoverForMenu", [(i + 1, h) for i, h in enumerate(HOLES)]),
+        cover("holeCoverForMenu", [(i + 1, h) for i, h in enumerate(HOLES)], seen=False),
         cover("holeCoverForLevel1", [(2, HOLES[1]), (3, HOLES[2])]),
         bank(1), bank(2), mushroom(), particle_hole, *particle_pos, miss,
     ])

@@ -330,16 +330,30 @@ def in_game():
     ])
 
 
+def pivot_on(panel, r):
+    """`r` (a rect with the same anchors as `panel`'s) pivoted on the panel's own pivot point
+    instead of its centre: scaled by the same factor as the panel, it stays where it sits on the
+    panel instead of spilling past the panel's edges."""
+    at = [panel["anchoredPosition"][i] for i in (0, 1)]
+    size = r["sizeDelta"]
+    centre = [r["anchoredPosition"][i] + (0.5 - r["pivot"][i]) * size[i] for i in (0, 1)]
+    r["pivot"] = [0.5 + (at[i] - centre[i]) / size[i] for i in (0, 1)]
+    r["anchoredPosition"] = at
+    return r
+
+
 def pause():
     pop = dict(animAlpha=True, animScaleX=True, animScaleY=True)
+    box = rect(CENTER, (0, 40), (600, 720))
 
+    # The buttons are the screen's own children, so they pop with the panel about its centre.
     def btn(name, label, y, primary, size, icon):
-        b = pill_button(name, label, rect(CENTER, (0, y), (460, 112)), primary=primary, size=size,
-                        icon=icon, anim=pop)
+        b = pill_button(name, label, pivot_on(box, rect(CENTER, (0, y), (460, 112))), primary=primary,
+                        size=size, icon=icon, anim=pop)
         b["components"].insert(2, component("CanvasGroup"))
         return b
     return screen("Pause", [
-        card("Box", rect(CENTER, (0, 40), (600, 720)), [
+        card("Box", box, [
             text("Title", "PAUSED", rect(CENTER, (0, 270), (540, 90)), size=64),
         ], anim=pop, group=True),
         btn("ResumeBtn", "RESUME", 170, True, 46, "Play"),
