@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/FitToText.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
@@ -46,6 +47,7 @@ const RectTransform::Parts& RectTransform::parts() const {
         if (!p.group) p.group = dynamic_cast<CanvasGroup*>(c);
         if (!p.selectable) p.selectable = dynamic_cast<Selectable*>(c);
         if (!p.trigger) p.trigger = dynamic_cast<EventTrigger*>(c);
+        if (!p.fitter) p.fitter = dynamic_cast<FitToText*>(c);
     }
     return p;
 }

@@ -16,6 +16,7 @@ namespace engine {
 
 class CanvasGroup;
 class EventTrigger;
+class FitToText;
 class Graphic;
 class Selectable;
 
@@ -67,6 +68,7 @@ public:
         CanvasGroup* group = nullptr;
         Selectable* selectable = nullptr;
         EventTrigger* trigger = nullptr;
+        FitToText* fitter = nullptr;
     };
     const Parts& parts() const;
 

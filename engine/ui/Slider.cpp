@@ -2,10 +2,12 @@
 #include "engine/ui/Slider.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -18,6 +20,7 @@ void Slider::Describe(ComponentType<Slider>& t) {
     t.Field("direction", &Slider::directionName_);
     t.Field("fillRect", &Slider::fillRect);
     t.Field("handleRect", &Slider::handleRect);
+    t.Field("valueText", &Slider::valueText);
 }
 
 void Slider::Awake() {
@@ -66,7 +69,15 @@ void Slider::PrepareParts() {
             if (!area_.value && parent && parent != &gameObject())
                 area_.value = parent->GetComponent<RectTransform>();
         }
+        if (RectTransform* label = FindPart(valueText, "value text")) {
+            valueText_.value = label->gameObject().GetComponent<Text>();
+            if (!valueText_.value)
+                Log::Error("Slider on \"" + gameObject().Path() + "\": \"" + valueText +
+                           "\" has no text to show its value");
+        }
+        shownPercent_.value = -1;
     }
+    ShowValue();
     Direction d = direction_.value;
     bool reversed = d == Direction::RightToLeft || d == Direction::TopToBottom;
     int axis = (d == Direction::BottomToTop || d == Direction::TopToBottom) ? 1 : 0;
@@ -81,6 +92,17 @@ void Slider::PrepareParts() {
         set(h->anchorMin, at);
         set(h->anchorMax, at);
     }
+}
+
+void Slider::ShowValue() {
+    Text* label = valueText_.value;
+    if (!label) return;
+    const int percent = static_cast<int>(std::lround(normalizedValue() * 100.f));
+    if (percent == shownPercent_.value) return;
+    shownPercent_.value = percent;
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%d%%", percent);
+    label->SetText(buffer);
 }
 
 void Slider::SetFromScreenPoint(Vector2 p) {

@@ -1,5 +1,6 @@
 // A value between a minimum and a maximum, set by tapping or dragging along the slider; it moves
-// its fill and handle to match, and the value-changed event gets each new value.
+// its fill and handle to match, shows the value on a text widget of its own if it has one, and
+// the value-changed event gets each new value.
 #pragma once
 
 #include <string>
@@ -8,6 +9,8 @@
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
+
+class Text;
 
 class Slider : public UiComponentBase<Slider, Selectable> {
 public:
@@ -22,6 +25,9 @@ public:
     // to the slider; the handle's parent is the area the pointer maps onto.
     std::string fillRect = "Fill Area/Fill";
     std::string handleRect = "Handle Slide Area/Handle";
+    // A text widget, relative to the slider, that shows the value as a whole percentage of the
+    // range ("60%"); "" for none. It follows the value however it was set.
+    std::string valueText;
 
     float value() const { return value_; }
     // Clamps (and rounds, for whole numbers); with `notify` the event runs when the value changes.
@@ -38,6 +44,8 @@ public:
 
 private:
     float Constrain(float v) const;
+    // Writes the value text when the percentage it shows has changed.
+    void ShowValue();
     void SetFromScreenPoint(Vector2 p);
 
     float value_ = 0;
@@ -46,6 +54,8 @@ private:
     RuntimeOnly<RectTransform*> fill_;
     RuntimeOnly<RectTransform*> handle_;
     RuntimeOnly<RectTransform*> area_;
+    RuntimeOnly<Text*> valueText_;
+    RuntimeOnly<int> shownPercent_;  // what valueText_ shows; -1 before it was written
     RuntimeOnly<bool> partsResolved_;
 };
 

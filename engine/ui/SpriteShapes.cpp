@@ -163,6 +163,32 @@ float FlagShape(Vector2 p) {
     return Union({pole, pennant, cup});
 }
 
+// The social links' icons, generic pictures of what the links lead to rather than any
+// network's mark: people (the players' community), a speech bubble (news and chat) and a video
+// camera (videos of the game).
+float PeopleShape(Vector2 p) {
+    float front =
+        Union(Circle(p, {0.2f, 0.28f}, 0.25f), RoundBox(p, {0.2f, -0.46f}, {0.46f, 0.3f}, 0.28f));
+    float back = Union(Circle(p, {-0.38f, 0.4f}, 0.2f),
+                       RoundBox(p, {-0.38f, -0.26f}, {0.38f, 0.26f}, 0.24f));
+    // The one behind stops short of the one in front, with a gap that keeps them apart.
+    return Union(front, Subtract(back, front - 0.1f));
+}
+float SpeechShape(Vector2 p) {
+    float bubble = Union(RoundBox(p, {0, 0.12f}, {0.8f, 0.52f}, 0.32f),
+                         Polygon(p, {{-0.46f, -0.3f}, {-0.56f, -0.8f}, {-0.04f, -0.3f}}) - 0.02f);
+    float dots = Union({Circle(p, {-0.38f, 0.12f}, 0.11f), Circle(p, {0, 0.12f}, 0.11f),
+                        Circle(p, {0.38f, 0.12f}, 0.11f)});
+    return Subtract(bubble, dots);
+}
+float VideoCameraShape(Vector2 p) {
+    float body = RoundBox(p, {-0.2f, 0}, {0.54f, 0.4f}, 0.12f);
+    float lens =
+        Polygon(p, {{0.28f, 0.1f}, {0.82f, 0.42f}, {0.82f, -0.42f}, {0.28f, -0.1f}}) - 0.03f;
+    float reel = Circle(p, {-0.44f, 0.14f}, 0.12f);
+    return Subtract(Union(body, lens), reel);
+}
+
 // A golf ball: white disc with grey dimples on a hexagonal grid and a soft shade to one side.
 ShapeSample GolfBall(Vector2 p, Vector2 half) {
     Vector2 n = p / half.x;
@@ -232,6 +258,9 @@ std::vector<ShapeDef> DefaultShapes() {
     s.push_back(Def("Check", kIcon, kIcon, Icon<CheckShape>));
     s.push_back(Def("GolfBall", kIcon, kIcon, GolfBall));
     s.push_back(Def("Flag", kIcon, kIcon, Icon<FlagShape>));
+    s.push_back(Def("People", kIcon, kIcon, Icon<PeopleShape>));
+    s.push_back(Def("Speech", kIcon, kIcon, Icon<SpeechShape>));
+    s.push_back(Def("VideoCamera", kIcon, kIcon, Icon<VideoCameraShape>));
     return s;
 }
 

@@ -54,35 +54,55 @@ void Text::ParseAlignment() {
 void Text::SetText(std::string_view text) {
     if (text == text_) return;
     text_.assign(text);
-    laidValid_.value = false;
+    Invalidate();
 }
 
 void Text::SetFontSize(float size) {
     if (size == fontSize_) return;
     fontSize_ = size;
-    laidValid_.value = false;
+    Invalidate();
 }
 
 void Text::SetAlignment(TextAnchor a) {
     alignmentName_ = kAnchorNames[static_cast<int>(a)];
     alignment_.value = a;
     alignmentParsed_.value = true;
-    laidValid_.value = false;
+    Invalidate();
 }
 
 void Text::SetWrap(bool wrap) {
     wrap_ = wrap;
-    laidValid_.value = false;
+    Invalidate();
 }
 
 void Text::SetRichText(bool rich) {
     richText_ = rich;
-    laidValid_.value = false;
+    Invalidate();
 }
 
 void Text::SetLineSpacing(float spacing) {
     lineSpacing_ = spacing;
+    Invalidate();
+}
+
+void Text::Invalidate() {
     laidValid_.value = false;
+    ++generation_.value;
+}
+
+float Text::PreferredHeight(const Font& font, float width) {
+    if (!alignmentParsed_.value) ParseAlignment();
+    // Generation 0 is never a measured one: the first call always measures.
+    if (measuredGeneration_.value != generation_.value + 1 || measuredFont_.value != &font ||
+        measuredWidth_.value != width) {
+        TextLayoutSettings s = Settings();
+        s.clipLines = false;
+        LayOutText(font, text_, s, Rect{0, 0, width, 0}, measured_.value);
+        measuredGeneration_.value = generation_.value + 1;
+        measuredFont_.value = &font;
+        measuredWidth_.value = width;
+    }
+    return measured_.value.extent.y;
 }
 
 TextLayoutSettings Text::Settings() const {

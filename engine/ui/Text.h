@@ -4,6 +4,7 @@
 // frame its quads are only moved and tinted.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -44,11 +45,16 @@ public:
     // Lays the text out now if anything changed (an input field's caret needs it early).
     const TextLayoutResult& EnsureLayout(const Font& font, const Rect& rect);
     const TextLayoutResult& laidOut() const { return laid_.value; }
+    // The height its lines take laid out `width` canvas units wide: what a panel sized to its
+    // text needs. Measured again only when the text, a layout setting or the width changes.
+    float PreferredHeight(const Font& font, float width);
     // How many times the text has been laid out: for tests and the benchmark.
     int layoutCount() const { return layoutCount_.value; }
 
 private:
     void ParseAlignment();
+    // A change that needs a new layout and a new measure.
+    void Invalidate();
     TextLayoutSettings Settings() const;
 
     std::string text_;
@@ -66,6 +72,12 @@ private:
     RuntimeOnly<Rect> laidRect_;
     RuntimeOnly<const Font*> laidFont_;
     RuntimeOnly<int> layoutCount_;
+    // The last measure of PreferredHeight, and the layout generation it was taken at.
+    RuntimeOnly<TextLayoutResult> measured_;
+    RuntimeOnly<float> measuredWidth_;
+    RuntimeOnly<const Font*> measuredFont_;
+    RuntimeOnly<uint32_t> measuredGeneration_;
+    RuntimeOnly<uint32_t> generation_;  // counts the changes that need a new layout
 };
 
 // "UpperLeft" ... "LowerRight"; false when the name is not one of the nine.

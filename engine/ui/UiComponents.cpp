@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/FitToText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +26,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Add<Slider>("Slider");
     registry.Add<InputField>("InputField");
     registry.Add<EventTrigger>("EventTrigger");
+    registry.Add<FitToText>("FitToText");
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // UiSystem's set-up, layout walk and drawing. The walk visits each root canvas in tree order:
-// it places every shown widget's rectangle, applies group opacity and switches, lets controls
+// it sizes panels to their texts, places every shown widget's rectangle, applies group opacity and switches, lets controls
 // place their parts and show their state, and (when building a frame) appends each graphic's
 // quads, so later siblings land on top of earlier ones and children on top of their parent.
 // Input routing is in UiEvents.cpp.
@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/FitToText.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -119,6 +120,8 @@ void UiSystem::LayOutBranch(Walk& w, GameObject& object, const Rect& parentRect,
         const RectTransform::Parts& parts = rt->parts();
         if (parts.selectable && parts.selectable->enabled()) control = parts.selectable;
         if (control) control->PrepareParts();
+        if (parts.fitter && parts.fitter->enabled() && font_)
+            parts.fitter->Fit(*rt, parentRect, *font_);
         if (!isRoot) {
             ResolvedRect r = ResolveRect(parentRect, rt->Fields());
             rect = r.local;

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/FitToText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -256,6 +257,49 @@ TEST(Widgets, ToggleAndSliderReportTheirNewValues) {
     EXPECT_EQ(values[2], 3.f);
 }
 
+TEST(Widgets, SliderValueTextFollowsTheValueHoweverItIsSet) {
+    UiTestWorld world(CanvasScene({
+        Obj("Music",
+            {At({0, -100}, {400, 40}), Comp("Image", {{"color", "#FFFFFF40"}}),
+             Comp("Slider", {{"value", 0.6}, {"valueText", "Value"}})},
+            {Obj("Handle Slide Area", {Stretch()},
+                 {Obj("Handle", {At({0, 0}, {40, 40}), Comp("Image", {{"sprite", "Circle"}})})}),
+             Obj("Value", {At({0, 60}, {200, 50}), Comp("Text", {{"text", "?"}})})}),
+    }));
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    Slider* slider = world.Get<Slider>("Canvas/Music");
+    Text* shown = world.Get<Text>("Canvas/Music/Value");
+    EXPECT_EQ(shown->text(), "60%") << "the scene's value, from the first frame";
+
+    // Dragged along, the text moves with the handle on the same frames.
+    world.Press({70 + 100, 580});
+    world.Frame();
+    EXPECT_EQ(shown->text(), "25%");
+    world.Move({70 + 398, 580});
+    world.Frame();
+    EXPECT_EQ(shown->text(), "100%") << "rounded to a whole percent";
+    world.Move({0, 580});
+    world.Frame();
+    EXPECT_EQ(shown->text(), "0%") << "clamped with the value";
+    world.Release({0, 580});
+    world.Frame();
+
+    // Set from code, silently or not, and on another range: a share of the range.
+    struct Case {
+        float min, max, value;
+        bool notify;
+        const char* text;
+    };
+    for (Case c : {Case{0, 1, 0.333f, false, "33%"}, Case{0, 1, 0.996f, true, "100%"},
+                   Case{0, 10, 2.5f, false, "25%"}, Case{-1, 1, 0, true, "50%"}}) {
+        slider->minValue = c.min;
+        slider->maxValue = c.max;
+        slider->SetValue(c.value, c.notify);
+        world.Frame();
+        EXPECT_EQ(shown->text(), c.text) << c.value << " of " << c.min << ".." << c.max;
+    }
+}
+
 std::string InputScene() {
     return CanvasScene({
         Obj("Field",
@@ -422,6 +466,56 @@ TEST(Widgets, ListenersMayHideTheirOwnScreen) {
     EXPECT_FALSE(world.Find("Canvas/Screen")->activeSelf());
     world.Tap("Canvas/Other");
     EXPECT_EQ(counter.clicks["Canvas/Other"], 1);
+}
+
+TEST(Widgets, APanelFittedToItsTextGrowsAndShrinksWithIt) {
+    // The text keeps 20 units from the sides and 30 from the top and the foot of the panel.
+    json inset = Stretch();
+    inset["sizeDelta"] = V2({-40, -60});
+    LogCapture log;
+    UiTestWorld world(CanvasScene({
+        Obj("Card", {At({0, 0}, {400, 50}), Comp("Image"), Comp("FitToText", {{"minHeight", 90}})},
+            {Obj("Text", {inset, Comp("Text", {{"fontSize", 30}})})}),
+        Obj("Loose", {At({0, 300}, {400, 50}), Comp("FitToText")},
+            {Obj("Text", {At({0, 0}, {360, 40}), Comp("Text", {{"text", "A"}})})}),
+    }));
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    Text* text = world.Get<Text>("Canvas/Card/Text");
+    RectTransform* card = world.Get<RectTransform>("Canvas/Card");
+    RectTransform* textRect = world.Get<RectTransform>("Canvas/Card/Text");
+    struct Case {
+        const char* words;
+        int lines;
+    };
+    float lineHeight = 0;
+    for (Case c : {Case{"ONE LINE", 1}, Case{"A TEXT THAT WRAPS ONTO TWO LINES", 2},
+                   Case{"ONE\nTWO\nTHREE\nFOUR", 4}, Case{"SHORT AGAIN", 1}, Case{"", 1}}) {
+        SCOPED_TRACE(c.words);
+        text->SetText(c.words);
+        world.Frame();
+        const TextLayoutResult& laid = text->laidOut();
+        EXPECT_EQ(laid.lineCount, c.lines);
+        if (c.lines == 1) lineHeight = laid.extent.y;
+        const float wanted = std::max(90.f, laid.extent.y + 60);
+        EXPECT_NEAR(card->rect().height, wanted, 0.01f) << "its lines plus the padding";
+        EXPECT_NEAR(textRect->rect().height, std::max(laid.extent.y, 30.f), 0.01f);
+        if (c.lines == 4) {
+            EXPECT_NEAR(card->rect().height, 4 * lineHeight + 60, 0.5f);
+        }
+        // Glyph quads carry a little room for the outline past the line's box.
+        for (const LaidGlyph& q : laid.glyphs) {
+            EXPECT_GE(q.y0, textRect->rect().y - 2) << "no line below the text's foot";
+            EXPECT_LE(q.y1, textRect->rect().y + textRect->rect().height + 2);
+        }
+    }
+    const int measures = text->layoutCount();
+    world.Frame(5);
+    EXPECT_EQ(text->layoutCount(), measures) << "an unchanged text is not laid out again";
+
+    EXPECT_EQ(log.Count("FitToText on \"Canvas/Loose\": cannot fit \"Text\": its rectangle does "
+                        "not stretch with the panel's height; the panel keeps its size"),
+              1);
+    EXPECT_EQ(world.Get<RectTransform>("Canvas/Loose")->rect().height, 50.f);
 }
 
 TEST(Widgets, BadWidgetValuesAreLoggedAndDrawnAnyway) {

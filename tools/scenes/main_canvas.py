@@ -155,11 +155,11 @@ def about():
         ], anim=dict(animAlpha=True, animScaleX=True, animScaleY=True), group=True),
         pill_button("RateThisGame", "RATE THIS GAME", rect(BOTTOM, (0, 330), (500, 104)),
                     primary=True, size=36, icon="Star", anim=dict(animY=True)),
-        round_button("FacebookBtn", None, rect(BOTTOM, (-150, 195), (100, 100)), label="f",
+        # The social pages, each with a picture of what it offers: the community, news, videos.
+        round_button("FacebookBtn", "People", rect(BOTTOM, (-150, 195), (100, 100)), anim=dict(animY=True)),
+        round_button("TwitterBtn", "Speech", rect(BOTTOM, (0, 195), (100, 100)), anim=dict(animY=True)),
+        round_button("YouTubeBtn", "VideoCamera", rect(BOTTOM, (150, 195), (100, 100)),
                      anim=dict(animY=True)),
-        round_button("TwitterBtn", None, rect(BOTTOM, (0, 195), (100, 100)), label="t",
-                     anim=dict(animY=True)),
-        round_button("YouTubeBtn", "Play", rect(BOTTOM, (150, 195), (100, 100)), anim=dict(animY=True)),
         back_button(),
     ])
 
@@ -189,7 +189,10 @@ def bound_text(widget, variable):
 def settings():
     toggle = sound_toggle()
     slider = ui("MusicSlider", rect(CENTER, (0, -130), (520, 60)),
-                [component("Slider", minValue=0.0, maxValue=1.0, value=0.6)], [
+                [component("Slider", minValue=0.0, maxValue=1.0, value=0.6, valueText="Value")], [
+                    # The volume in words, at the end of the MUSIC row above the slider's end.
+                    text("Value", "60%", rect([1, 0.5], (0, 85), (160, 60), pivot=(1, 0.5)), size=40,
+                         color=GOLD, align="MiddleRight"),
                     ui("Background", rect([0, 0.25], (0, 0), (0, 0), anchor_max=[1, 0.75]),
                        [image("Pill", "#FFFFFF40", "Sliced", raycastTarget=True)]),
                     ui("Fill Area", rect([0, 0.25], (0, 0), (-30, 0), anchor_max=[1, 0.75]), [], [
@@ -269,13 +272,17 @@ TUTORIAL = [
 
 
 def tutorial():
+    """The five pages, each a card as tall as its words: hung below the tilt gauge, clear of the
+    ball, the aim and the tilt they talk about. The badge sits on the card's top edge; the
+    text keeps 30 units from the sides and the foot and clears the badge at the top."""
     screens = []
     for i, msg in enumerate(TUTORIAL):
         msg = msg.replace("{keys}", " (OR HOLD LEFT / RIGHT, A / D)")
-        page = card(f"Screen{i}", rect(BOTTOM, (0, 370), (650, 250)), [
+        page = card(f"Screen{i}", rect(TOP, (0, -390), (660, 200), pivot=(0.5, 1)), [
             ui("Icon", rect(TOP, (0, 0), (80, 80)), [image("Question" if i else "Flag", GOLD, preserveAspect=True)]),
-            text("Text", msg, rect([0, 0], (0, -20), (-50, -70), anchor_max=[1, 1]), size=30),
+            text("Text", msg, rect([0, 0], (0, -17.5), (-60, -95), anchor_max=[1, 1]), size=30),
         ], color="#1C2736E6")
+        page["components"].append(component("FitToText", text="Text", minHeight=160))
         if i == 2:
             # Left up by the game when the ball comes back; it goes when the next page shows.
             page["components"].append(component("TutorialPage", hideWhenShown="Screen3"))
