@@ -17,6 +17,7 @@
 #include "engine/platform/QuitSignals.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/UiAssetLoad.h"
 
 namespace fs = std::filesystem;
 
@@ -100,6 +101,10 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
         script = ScriptedInput(std::move(parsed.events), options.inputFile);
     }
 
+    // The widgets' atlas and font take longer to make than the window and the GL take to start:
+    // they are made beside them.
+    std::shared_ptr<UiAssetLoad> uiAssets = StartUiAssetLoad(assets);
+
     if (options.seed) Random::Seed(static_cast<uint32_t>(*options.seed));
 
     const std::string dataDir = FindDataDir(options.dataDir);
@@ -137,6 +142,7 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     modules.platform = hasWindow ? &platform : nullptr;
     modules.store = store.get();
     modules.options = &options;
+    modules.uiAssets = std::move(uiAssets);
     RegisterComponents(ComponentRegistry::Global());
     AddSystems(modules);
     ConfigureGame(modules);

@@ -77,7 +77,10 @@ void AddSystems(ModuleContext& m) {
         auto renderer = std::make_unique<engine::Renderer>();
         // Multisampling as the GL can afford it (none on a software rasteriser); the window
         // itself needs none.
-        if (!renderer->Init(engine::RenderDevice::kSamplesForThisGL, m.options->headless))
+        // Its programs are built while the first scene is on screen: the loader draws no 3D
+        // view, and the game scene's preparation builds them a step a frame.
+        if (!renderer->Init(engine::RenderDevice::kSamplesForThisGL, m.options->headless,
+                            /*deferPrograms=*/true))
             draws = false;
         engine.AddSystem(std::move(renderer));
     }
@@ -85,6 +88,9 @@ void AddSystems(ModuleContext& m) {
         engine::UiSystemOptions ui;
         ui.fontPath = engine.AssetPath(engine::UiSystemOptions::kFontFile);
         ui.draw = draws;
+        ui.preload = m.uiAssets;
+        // On the fixed clock every run draws its text from the first frame on.
+        ui.awaitFont = engine.clock().GetSource() == engine::Clock::Source::Fixed;
         engine.AddSystem(std::make_unique<engine::UiSystem>(ui));
     }
 
@@ -107,6 +113,11 @@ void AddSystems(ModuleContext& m) {
             engine::Log::Error("screenshot " + file + " not written: nothing is drawn in this run");
             return false;
         };
+}
+
+std::shared_ptr<engine::UiAssetLoad> StartUiAssetLoad(const std::string& assetsDir) {
+    return std::make_shared<engine::UiAssetLoad>(assetsDir + "/" +
+                                                 engine::UiSystemOptions::kFontFile);
 }
 
 std::string FirstSceneName() { return "loader"; }

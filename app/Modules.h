@@ -19,6 +19,7 @@ class Engine;
 class KeyValueStore;
 class Platform;
 class PhysicsSystem;
+class UiAssetLoad;
 struct InputState;
 }  // namespace engine
 
@@ -31,6 +32,9 @@ struct ModuleContext {
     const CommandLineOptions* options = nullptr;
     // Without widgets no canvas is laid out (tests of shots alone run faster without).
     bool widgets = true;
+    // The widgets' atlas and font, loading since the program started (StartUiAssetLoad);
+    // nullptr: the widget system makes them itself.
+    std::shared_ptr<engine::UiAssetLoad> uiAssets;
     // Filled by the systems that can: the centre of a widget by path (window pixels from the
     // top-left), and writing a screenshot of the frame just drawn (false, logged, when it could
     // not be written).
@@ -46,6 +50,8 @@ void RegisterComponents(engine::ComponentRegistry& registry);
 // The physics system with the game's mesh source (mesh colliders take the drawn meshes).
 std::unique_ptr<engine::PhysicsSystem> MakePhysicsSystem();
 void AddSystems(ModuleContext& modules);
+// Starts loading the widgets' atlas and font in the background, before the window opens.
+std::shared_ptr<engine::UiAssetLoad> StartUiAssetLoad(const std::string& assetsDir);
 std::string FirstSceneName();
 // The game's settings from the options and the environment (the consent provider's address).
 void ConfigureGame(ModuleContext& modules);

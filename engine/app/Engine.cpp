@@ -80,11 +80,19 @@ void Engine::PrepareHeldScene() {
     if (all) heldPrepared_ = held;
 }
 
+void Engine::StartNewScene() {
+    // A scene made live at the end of a frame starts before that frame draws it: its first
+    // picture shows what its components set up (the screens the menu hides, the course's look),
+    // not the scene file's raw state, and the drawing does not pay for what Start hides.
+    scene_->invoker().SetNow(clock_.GameTime());
+    scene_->RunPendingStarts();
+}
+
 void Engine::ApplySceneChange() {
     if (!requestedScene_.empty()) {
         std::string name = std::move(requestedScene_);
         requestedScene_.clear();
-        LoadScene(name);
+        if (LoadScene(name)) StartNewScene();
     }
     if (pendingLoad_) {
         if (pendingLoad_->Failed()) {
@@ -96,6 +104,7 @@ void Engine::ApplySceneChange() {
         } else if (auto s = pendingLoad_->TakeIfReady()) {
             ActivateScene(std::move(s));
             pendingLoad_->MarkActivated();
+            StartNewScene();
             // The load object lives on until the next load, so its isDone can still be read.
         }
     }

@@ -12,7 +12,8 @@
 //   6. delayed calls that are due, then step-wise routines
 //   7. late updates of the systems (trails, particles, audio)
 //   8. destroyed objects removed; a requested scene change or a background load that is ready
-//      and allowed becomes live (one that is held back gets a slice of preparation instead)
+//      and allowed becomes live and gets its Start calls (one that is held back gets a slice of
+//      preparation instead)
 //   9. drawing (or, on a frame nobody will see, what drawing would have advanced besides the
 //      pixels), then the frame is presented (and a screenshot taken if one was asked for)
 #pragma once
@@ -123,6 +124,8 @@ public:
 private:
     void ApplySceneChange();
     void ActivateScene(std::unique_ptr<Scene> scene);
+    // Start calls of a scene made live at the end of a frame, before that frame draws it.
+    void StartNewScene();
     // A slice of the held scene's preparation (see EngineSystem::PrepareScene).
     void PrepareHeldScene();
 

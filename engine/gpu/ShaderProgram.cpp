@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/gpu/GpuWork.h"
 
 namespace engine {
 namespace {
@@ -53,6 +54,7 @@ bool ShaderProgram::Build(const std::string& name, const char* vertexSource,
     glAttachShader(p, vs);
     glAttachShader(p, fs);
     glLinkProgram(p);
+    GpuWork::ProgramLinked();
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

@@ -19,32 +19,40 @@ namespace {
 
 float MaxOf(float a, float b) { return std::max(a, b); }
 
-// Gets the collider's triangles once (from code, or by name from the mesh source) and builds the
-// tree and the edge data Bullet needs for them.
+// The collider's parts, made once: those prepared while its scene was held back, else now.
 bool LoadMesh(ColliderState& c, const MeshCollider& col,
               const PhysicsSystem::MeshSource& meshSource, std::string& why) {
-    if (c.meshLoaded) {
-        if (c.meshShape) return true;
-        why = c.lastProblem.empty() ? "its mesh could not be loaded" : c.lastProblem;
-        return false;
+    if (!c.meshLoaded) {
+        c.meshLoaded = true;
+        c.meshParts = col.preparedShape();
+        if (!c.meshParts) c.meshParts = BuildMeshParts(col, meshSource);
     }
-    c.meshLoaded = true;
+    if (c.meshParts->tree) return true;
+    why = c.meshParts->problem;
+    return false;
+}
+
+}  // namespace
+
+std::shared_ptr<const MeshShapeParts> BuildMeshParts(const MeshCollider& col,
+                                                     const PhysicsSystem::MeshSource& meshSource) {
+    auto parts = std::make_shared<MeshShapeParts>();
     std::shared_ptr<const TriangleMesh> mesh = col.mesh();
     if (!mesh) {
         if (!meshSource) {
-            why =
+            parts->problem =
                 "no triangles were given and there is no mesh source for '" + col.meshName() + "'";
-            return false;
+            return parts;
         }
         auto loaded = std::make_shared<TriangleMesh>();
         if (!meshSource(col.gameObject(), col.meshName(), *loaded)) {
-            why = "the mesh source has no mesh '" + col.meshName() + "'";
-            return false;
+            parts->problem = "the mesh source has no mesh '" + col.meshName() + "'";
+            return parts;
         }
         mesh = std::move(loaded);
     }
-    if (!mesh->Check(why)) return false;
-    c.mesh = mesh;
+    if (!mesh->Check(parts->problem)) return parts;
+    parts->mesh = mesh;
     btIndexedMesh part;
     part.m_numTriangles = static_cast<int>(mesh->TriangleCount());
     part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh->indices.data());
@@ -54,15 +62,13 @@ bool LoadMesh(ColliderState& c, const MeshCollider& col,
     part.m_vertexStride = sizeof(Vector3);
     part.m_indexType = PHY_INTEGER;
     part.m_vertexType = PHY_FLOAT;
-    c.meshArray = std::make_unique<btTriangleIndexVertexArray>();
-    c.meshArray->addIndexedMesh(part, PHY_INTEGER);
-    c.meshShape = std::make_unique<btBvhTriangleMeshShape>(c.meshArray.get(), true);
-    c.edgeInfo = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(c.meshShape.get(), c.edgeInfo.get());
-    return true;
+    parts->array = std::make_unique<btTriangleIndexVertexArray>();
+    parts->array->addIndexedMesh(part, PHY_INTEGER);
+    parts->tree = std::make_unique<btBvhTriangleMeshShape>(parts->array.get(), true);
+    parts->edges = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(parts->tree.get(), parts->edges.get());
+    return parts;
 }
-
-}  // namespace
 
 bool BuildShape(ColliderState& c, const PhysicsSystem::MeshSource& meshSource, std::string& why) {
     const Collider& col = *c.collider;
@@ -122,11 +128,11 @@ bool BuildShape(ColliderState& c, const PhysicsSystem::MeshSource& meshSource, s
                 return false;
             }
             if (!LoadMesh(c, *mc, meshSource, why)) return false;
+            btBvhTriangleMeshShape* tree = c.meshParts->tree.get();
             if (SameScale(s, Vector3::One())) {
-                c.shape = c.meshShape.get();
+                c.shape = tree;
             } else {
-                c.ownedShape =
-                    std::make_unique<btScaledBvhTriangleMeshShape>(c.meshShape.get(), ToBt(s));
+                c.ownedShape = std::make_unique<btScaledBvhTriangleMeshShape>(tree, ToBt(s));
             }
             break;
         }

@@ -10,11 +10,13 @@ void MeshCollider::Describe(ComponentType<MeshCollider>& t) {
 
 void MeshCollider::SetMeshName(std::string name) {
     mesh_ = std::move(name);
+    prepared_.reset();  // made for the old triangles
     Changed();
 }
 
 void MeshCollider::SetMesh(std::shared_ptr<const TriangleMesh> mesh) {
     triangles_ = std::move(mesh);
+    prepared_.reset();
     Changed();
 }
 

@@ -11,6 +11,9 @@
 #include "engine/physics/TriangleMesh.h"
 
 namespace engine {
+namespace physics_detail {
+struct MeshShapeParts;
+}
 
 // Both faces of every triangle collide. Triangle meshes cannot move under forces: on a
 // RigidBody's object (or below one) the collider is left out with a logged error. It may be a
@@ -30,9 +33,19 @@ public:
     ColliderGeometry Geometry() const override;
     bool CheckGeometry(std::string& why) const override;
 
+    // The triangle tree the physics system built for this collider while its scene was held
+    // back (PhysicsSystem::PrepareScene); joining the world then only places it.
+    const std::shared_ptr<const physics_detail::MeshShapeParts>& preparedShape() const {
+        return prepared_;
+    }
+    void SetPreparedShape(std::shared_ptr<const physics_detail::MeshShapeParts> parts) {
+        prepared_ = std::move(parts);
+    }
+
 private:
     std::string mesh_;
     std::shared_ptr<const TriangleMesh> triangles_;
+    std::shared_ptr<const physics_detail::MeshShapeParts> prepared_;
 };
 
 }  // namespace engine

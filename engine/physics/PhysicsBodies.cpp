@@ -43,6 +43,7 @@ std::string Who(const Component& c) {
 
 void PhysicsSystem::Impl::AddBody(RigidBody& rb) {
     if (stepping) return DeferToStepEnd([this, &rb] { AddBody(rb); });
+    worldUntouched = false;
     auto st = std::make_unique<BodyState>();
     st->component = &rb;
     st->serial = nextSerial++;
@@ -94,6 +95,7 @@ void PhysicsSystem::Impl::RemoveBody(RigidBody& rb) {
 
 void PhysicsSystem::Impl::AddCollider(Collider& col) {
     if (stepping) return DeferToStepEnd([this, &col] { AddCollider(col); });
+    worldUntouched = false;
     auto st = std::make_unique<ColliderState>();
     st->collider = &col;
     st->serial = nextSerial++;

@@ -58,6 +58,20 @@ enum class Role {
     LeftOut,     // cannot take part (a triangle mesh on a moving body); logged
 };
 
+// A triangle mesh as Bullet collides with it: the numbers, Bullet's view of them, the tree and
+// the edge smoothing. Made once per collider, unscaled; shared by whatever shapes are built on it.
+struct MeshShapeParts {
+    std::shared_ptr<const TriangleMesh> mesh;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btBvhTriangleMeshShape> tree;
+    std::unique_ptr<btTriangleInfoMap> edges;
+    std::string problem;  // why there is no tree
+};
+// Gets the collider's triangles (from code, or by name from the mesh source) and builds their
+// parts (ColliderShapes.cpp); `tree` is null, with the reason in `problem`, when they are unusable.
+std::shared_ptr<const MeshShapeParts> BuildMeshParts(const MeshCollider& col,
+                                                     const PhysicsSystem::MeshSource& meshSource);
+
 // The world's record of one enabled collider.
 struct ColliderState {
     Collider* collider = nullptr;
@@ -75,11 +89,8 @@ struct ColliderState {
     float inscribedRadius = 0;  // radius of the largest sphere inside the shape (CCD, sweeps)
     std::string lastProblem;    // last geometry error logged, so a repeat is not logged again
 
-    // Triangle meshes: the numbers, Bullet's view of them, the tree and the edge smoothing.
-    std::shared_ptr<const TriangleMesh> mesh;
-    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-    std::unique_ptr<btBvhTriangleMeshShape> meshShape;
-    std::unique_ptr<btTriangleInfoMap> edgeInfo;
+    // Triangle meshes: their tree, made once (possibly while the scene was held back).
+    std::shared_ptr<const MeshShapeParts> meshParts;
     bool meshLoaded = false;
 
     // Static colliders and triggers have a collision object of their own.
@@ -215,6 +226,9 @@ struct PhysicsSystem::Impl {
     Vector3 gravity{0, -9.81f, 0};
     MeshSource meshSource;
     std::unique_ptr<physics_detail::World> world;
+    // Made while a scene is held back, so its hand-over does not pay for a new world.
+    std::unique_ptr<physics_detail::World> spareWorld;
+    bool worldUntouched = false;  // nothing has joined it or stepped in it since it was made
     std::vector<std::unique_ptr<BodyState>> bodies;         // in enabling order
     std::vector<std::unique_ptr<ColliderState>> colliders;  // in enabling order
     uint32_t nextSerial = 1;
@@ -234,7 +248,8 @@ struct PhysicsSystem::Impl {
     std::vector<physics_detail::TriggerEntry> entered;
 
     btDiscreteDynamicsWorld& dynamics() { return world->world; }
-    // Starts a fresh world (a new scene steps exactly as the same scene did before).
+    // Starts a fresh world (a new scene steps exactly as the same scene did before), the spare
+    // one if there is one.
     void ResetWorld();
 
     // Joining and leaving (PhysicsBodies.cpp).

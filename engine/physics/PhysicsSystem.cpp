@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -83,7 +84,8 @@ void PhysicsSystem::Impl::DeferToStepEnd(std::function<void()> change) {
 }
 
 void PhysicsSystem::Impl::ResetWorld() {
-    world = std::make_unique<World>();
+    world = spareWorld ? std::move(spareWorld) : std::make_unique<World>();
+    worldUntouched = true;
     world->world.setGravity(ToBt(gravity));
     // Static colliders get their bounds refreshed when they move, not every step.
     world->world.setForceUpdateAllAabbs(false);
@@ -105,15 +107,39 @@ Vector3 PhysicsSystem::gravity() const { return impl_->gravity; }
 
 void PhysicsSystem::SetMeshSource(MeshSource source) { impl_->meshSource = std::move(source); }
 
+bool PhysicsSystem::PrepareScene(Scene& pending) {
+    if (preparing_ != &pending) {
+        preparing_ = &pending;
+        meshesPrepared_ = 0;
+        preparingMeshes_.clear();
+        for (size_t i = 0; i < pending.RootCount(); ++i)
+            pending.Root(i)->GetComponentsInChildren(preparingMeshes_);
+    }
+    // The world the scene will step in first (a few milliseconds of allocation) ...
+    if (!impl_->spareWorld) {
+        impl_->spareWorld = std::make_unique<physics_detail::World>();
+        return false;
+    }
+    // ... then a triangle tree a frame.
+    if (meshesPrepared_ < preparingMeshes_.size()) {
+        MeshCollider& c = *preparingMeshes_[meshesPrepared_++];
+        if (!c.preparedShape())
+            c.SetPreparedShape(physics_detail::BuildMeshParts(c, impl_->meshSource));
+    }
+    return meshesPrepared_ == preparingMeshes_.size();
+}
+
 void PhysicsSystem::SceneChanged(Scene* scene) {
     Impl& m = *impl_;
+    preparing_ = nullptr;
+    preparingMeshes_.clear();
     m.touching.clear();
     m.touchingBefore.clear();
     m.entered.clear();
     if (!scene) return;
     // Nothing of the old scene is left: a fresh world makes the new scene step exactly as it
     // would in a new program.
-    if (m.bodies.empty() && m.colliders.empty()) m.ResetWorld();
+    if (m.bodies.empty() && m.colliders.empty() && !m.worldUntouched) m.ResetWorld();
     if (!scene->IsLive()) return;
     // A system added to a running scene takes in what is already enabled there.
     struct Walk {
@@ -135,6 +161,7 @@ void PhysicsSystem::SceneChanged(Scene* scene) {
 void PhysicsSystem::PhysicsStep(Scene& /*scene*/, float dt) {
     if (!(dt > 0)) return;
     Impl& m = *impl_;
+    m.worldUntouched = false;
     m.Resolve();
     m.FollowObjects();
     m.stepping = true;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Vector.h"
 #include "engine/physics/TriangleMesh.h"
@@ -16,6 +17,7 @@
 namespace engine {
 
 class Collider;
+class MeshCollider;
 class GameObject;
 class RigidBody;
 class Scene;
@@ -45,6 +47,9 @@ public:
 
     // EngineSystem
     void SceneChanged(Scene* scene) override;
+    // Builds the triangle trees of the held scene's mesh colliders, one a frame (the largest
+    // piece of a course's joining).
+    bool PrepareScene(Scene& pending) override;
     // One step of `dt` seconds (usually 0.02): colliders follow their objects, Bullet steps once,
     // dynamic poses go back to their objects, trigger entries are delivered.
     void PhysicsStep(Scene& scene, float dt) override;
@@ -68,6 +73,9 @@ private:
     friend class RigidBody;
 
     std::unique_ptr<Impl> impl_;
+    const Scene* preparing_ = nullptr;
+    std::vector<MeshCollider*> preparingMeshes_;
+    size_t meshesPrepared_ = 0;
 };
 
 }  // namespace engine

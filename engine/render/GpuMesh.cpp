@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "engine/gpu/GpuWork.h"
+
 namespace engine {
 
 GpuMesh::~GpuMesh() { Release(); }
@@ -48,6 +50,7 @@ bool GpuMesh::Upload(const MeshData& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
+    GpuWork::MeshUploaded();
     const GLsizei stride = sizeof(MeshVertex);
     auto attrib = [&](GLuint slot, GLint size, size_t offset) {
         glEnableVertexAttribArray(slot);

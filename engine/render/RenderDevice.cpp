@@ -83,8 +83,9 @@ bool MeshProgram::Build(const char* name, const char* vertexSource, const char* 
     return true;
 }
 
-bool RenderDevice::Init(int msaaSamples, bool offscreenWindow) {
+bool RenderDevice::Init(int msaaSamples, bool offscreenWindow, bool deferPrograms) {
     ready_ = false;
+    programsFailed_ = false;
     ownView_ = offscreenWindow;
     if (msaaSamples == kSamplesForThisGL) {
         const GLubyte* name = glGetString(GL_RENDERER);
@@ -94,22 +95,6 @@ bool RenderDevice::Init(int msaaSamples, bool offscreenWindow) {
         msaaSamples = software ? 0 : 4;
     }
     msaaSamples_ = msaaSamples;
-    bool ok = matte_.Build("matte mesh", shaders::kMatteVertex, shaders::kMatteFragment) &&
-              shiny_.Build("shiny mesh", shaders::kShinyVertex, shaders::kShinyFragment) &&
-              sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
-              particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) &&
-              trail_.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment) && post_.Init();
-    if (!ok) return false;
-
-    skyTop_ = sky_.Uniform("uTop");
-    skyBottom_ = sky_.Uniform("uBottom");
-    skyHorizon_ = sky_.Uniform("uHorizon");
-    pViewProj_ = particle_.Uniform("uViewProj");
-    pRight_ = particle_.Uniform("uCameraRight");
-    pUp_ = particle_.Uniform("uCameraUp");
-    pTexture_ = particle_.Uniform("uTexture");
-    pAdditive_ = particle_.Uniform("uAdditive");
-    tViewProj_ = trail_.Uniform("uViewProj");
 
     for (const char* name : kShapeNames) {
         MeshData data;
@@ -157,9 +142,59 @@ bool RenderDevice::Init(int msaaSamples, bool offscreenWindow) {
     }
     if (!white_ || !blob_ || !plane_) return false;
     ready_ = true;
+    buildStep_ = 0;
+    if (!deferPrograms) FinishBuilding();
+    return !programsFailed_;
+}
+
+bool RenderDevice::BuildStep() {
+    if (Built()) return true;
+    Build(buildStep_++);
+    if (programsFailed_) buildStep_ = kBuildSteps;
     // A headless run draws only the frames it reads, with no player to feel a first-frame hitch.
-    if (!offscreenWindow) Warm();
-    return true;
+    if (buildStep_ == kProgramSteps && ownView_) buildStep_ = kBuildSteps;
+    if (Built()) warmTargets_.reset();
+    return Built();
+}
+
+void RenderDevice::FinishBuilding() {
+    while (!BuildStep()) {}
+}
+
+void RenderDevice::Build(int i) {
+    bool ok = true;
+    switch (i) {
+        case 0:
+            ok = matte_.Build("matte mesh", shaders::kMatteVertex, shaders::kMatteFragment);
+            break;
+        case 1:
+            ok = shiny_.Build("shiny mesh", shaders::kShinyVertex, shaders::kShinyFragment);
+            break;
+        case 2:
+            ok = sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+            skyTop_ = sky_.Uniform("uTop");
+            skyBottom_ = sky_.Uniform("uBottom");
+            skyHorizon_ = sky_.Uniform("uHorizon");
+            break;
+        case 3:
+            ok = particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment);
+            pViewProj_ = particle_.Uniform("uViewProj");
+            pRight_ = particle_.Uniform("uCameraRight");
+            pUp_ = particle_.Uniform("uCameraUp");
+            pTexture_ = particle_.Uniform("uTexture");
+            pAdditive_ = particle_.Uniform("uAdditive");
+            break;
+        case 4:
+            ok = trail_.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment);
+            tViewProj_ = trail_.Uniform("uViewProj");
+            break;
+        case 5: ok = post_.Init(); break;
+        default: WarmPass(i - kProgramSteps); break;
+    }
+    if (!ok) {
+        Log::Error("Renderer: the 3D drawing's programs did not build; nothing will be drawn");
+        programsFailed_ = true;
+    }
 }
 
 const GpuMesh* RenderDevice::Shape(std::string_view name) const {
@@ -349,11 +384,17 @@ void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
 void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (!ready_ || !targets_.Ensure(width, height, msaaSamples_, ownView_)) {
+    // A view with no camera needs no program: a loading screen of widgets draws before the
+    // programs are built.
+    if (!list.cameras.empty()) FinishBuilding();
+    if (!ready_ || programsFailed_ || (list.cameras.empty() && !Built()) ||
+        !targets_.Ensure(width, height, msaaSamples_, ownView_)) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
-        glClearColor(0, 0, 0, 1);
+        glClearColor(0.1f, 0.1f, 0.12f, 1);
+        glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        LeaveReadyForWidgets(width, height);
         return;
     }
     UploadStreams(list);
@@ -380,7 +421,10 @@ void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
         post_.CopyOntoWindow(targets_.ResolvedTexture(), width, height);
     }
 
-    // Ready for widgets on top.
+    LeaveReadyForWidgets(width, height);
+}
+
+void RenderDevice::LeaveReadyForWidgets(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glBindVertexArray(0);
@@ -391,41 +435,56 @@ void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
     glDepthMask(GL_TRUE);
 }
 
-void RenderDevice::Warm() {
+void RenderDevice::WarmPass(int pass) {
     // A driver compiles a program's machine code when it is first drawn with, and again for
-    // each new combination of state; one small off-screen frame of every pass, drawn with the
-    // states a real frame uses, moves that work before the first frame.
-    ViewTargets scratch;
-    if (!scratch.Ensure(16, 16, msaaSamples_, ownView_)) return;
-    RenderList list;
-    RenderCamera cam;
-    cam.view = Matrix4::View({0, 0, -3}, Quaternion::Identity());
-    cam.projection = Matrix4::Perspective(60, 1, 0.3f, 50);
-    list.cameras.push_back(cam);
-    Material matte, shiny, glass;
-    shiny.specular = 0.5f;
-    glass.transparent = true;
-    list.opaque.push_back({Shape("sphere"), &matte, Matrix4::Identity()});
-    list.opaque.push_back({Shape("sphere"), &shiny, Matrix4::Identity()});
-    list.transparent.push_back({Shape("box"), &glass, Matrix4::Identity()});
-    list.shadows.push_back({Matrix4::Identity(), 0.5f});
-    list.particles.push_back({{0, 0, 0}, 1, {1, 1, 1, 1}});
-    list.particleBatches.push_back({0, 1, true, nullptr});
-    list.particleBatches.push_back({0, 1, false, nullptr});
-    for (int i = 0; i < 4; ++i)
-        list.trailVertices.push_back({{i * 0.1f, 0, 0}, float(i % 2), {1, 1, 1, 1}});
-    list.trails.push_back({0, 4, false});
-    list.trails.push_back({0, 4, true});
-    UploadStreams(list);
-    for (bool blur : {false, true}) {
+    // each new combination of state; a tiny off-screen picture of each kind of drawing, with
+    // the states a real frame uses, moves that work before the first frame that needs it, one
+    // kind at a time so no frame of a loading screen takes it all.
+    if (!warmTargets_) {
+        warmTargets_ = std::make_unique<ViewTargets>();
+        if (!warmTargets_->Ensure(16, 16, msaaSamples_, ownView_)) {
+            buildStep_ = kBuildSteps;  // no target to warm in: the first frames compile instead
+            return;
+        }
+    }
+    ViewTargets& scratch = *warmTargets_;
+    if (pass == kWarmPasses - 1) {
+        post_.Warm(scratch);
+    } else {
+        RenderList list;
+        RenderCamera cam;
+        cam.view = Matrix4::View({0, 0, -3}, Quaternion::Identity());
+        cam.projection = Matrix4::Perspective(60, 1, 0.3f, 50);
+        list.cameras.push_back(cam);
+        Material matte, shiny, glass;
+        shiny.specular = 0.5f;
+        glass.transparent = true;
+        switch (pass % 6) {
+            case 0: list.opaque.push_back({Shape("sphere"), &matte, Matrix4::Identity()}); break;
+            case 1: list.opaque.push_back({Shape("sphere"), &shiny, Matrix4::Identity()}); break;
+            case 2: list.transparent.push_back({Shape("box"), &glass, Matrix4::Identity()}); break;
+            case 3: list.shadows.push_back({Matrix4::Identity(), 0.5f}); break;
+            case 4:
+                list.particles.push_back({{0, 0, 0}, 1, {1, 1, 1, 1}});
+                list.particleBatches.push_back({0, 1, true, nullptr});
+                list.particleBatches.push_back({0, 1, false, nullptr});
+                break;
+            default:
+                for (int i = 0; i < 4; ++i)
+                    list.trailVertices.push_back({{i * 0.1f, 0, 0}, float(i % 2), {1, 1, 1, 1}});
+                list.trails.push_back({0, 4, false});
+                list.trails.push_back({0, 4, true});
+                break;
+        }
+        UploadStreams(list);
+        const bool blur = pass >= 6;
         glBindFramebuffer(GL_FRAMEBUFFER,
                           blur ? scratch.BlurFramebuffer(0) : scratch.SceneFramebuffer());
         glViewport(0, 0, blur ? scratch.BlurWidth() : 16, blur ? scratch.BlurHeight() : 16);
         DrawCamera(cam, list);
     }
-    post_.Warm(scratch);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glFinish();
+    LeaveReadyForWidgets(16, 16);
 }
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 // behind them, blob shadows, transparent far to near, trails, particles). Straight onto the
 // window when no effect needs the picture; into a multisampled target then resolved where the GL
 // draws in hardware; at half size, then blurred, when the blur is on. Owns every GL resource of
-// the 3D drawing, all made and warmed in Init or on first use of a name at load, so a steady
-// frame makes and compiles nothing.
+// the 3D drawing, all made and warmed in Init (or its programs a step at a time while a scene
+// loads, BuildStep) or on first use of a name at load, so a steady frame makes and compiles
+// nothing.
 #pragma once
 
 #include <map>
@@ -47,9 +48,19 @@ public:
     // logged, when the GL cannot run the renderer. `offscreenWindow`: the window is the
     // offscreen surface of a headless run, which grows in memory frame after frame when the view
     // is drawn on it directly (Mesa 22's llvmpipe under SDL's offscreen driver), so the view
-    // goes through a target of ours and is copied on.
-    bool Init(int msaaSamples = kSamplesForThisGL, bool offscreenWindow = false);
+    // goes through a target of ours and is copied on. `deferPrograms`: the programs are left
+    // for BuildStep (a first scene that draws no 3D view, such as a loader, opens sooner).
+    bool Init(int msaaSamples = kSamplesForThisGL, bool offscreenWindow = false,
+              bool deferPrograms = false);
+    // Textures and meshes can be made (the programs may still be on their way).
     bool Ready() const { return ready_; }
+    // One step of the programs' building and warming: a program linked, or one kind of drawing
+    // run once off screen. True once nothing is left (also when a program failed: logged, and
+    // the device then draws nothing). Leaves the GL state as DrawFrame leaves it.
+    bool BuildStep();
+    // Every step that is left, now. DrawFrame calls it before it draws a camera's view.
+    void FinishBuilding();
+    bool Built() const { return buildStep_ >= kBuildSteps; }
 
     // Draws the frame onto the window's framebuffer (0), width x height pixels. Afterwards
     // framebuffer 0 is bound with a full viewport, depth test and culling off and alpha blending
@@ -69,11 +80,22 @@ private:
     void DrawSky(const RenderCamera& cam);
     void DrawMeshes(const DrawCommand* cmds, size_t count, const MeshProgram& program);
     void UseMeshProgram(const MeshProgram& p, const RenderCamera& cam, const RenderLight& light);
-    void Warm();
+    // Step i of the building: the programs first, then (for a window) the warming passes.
+    void Build(int i);
+    void WarmPass(int pass);
+    // Framebuffer 0, full viewport, no depth test or culling, alpha blending: what widgets
+    // drawn after the 3D view expect.
+    void LeaveReadyForWidgets(int width, int height);
     void UploadStreams(const RenderList& list);
     void SetMaterial(const Material& m, const MeshProgram& p);
 
     bool ready_ = false;
+    bool programsFailed_ = false;
+    // Six kinds of drawing into each of two targets, then the blur's own pass.
+    static constexpr int kProgramSteps = 6, kWarmPasses = 13;
+    static constexpr int kBuildSteps = kProgramSteps + kWarmPasses;
+    int buildStep_ = kBuildSteps;
+    std::unique_ptr<ViewTargets> warmTargets_;  // the warming's small targets, while it runs
     int msaaSamples_ = 4;
     bool ownView_ = false;
     ShaderProgram sky_, particle_, trail_;

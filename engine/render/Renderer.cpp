@@ -79,8 +79,8 @@ Renderer::Renderer() {}
 
 Renderer::~Renderer() {}
 
-bool Renderer::Init(int msaaSamples, bool offscreenWindow) {
-    if (!device_.Init(msaaSamples, offscreenWindow)) {
+bool Renderer::Init(int msaaSamples, bool offscreenWindow, bool deferPrograms) {
+    if (!device_.Init(msaaSamples, offscreenWindow, deferPrograms)) {
         Log::Error("Renderer: the GL context cannot run the 3D drawing; nothing will be drawn");
         return false;
     }
@@ -89,10 +89,14 @@ bool Renderer::Init(int msaaSamples, bool offscreenWindow) {
     return true;
 }
 
-void Renderer::SceneChanged(Scene* /*scene*/) {
+void Renderer::SceneChanged(Scene* scene) {
     // Components unregister as their scene goes; this only guards against one that did not.
-    preparing_ = nullptr;
-    preparingTextures_.clear();
+    if (scene) {
+        if (scene == preparing_) KeepOnlyWhatPreparedSceneUses();
+        preparing_ = nullptr;
+        preparingTextures_.clear();
+        preparingMeshes_.clear();
+    }
     meshes_.clear();
     cameras_.clear();
     lights_.clear();
@@ -105,24 +109,58 @@ bool Renderer::PrepareScene(Scene& pending) {
     if (!device_.Ready()) return true;
     if (preparing_ != &pending) {
         preparing_ = &pending;
-        prepared_ = 0;
+        prepared_ = meshesPrepared_ = 0;
         preparingTextures_.clear();
-        std::vector<MeshRenderer*> meshes;
+        preparingMeshes_.clear();
         std::vector<ParticleSystem*> particles;
         for (size_t i = 0; i < pending.RootCount(); ++i) {
-            pending.Root(i)->GetComponentsInChildren(meshes);
+            pending.Root(i)->GetComponentsInChildren(preparingMeshes_);
             pending.Root(i)->GetComponentsInChildren(particles);
         }
         std::set<std::string> names;
-        for (const MeshRenderer* m : meshes) names.insert(m->texture);
+        for (const MeshRenderer* m : preparingMeshes_) names.insert(m->texture);
         for (const ParticleSystem* p : particles) names.insert(p->texture);
         names.erase("");
         preparingTextures_.assign(names.begin(), names.end());
+        // Their pixels are made side by side on worker threads; the frames upload them.
+        for (const std::string& n : preparingTextures_) device_.Textures().Prefetch(n);
     }
-    // One texture a frame: generating one costs a few milliseconds at most.
-    if (prepared_ < preparingTextures_.size())
-        device_.Textures().Get(preparingTextures_[prepared_++]);
-    return prepared_ == preparingTextures_.size();
+    // One piece a frame, each at most a few milliseconds: a program linked or warmed ...
+    if (!device_.Built()) {
+        device_.BuildStep();
+        return false;
+    }
+    // ... a texture whose pixels are ready (waiting for none) ...
+    if (prepared_ < preparingTextures_.size()) {
+        if (!device_.Textures().Making(preparingTextures_[prepared_]))
+            device_.Textures().Get(preparingTextures_[prepared_++]);
+        return false;
+    }
+    // ... a batch of materials and CPU meshes, with any course mesh among them on the GPU.
+    constexpr size_t kMeshesPerSlice = 24;
+    for (size_t n = 0; n < kMeshesPerSlice && meshesPrepared_ < preparingMeshes_.size(); ++n) {
+        MeshRenderer& m = *preparingMeshes_[meshesPrepared_++];
+        m.Prepare();
+        ResolveTexture(m.sharedMaterial());
+        if (m.mesh == "course" && m.meshData()) {
+            CourseMesh(m);
+            break;  // a course mesh is the frame's piece
+        }
+    }
+    return meshesPrepared_ == preparingMeshes_.size();
+}
+
+void Renderer::KeepOnlyWhatPreparedSceneUses() {
+    std::set<std::string, std::less<>> textures(preparingTextures_.begin(),
+                                                preparingTextures_.end());
+    std::set<std::string, std::less<>> courses;
+    for (MeshRenderer* m : preparingMeshes_) {
+        // A material shared by name may have come from the scene before, with its texture.
+        textures.insert(m->sharedMaterial().textureName);
+        if (m->mesh == "course") courses.insert(m->geometryKey());
+    }
+    device_.Textures().KeepOnly(textures);
+    std::erase_if(courseMeshes_, [&](const auto& entry) { return !courses.count(entry.first); });
 }
 
 void Renderer::ResolveTexture(Material& m) {
@@ -136,20 +174,18 @@ void Renderer::Resolve(MeshRenderer* c) {
     c->gpuMesh = nullptr;
     const MeshData* data = c->meshData();
     if (!data) return;
-    if (c->mesh != "course") {
-        c->gpuMesh = device_.Shape(c->mesh);
-        return;
+    c->gpuMesh = c->mesh == "course" ? CourseMesh(*c) : device_.Shape(c->mesh);
+}
+
+const GpuMesh* Renderer::CourseMesh(MeshRenderer& c) {
+    auto it = courseMeshes_.find(c.geometryKey());
+    if (it != courseMeshes_.end()) return it->second.get();
+    auto gpu = std::make_unique<GpuMesh>();
+    if (!c.meshData() || !gpu->Upload(*c.meshData())) {
+        Log::Error("Renderer: course mesh of " + c.gameObject().Path() + " is empty");
+        gpu.reset();  // kept as nothing, so it is said once
     }
-    auto it = courseMeshes_.find(c->geometryKey());
-    if (it == courseMeshes_.end()) {
-        auto gpu = std::make_unique<GpuMesh>();
-        if (!gpu->Upload(*data)) {
-            Log::Error("Renderer: course mesh of " + c->gameObject().Path() + " is empty");
-            return;
-        }
-        it = courseMeshes_.emplace(c->geometryKey(), std::move(gpu)).first;
-    }
-    c->gpuMesh = it->second.get();
+    return courseMeshes_.emplace(c.geometryKey(), std::move(gpu)).first->second.get();
 }
 
 void Renderer::Resolve(ParticleSystem* c) {

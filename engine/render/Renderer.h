@@ -33,14 +33,19 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Needs the window's GL context current. msaaSamples: multisampling of the 3D view (4 is
-    // usual; 0 off; by default what the GL can afford). offscreenWindow: see RenderDevice::Init.
+    // usual; 0 off; by default what the GL can afford). offscreenWindow, deferPrograms: see
+    // RenderDevice::Init (deferred programs are built while a scene is held back, a step a
+    // frame, or before the first 3D view is drawn).
     // False, logged, when the GL cannot draw; the Renderer then draws nothing.
-    bool Init(int msaaSamples = RenderDevice::kSamplesForThisGL, bool offscreenWindow = false);
+    bool Init(int msaaSamples = RenderDevice::kSamplesForThisGL, bool offscreenWindow = false,
+              bool deferPrograms = false);
     bool Ready() const { return device_.Ready(); }
 
     // Engine calls.
     void SceneChanged(Scene* scene) override;
-    // Generates the textures the held scene's renderers and particles name, a few a frame.
+    // A slice a frame of what the held scene's activation would otherwise do at once: a step of
+    // the programs' building, a texture (its pixels made on worker threads), a batch of mesh
+    // renderers' materials and meshes, a course mesh put on the GPU.
     bool PrepareScene(Scene& pending) override;
     void LateUpdate(Scene& scene) override;
     void Render(Scene& scene, int width, int height) override;
@@ -71,11 +76,18 @@ public:
     // The list of the last frame drawn (for tests and the benchmark).
     const RenderList& lastList() const { return list_; }
     size_t MeshRendererCount() const { return meshes_.size(); }
+    // Course meshes on the GPU (kept from scene to scene while a scene uses them).
+    size_t CourseMeshCount() const { return courseMeshes_.size(); }
 
 private:
     void Resolve(MeshRenderer* c);
+    // The GPU copy of a course mesh, uploaded on first request; nullptr when it is empty.
+    const GpuMesh* CourseMesh(MeshRenderer& c);
     void Resolve(ParticleSystem* c);
     void BuildList(int width, int height);
+    // A prepared scene goes live: textures and course meshes that only the scene before used
+    // are freed.
+    void KeepOnlyWhatPreparedSceneUses();
 
     RenderDevice device_;
     RenderList list_;
@@ -89,10 +101,12 @@ private:
     std::vector<BlurEffect*> blurs_;
     // GPU copies of course meshes, by their geometry key; kept while the Renderer lives.
     std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> courseMeshes_;
-    // The texture names of the scene being prepared, and how many of them are made.
+    // What the scene being prepared needs, and how far the preparation has come.
     const Scene* preparing_ = nullptr;
     std::vector<std::string> preparingTextures_;
     size_t prepared_ = 0;
+    std::vector<MeshRenderer*> preparingMeshes_;
+    size_t meshesPrepared_ = 0;
 };
 
 // Registers every component type of the 3D drawing with the registry.

@@ -1,9 +1,12 @@
 // Textures on the GPU, and the library that makes the named procedural ones on first request
-// (at load, when a renderer registers) and keeps them for the renderer's lifetime.
+// (at load, when a renderer registers; or their pixels on a worker thread ahead of it, while a
+// scene loads) and keeps them for the renderer's lifetime.
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -36,17 +39,32 @@ public:
     // The texture of that name, made on first request; nullptr (and an error logged once per
     // name) when the name is unknown.
     const Texture* Get(std::string_view name);
+    // Starts making the pixels of the texture of that name on a worker thread; Get uploads them
+    // (waiting for the worker if it has not finished). Nothing happens for one already made.
+    void Prefetch(std::string_view name);
+    // True when Get(name) would wait for a worker still making its pixels.
+    bool Making(std::string_view name) const;
     // The plain white texture, always there once the library has a GL context.
     const Texture* White();
     // Adds (or replaces) a texture made from an image, e.g. one read from a file by the caller.
     const Texture* Add(std::string name, const PixelImage& image, bool mipmaps, bool repeat);
     void Clear() { textures_.clear(); }
+    // Drops every texture made by name but those named in `keep` (and white and blob, which the
+    // drawing itself uses).
+    void KeepOnly(const std::set<std::string, std::less<>>& keep);
+    bool Has(std::string_view name) const { return textures_.count(name) != 0; }
+    size_t Count() const { return textures_.size(); }
     // Textures generated from a name so far (tests check when that work happens).
     int GeneratedCount() const { return generated_; }
 
 private:
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, bool, std::less<>> reportedUnknown_;
+    struct Made {
+        bool known = false;
+        PixelImage image;
+    };
+    std::map<std::string, std::future<Made>, std::less<>> making_;
     int generated_ = 0;
 };
 

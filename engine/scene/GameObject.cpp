@@ -1,18 +1,26 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
+namespace {
+std::atomic<int64_t> alive{0};
+}  // namespace
+
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {
     // A new object is a shown root until it is attached somewhere.
     activeInHierarchy_ = true;
+    ++alive;
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { --alive; }
+
+int64_t GameObject::AliveCount() { return alive.load(); }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;

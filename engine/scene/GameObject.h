@@ -5,6 +5,7 @@
 // makes no calls until it joins one.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ public:
     ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
+    // Objects alive in the process, in every scene and none (tests check that a scene that
+    // has gone took its objects with it).
+    static int64_t AliveCount();
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }

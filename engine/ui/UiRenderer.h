@@ -1,7 +1,8 @@
 // Draws a frame's UiMesh over whatever is on screen: one shader for sprites and glyphs, the
 // sprite atlas and the glyph atlas bound together, one streamed vertex buffer. The 3D renderer
 // (or a test) calls Draw after the 3D view; it needs the GL context to be current. Textures are
-// uploaded once at Init; nothing is compiled or allocated while drawing a steady screen.
+// uploaded at Init (the glyphs again when a font loaded in the background arrives); nothing is
+// compiled or allocated while drawing a steady screen.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,8 @@ public:
     // returns false when the GL context cannot do it.
     bool Init(const SpriteAtlas& sprites, const Font* font);
     bool Ready() const { return ready_; }
+    // Replaces the glyph atlas with `font`'s (null: none), for a font that arrives after Init.
+    void UploadGlyphs(const Font* font);
 
     // Draws `mesh` into the current framebuffer's `viewportWidth` x `viewportHeight` pixels,
     // alpha-blended, without depth. Leaves depth test, culling and blending as it found them.

@@ -38,11 +38,19 @@ RectTransform* RectOf(const GameObject& o) {
 }  // namespace
 
 UiSystem::UiSystem(UiSystemOptions options) : options_(std::move(options)) {
-    atlas_ = SpriteAtlas::BuildDefault();
-    if (options_.fontPath.empty())
-        Log::Error("UiSystem: no font given; texts will not be drawn");
-    else
-        font_ = Font::Load(options_.fontPath);
+    if (options_.preload) {
+        atlas_ = options_.preload->TakeAtlas();
+        if (options_.preload->fontPath().empty()) {
+            Log::Error("UiSystem: no font given; texts will not be drawn");
+            options_.preload.reset();
+        }
+    } else {
+        atlas_ = SpriteAtlas::BuildDefault();
+        if (options_.fontPath.empty())
+            Log::Error("UiSystem: no font given; texts will not be drawn");
+        else
+            font_ = Font::Load(options_.fontPath);
+    }
     if (options_.draw && !renderer_.Init(atlas_, font_.get()))
         Log::Error("UiSystem: the widget renderer could not start; widgets will not be drawn");
     mesh_.Reserve(4096);
@@ -80,7 +88,15 @@ void UiSystem::CollectCanvases(Scene& scene) {
     }
 }
 
+void UiSystem::AdoptFont() {
+    if (!options_.preload || (!options_.awaitFont && !options_.preload->FontReady())) return;
+    font_ = options_.preload->TakeFont();
+    options_.preload.reset();
+    if (renderer_.Ready()) renderer_.UploadGlyphs(font_.get());
+}
+
 void UiSystem::LayOut(Scene& scene, int width, int height, bool build) {
+    AdoptFont();
     screenWidth_ = width;
     screenHeight_ = height;
     ++pass_;

@@ -1,4 +1,5 @@
-// The widget system the main loop owns, with the sprite atlas, the font and the renderer. At
+// The widget system the main loop owns, with the sprite atlas, the font (both possibly made in
+// the background, UiAssetLoad.h) and the renderer. At
 // WidgetEvents it lays out every root canvas and routes the primary pointer (mouse and touch
 // alike) to the top-most widget that takes input, keeps the selection and feeds it typed text;
 // at Render it lays out again and draws every widget's quads over the 3D view in one batch.
@@ -15,6 +16,7 @@
 #include "engine/scene/EngineSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/UiAssetLoad.h"
 #include "engine/ui/UiMesh.h"
 #include "engine/ui/UiRenderer.h"
 
@@ -36,6 +38,13 @@ struct UiSystemOptions {
     static constexpr const char* kFontFile = "Fonts/DejaVuSans-Bold.ttf";
     // Upload the atlases and draw (needs a current GL context); off for logic-only runs.
     bool draw = true;
+    // The atlas and the font as they load in the background since the program started (then
+    // `fontPath` is unused); nullptr: both are made when the system is.
+    std::shared_ptr<UiAssetLoad> preload;
+    // With `preload`: the first layout waits for the font, so every frame draws the same text
+    // whatever the loader's pace (runs on the fixed clock). Otherwise text appears on the first
+    // frame after the font is ready.
+    bool awaitFont = false;
 };
 
 class UiSystem : public EngineSystem {
@@ -96,6 +105,8 @@ private:
     // Moves the hover to `over` (nullptr: nothing), with the exit and enter events.
     void SetHovered(GameObject* over, const PointerEventData& e);
     void WarnNoRect(GameObject& object);
+    // Takes the font from the background load once it is there (see UiSystemOptions).
+    void AdoptFont();
 
     UiSystemOptions options_;
     Scene* scene_ = nullptr;  // the live scene, for lookups by path

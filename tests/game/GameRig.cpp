@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -21,6 +22,21 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
+// The offscreen window of the drawn rigs: SDL's video starts once per process.
+engine::Platform* OffscreenWindow(int width, int height) {
+    static std::unique_ptr<engine::Platform> platform = [&] {
+        auto p = std::make_unique<engine::Platform>();
+        engine::PlatformOptions o;
+        o.width = width;
+        o.height = height;
+        o.headless = true;
+        o.msaaSamples = 0;
+        if (!p->Init(o)) p.reset();
+        return p;
+    }();
+    return platform.get();
+}
+
 std::string FreshDir() {
     static int n = 0;
     fs::path p = fs::temp_directory_path() /
@@ -50,6 +66,10 @@ GameRig::GameRig(Options options) : options_(options) {
     modules.store = store_.get();
     modules.options = &commandLine_;
     modules.widgets = options_.widgets;
+    if (options_.draw) {
+        modules.platform = OffscreenWindow(options_.width, options_.height);
+        drawing_ = modules.platform != nullptr;
+    }
     app::AddSystems(modules);
     engine_->SetInputSource([this](InputState& s, uint64_t) {
         if (pendingRelease_) {

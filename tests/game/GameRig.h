@@ -1,6 +1,7 @@
 // The real game scene, run headless in the test process: the real scene file, real Bullet
-// physics, real SQLite saved data in a temporary folder, widgets laid out but not drawn and no
-// sound device. Frames step a fixed clock; input is scripted into the frame's input state.
+// physics, real SQLite saved data in a temporary folder, widgets laid out but not drawn (or,
+// asked for, drawn with the real renderer on an offscreen GL context) and no sound device.
+// Frames step a fixed clock; input is scripted into the frame's input state.
 #pragma once
 
 #include <filesystem>
@@ -30,6 +31,9 @@ public:
         std::string assetsDir;  // empty: the build's asset folder
         // Background loads finished before the frame goes on (the fixed-clock runs' setting).
         bool awaitBackgroundLoads = true;
+        // Draw every frame with the real renderer and widgets on an offscreen GL context of
+        // width x height (one window for the test process); skipped tests check Drawing().
+        bool draw = false;
     };
     explicit GameRig(Options options);
     GameRig() : GameRig(Options{}) {}
@@ -42,6 +46,8 @@ public:
     engine::KeyValueStore& store() { return *store_; }
     const std::string& dataDir() const { return dataDir_; }
     bool loaded() const { return game_ != nullptr; }
+    // With Options::draw: whether there is a GL context to draw on.
+    bool Drawing() const { return drawing_; }
 
     void Frames(int n = 1);
     // Runs frames until `done` holds or `maxFrames` have run; true when it held.
@@ -83,6 +89,7 @@ private:
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<engine::Engine> engine_;
     MainScript* game_ = nullptr;
+    bool drawing_ = false;
     bool pendingRelease_ = false;
     engine::Vector2 pendingPoint_;
     bool pressNext_ = false;

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/gpu/GpuWork.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneFile.h"
@@ -127,6 +128,52 @@ TEST(Loader, TheHandOverReadsNoSoundFile) {
     rig.Frames(3);
     EXPECT_EQ(audio->FilesReadCount(), beforeHandover);
     EXPECT_FALSE(rig.LiveGame()->musicClips.empty());
+}
+
+// Drawn with the real renderer and widgets: the hold builds and uploads what the game scene
+// needs, so the hand-over frame and those after it compile, build and upload nothing, and once
+// the game is live nothing of the loader is left.
+TEST(Loader, TheHandOverFrameBuildsNothingAndLeavesNothingOfTheLoader) {
+    GameRig::Options o;
+    o.scene = "loader";
+    o.untilOverlayGone = false;
+    o.draw = true;
+    o.width = 90;  // small: the pictures are not what this checks
+    o.height = 160;
+    const int64_t objectsBefore = engine::GameObject::AliveCount();
+    GameRig rig(o);
+    if (!rig.Drawing()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context on this machine";
+    Logo* logo = LoaderLogo(rig);
+    ASSERT_NE(logo, nullptr);
+    const engine::GpuWork holdStart = engine::GpuWork::Now();
+    ASSERT_TRUE(rig.FramesUntil([&] { return logo->loading; }, 200));
+    engine::GpuWork beforeHandOver;
+    while (!rig.LiveGame() && engine::Time::time() < 10.f) {
+        beforeHandOver = engine::GpuWork::Now();
+        rig.Frames(1);
+    }
+    ASSERT_NE(rig.LiveGame(), nullptr);
+    const engine::GpuWork held = beforeHandOver - holdStart;
+    EXPECT_GE(held.programsLinked, 7u) << "the 3D drawing's programs, built during the hold";
+    EXPECT_GE(held.texturesUploaded, 3u) << "the course's textures";
+    EXPECT_GE(held.meshesUploaded, 1u) << "the course's green";
+    rig.Frames(3);
+    const engine::GpuWork handOver = engine::GpuWork::Now() - beforeHandOver;
+    EXPECT_EQ(handOver.programsLinked, 0u);
+    EXPECT_EQ(handOver.meshesUploaded, 0u);
+    EXPECT_EQ(handOver.texturesUploaded, 0u);
+
+    struct Count {
+        int64_t n = 0;
+        void Walk(const engine::GameObject& g) {
+            ++n;
+            for (size_t i = 0; i < g.ChildCount(); ++i) Walk(*g.Child(i));
+        }
+    } game;
+    engine::Scene& live = *rig.engine().scene();
+    for (size_t i = 0; i < live.RootCount(); ++i) game.Walk(*live.Root(i));
+    EXPECT_EQ(engine::GameObject::AliveCount() - objectsBefore, game.n)
+        << "every object alive is the game scene's";
 }
 
 TEST(Loader, ASlowLoadOnlyLengthensTheBar) {
