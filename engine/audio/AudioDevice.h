@@ -1,5 +1,6 @@
-// The sound device as the audio system sees it: sounds decoded into memory, named by a small
-// integer, and voices (mixing channels) that play them. Two backends sit behind it, chosen when
+// The sound device as the audio system sees it: sounds decoded into memory (or, when long,
+// streamed from their files), named by a small integer, and voices (mixing channels) that play
+// them. Two backends sit behind it, chosen when
 // the audio system starts: SDL2_mixer (MixerDevice.cpp) and a silent one (SilentDevice.cpp) for
 // runs where no device can be opened. Main thread only; the mixer's own thread stays inside.
 #pragma once
@@ -20,6 +21,11 @@ struct AudioDeviceConfig {
     int bufferFrames = 1024;  // sample frames per mixing buffer; 1024 is about 23 ms at 44.1 kHz
     int voices = 32;          // mixing channels at start; they double when all are busy ...
     int maxVoices = 256;      // ... up to this many
+    // WAV sounds longer than this (seconds; the music) are not decoded into memory but streamed
+    // from their files, read and converted this many frames ahead of the mixer (16384: 0.37 s at
+    // 44.1 kHz).
+    double streamLongerThan = 5;
+    int streamAheadFrames = 16384;
 };
 
 class AudioDevice {
@@ -36,7 +42,8 @@ public:
     // The samples the mixer hands to the driver ("32-bit float"); "none" when silent.
     virtual std::string SampleFormat() const { return "none"; }
 
-    // Decodes a WAV or Ogg file into memory. Returns a sound id (>= 0), or -1 with `why` set.
+    // Decodes a WAV or Ogg file into memory, or checks a long WAV for streaming. Returns a sound
+    // id (>= 0), or -1 with `why` set.
     virtual int LoadSound(const std::string& file, std::string& why) = 0;
     // Length of a loaded sound in seconds.
     virtual float SoundLength(int sound) const = 0;

@@ -1,6 +1,7 @@
 // Device start-up and shutdown, the clip cache and the bookkeeping of who owns which voice.
 #include "engine/audio/AudioSystem.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/audio/AudioSource.h"
@@ -129,8 +130,9 @@ VoiceHandle AudioSystem::StartVoice(const AudioClip* clip, float volume, float s
         busyLogged_ = true;
         return {};
     }
-    if (static_cast<size_t>(device_->VoiceCount()) > voices_.size())
-        voices_.resize(static_cast<size_t>(device_->VoiceCount()));
+    // Streamed sounds' voices are numbered after the mixer's channels.
+    if (static_cast<size_t>(voice) >= voices_.size())
+        voices_.resize(static_cast<size_t>(voice) + 1);
     VoiceRecord& r = voices_[static_cast<size_t>(voice)];
     ++r.generation;
     r.owner = owner;
@@ -164,7 +166,8 @@ void AudioSystem::SetOwnerVolume(uint32_t owner, float volume) {
 
 int AudioSystem::SoundingVoiceCount() const {
     int n = 0;
-    for (int v = 0; v < device_->VoiceCount(); ++v) n += device_->IsSounding(v) ? 1 : 0;
+    const int count = std::max(device_->VoiceCount(), static_cast<int>(voices_.size()));
+    for (int v = 0; v < count; ++v) n += device_->IsSounding(v) ? 1 : 0;
     return n;
 }
 

@@ -2,12 +2,11 @@
 // their clip's length of the engine's clock (Advance), so a music playlist moves to its next
 // track at the same frame whether a headless run goes fast or slow. Files are still opened and
 // checked when they load, so a broken or missing clip is reported the same way with or without
-// a device. WAV lengths are read from the file; Ogg files are only recognised (length 0, so
-// they end at once), since decoding them here would serve nobody.
+// a device. WAV lengths are read from the file's header (its samples are never read); Ogg files
+// are only recognised (length 0, so they end at once), since decoding them here would serve
+// nobody.
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundFile.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <vector>
@@ -23,25 +22,10 @@ public:
     std::string DriverName() const override { return "none"; }
 
     int LoadSound(const std::string& file, std::string& why) override {
-        std::string bytes;
-        SoundKind kind = SoundKind::Wav;
-        WavFormat wav;
-        if (!ReadSoundFile(file, bytes, kind, wav, why)) return -1;
-        float length = 0;
-        if (kind == SoundKind::Wav) {
-            // Decoded as the mixer would, so a file SDL refuses is refused here too.
-            SDL_AudioSpec fileFormat;
-            Uint8* samples = nullptr;
-            Uint32 sampleBytes = 0;
-            SDL_RWops* io = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-            if (!SDL_LoadWAV_RW(io, 1, &fileFormat, &samples, &sampleBytes)) {
-                why = SDL_GetError();
-                return -1;
-            }
-            SDL_FreeWAV(samples);
-            length = wav.Seconds();
-        }
-        lengths_.push_back(length);
+        // Checked by its header, as the mixer checks it before decoding or streaming it.
+        SoundHeader header;
+        if (!ReadSoundHeader(file, header, why)) return -1;
+        lengths_.push_back(header.kind == SoundKind::Wav ? header.wav.Seconds() : 0.f);
         return static_cast<int>(lengths_.size()) - 1;
     }
 

@@ -2,6 +2,13 @@
 // is checked against what is left of the file before the next one is looked at.
 #include "engine/audio/SoundFile.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "engine/core/FileBytes.h"
 
 namespace engine {
@@ -63,7 +70,14 @@ bool CheckFormatChunk(std::string_view fmt, WavFormat& f, std::string& why) {
 }  // namespace
 
 bool CheckWav(std::string_view b, WavFormat& f, std::string& why) {
+    uint64_t dataOffset = 0;
+    return CheckWavHeader(b, b.size(), f, dataOffset, why);
+}
+
+bool CheckWavHeader(std::string_view b, uint64_t fileBytes, WavFormat& f, uint64_t& dataOffset,
+                    std::string& why) {
     f = {};
+    if (b.size() > fileBytes) b = b.substr(0, fileBytes);
     if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") {
         why = "it is not a WAV file";
         return false;
@@ -74,12 +88,16 @@ bool CheckWav(std::string_view b, WavFormat& f, std::string& why) {
         const std::string_view id = b.substr(at, 4);
         const uint64_t size = Le32(b, at + 4);
         at += 8;
-        if (size > b.size() - at) {
+        if (size > fileBytes - at) {
             why = "its " + std::string(id == "data" ? "samples run" : "chunks run") +
                   " past the end of the file";
             return false;
         }
-        const std::string_view body = b.substr(at, size);
+        if (id != "data" && size > b.size() - at) {
+            why = "its chunks before the samples are longer than " + SizeText(b.size());
+            return false;
+        }
+        const std::string_view body = b.substr(at, id == "data" ? 0 : size);
         if (id == "fmt ") {
             if (!CheckFormatChunk(body, f, why)) return false;
             haveFormat = true;
@@ -93,11 +111,15 @@ bool CheckWav(std::string_view b, WavFormat& f, std::string& why) {
                 return false;
             }
             f.dataBytes = static_cast<uint32_t>(size - size % f.FrameBytes());
+            dataOffset = at;
             return true;
         }
         at += size + (size & 1);  // chunks are padded to an even length
     }
-    why = haveFormat ? "it holds no samples" : "it has no format chunk";
+    why = b.size() < fileBytes
+              ? "its chunks before the samples are longer than " + SizeText(b.size())
+          : haveFormat ? "it holds no samples"
+                       : "it has no format chunk";
     return false;
 }
 
@@ -121,6 +143,44 @@ bool ReadSoundFile(const std::string& path, std::string& bytes, SoundKind& kind,
     }
     kind = SoundKind::Wav;
     return CheckWav(bytes, wav, why);
+}
+
+bool ReadSoundHeader(const std::string& path, SoundHeader& header, std::string& why) {
+    header = {};
+    // What a track's chunks before its samples may take; the game's own have 36 bytes.
+    constexpr std::size_t kHeadBytes = 64u << 10;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        // A folder, a device or a missing file: the whole-file reader says which.
+        std::string bytes;
+        return ReadSoundFile(path, bytes, header.kind, header.wav, why);
+    }
+    if (static_cast<uint64_t>(st.st_size) > kMaxSoundBytes) {
+        why = "the file is larger than " + SizeText(kMaxSoundBytes);
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        why = std::string("the file cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    std::string head(std::min<std::size_t>(kHeadBytes, static_cast<std::size_t>(st.st_size)), '\0');
+    head.resize(std::fread(head.data(), 1, head.size(), f));
+    std::fclose(f);
+    if (head.size() < 4) {
+        why = "the file is too short to hold a sound";
+        return false;
+    }
+    if (head.compare(0, 4, "OggS") == 0) {
+        header.kind = SoundKind::Ogg;
+        return true;
+    }
+    if (head.compare(0, 4, "RIFF") != 0) {
+        why = "it is neither a WAV nor an Ogg file";
+        return false;
+    }
+    return CheckWavHeader(head, static_cast<uint64_t>(st.st_size), header.wav, header.dataOffset,
+                          why);
 }
 
 }  // namespace engine

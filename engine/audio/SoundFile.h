@@ -26,6 +26,10 @@ struct WavFormat {
 
 // Checks that `bytes` is a WAV file SDL can read safely; false with `why` when it is not.
 bool CheckWav(std::string_view bytes, WavFormat& format, std::string& why);
+// The same check on the first bytes of a file of `fileBytes` bytes: every chunk up to the samples
+// must lie in `head` and the samples inside the file. `dataOffset` is where the samples start.
+bool CheckWavHeader(std::string_view head, uint64_t fileBytes, WavFormat& format,
+                    uint64_t& dataOffset, std::string& why);
 
 enum class SoundKind { Wav, Ogg };
 
@@ -33,5 +37,15 @@ enum class SoundKind { Wav, Ogg };
 // False with `why` when it is no sound this game can play.
 bool ReadSoundFile(const std::string& path, std::string& bytes, SoundKind& kind, WavFormat& wav,
                    std::string& why);
+
+// What a sound file is, from its first bytes only (a long track is not read whole to find out):
+// its kind and, for a WAV, its checked format and where its samples start. False with `why` when
+// it is no sound this game can play.
+struct SoundHeader {
+    SoundKind kind = SoundKind::Wav;
+    WavFormat wav;
+    uint64_t dataOffset = 0;
+};
+bool ReadSoundHeader(const std::string& path, SoundHeader& header, std::string& why);
 
 }  // namespace engine

@@ -118,8 +118,10 @@ private:
 
 class AudioRig {
 public:
-    // `driver`: "disk", "dummy", or a name no SDL knows (no device at all).
-    explicit AudioRig(const std::string& driver, engine::AudioDeviceConfig device = {}) {
+    // `driver`: "disk", "dummy", or a name no SDL knows (no device at all). The disk driver
+    // writes a buffer every `diskDelayMs` (1: about twenty times faster than real time).
+    explicit AudioRig(const std::string& driver, engine::AudioDeviceConfig device = {},
+                      int diskDelayMs = 1) {
         std::string pattern = (fs::path(testing::TempDir()) / "plovarn-audio-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         dir_ = pattern;
@@ -128,7 +130,7 @@ public:
         SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
         env_.Set("SDL_AUDIODRIVER", driver);
         env_.Set("SDL_DISKAUDIOFILE", output_.string());
-        env_.Set("SDL_DISKAUDIODELAY", "1");
+        env_.Set("SDL_DISKAUDIODELAY", std::to_string(diskDelayMs));
         engine::Engine::Config ec;
         ec.assetsDir = dir_.string();
         engine_ = std::make_unique<engine::Engine>(ec);
@@ -191,15 +193,20 @@ public:
         }
         return true;
     }
-    // Tears the engine down (closing the device flushes the file) and reads what was mixed, each
-    // float sample times 32768 (full scale is +-32768).
-    std::vector<int16_t> FinishAndReadOutput() {
+    // Tears the engine down (closing the device flushes the file) and reads what was mixed, the
+    // mixer's float samples as they are.
+    std::vector<float> FinishAndReadFloats() {
         engine_.reset();
         audio_ = nullptr;
         std::ifstream in(output_, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<float> mixed(bytes.size() / kBytesPerSample);
         std::memcpy(mixed.data(), bytes.data(), mixed.size() * kBytesPerSample);
+        return mixed;
+    }
+    // The same, each float sample times 32768 (full scale is +-32768).
+    std::vector<int16_t> FinishAndReadOutput() {
+        const std::vector<float> mixed = FinishAndReadFloats();
         std::vector<int16_t> out(mixed.size());
         for (size_t i = 0; i < mixed.size(); ++i)
             out[i] =
