@@ -107,6 +107,9 @@ void StreamPlayer::Mix(float* out, size_t frames) {
 }
 
 void StreamPlayer::Work() {
+    // Ahead of the game's own threads where the system allows it; where it does not (no
+    // privilege), the ring's third of a second is the margin.
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
     while (!quit_.load()) {
         for (Slot& s : slots_) Service(s);
         SDL_SemWaitTimeout(wake_, kIdleWaitMs);

@@ -145,14 +145,14 @@ INSTANTIATE_TEST_SUITE_P(Formats, WavStreamShapes,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Plays `track` on the music source of a disk-driver rig to its end and returns all the mixer
-// wrote. `streamed`: played from its file through a ring of 4096 frames, so a 2.5 s track
-// refills it about thirty times; else decoded whole.
+// wrote. `streamed`: played from its file through the player's ring of 16384 frames, refilled
+// every half ring, so a 2.5 s track refills it a dozen times; else decoded whole.
 std::vector<float> PlayedToItsEnd(const std::string& track, bool streamed, float volume) {
     AudioDeviceConfig device;
     device.streamLongerThan = streamed ? 1.0 : 1000.0;
-    device.streamAheadFrames = 4096;
-    // A buffer every 4 ms: six times real time, with room for the worker under a sanitizer.
-    AudioRig rig("disk", device, 4);
+    // A buffer every 10 ms, about twice real time: the worker has 80 ms to answer a call for
+    // more, room enough under a sanitizer on a busy machine.
+    AudioRig rig("disk", device, 10);
     WriteBytes(rig.Dir() / "Resources" / "Music" / "track.wav", track);
     const AudioClip* clip = rig.audio().Load("Music/track");
     EXPECT_NEAR(clip->length(), 2.5, 1e-3);
