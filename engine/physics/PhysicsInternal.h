@@ -139,7 +139,7 @@ struct BodyState {
 // find false ones and set a resting ball creeping.
 class CollisionSetup : public btDefaultCollisionConfiguration {
 public:
-    CollisionSetup() : flatPairs_(m_pdSolver) {
+    CollisionSetup() : btDefaultCollisionConfiguration(Pools()), flatPairs_(m_pdSolver) {
         flatPairs_.m_numPerturbationIterations = 3;
         flatPairs_.m_minimumPointsPerturbationThreshold = 3;
     }
@@ -150,6 +150,15 @@ public:
     }
 
 private:
+    // Bullet's pools hold 4096 contact manifolds and 4096 pair algorithms (4.4 MB a world, every
+    // page written when the pool is made); a course has a ball and a few dozen colliders, so a
+    // sixteenth of that never runs out, and a pool that did would only fall back to the heap.
+    static btDefaultCollisionConstructionInfo Pools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
     static bool Flat(int type) {
         return type == BOX_SHAPE_PROXYTYPE || type == CYLINDER_SHAPE_PROXYTYPE;
     }
