@@ -1,12 +1,14 @@
 // The course as the real scene builds it, checked where a wrong number shows on screen: nothing
 // solid fills a cup (a block under the green once did, and cups read as flat paint), the
-// mushroom's collider is the stem the player sees, and at both ends of its sweep the mushroom
-// is either over the green or inside the hedge it slides into.
+// mushroom's collider is the stem the player sees, every flag's shadow falls beside its cup, and
+// at both ends of its sweep the mushroom is either over the green or inside the hedge it slides
+// into.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/render/MeshRenderer.h"
@@ -79,6 +81,30 @@ TEST_F(CourseLook, NoBlockOfTheCourseFillsACup) {
         }
     });
     EXPECT_GT(blocks, 4) << "the green's edge and the tee mat are blocks";
+}
+
+TEST_F(CourseLook, EveryFlagCastsAShadowThatReachesPastItsCup) {
+    // A flag stands in its cup: a shadow at the foot of its pole is lost in the hole.
+    GameObject* surface = green_->Find("Surface");
+    ASSERT_NE(surface, nullptr);
+    auto* course = surface->GetComponent<engine::MeshRenderer>();
+    const auto& holes = course->meshParams.List("courseHoles");
+    const float cup = course->meshParams.Number("holeRadius", 0);
+    Vector3 at = surface->transform().localPosition();
+    for (size_t i = 0; i < holes.size(); i += 2) {
+        SCOPED_TRACE("flag " + std::to_string(i / 2 + 1));
+        GameObject* flag = surface->Find("flag" + std::to_string(i / 2 + 1));
+        ASSERT_NE(flag, nullptr);
+        float reach = 0;
+        EachObject(*flag, [&](GameObject& o) {
+            auto* m = o.GetComponent<engine::MeshRenderer>();
+            if (!m || !m->castShadow) return;
+            Vector3 c = green_->transform().InverseTransformPoint(o.transform().position());
+            float off = std::hypot(c.x - (at.x + holes[i]), c.z - (at.z + holes[i + 1]));
+            reach = std::max(reach, off + m->shadowSize / 2);
+        });
+        EXPECT_GE(reach, 1.5f * cup) << "its shadow lies on the green beside the cup";
+    }
 }
 
 TEST_F(CourseLook, TheMushroomIsHitWhereItIsSeenAndStaysInPlayAtBothEnds) {

@@ -56,10 +56,12 @@ def flag(n, x, z):
     pole_h = 3.2
     return obj(f"flag{n}", position=[x, 0, z - GREEN_CENTRE_Z], children=[
         obj("pole", position=[0, pole_h / 2, 0], scale=[0.09, pole_h, 0.09],
-            components=[mesh("cylinder", "#F4F1EA", specular=0.3, shadow=0.0, shadow_pitch=SLOPE_DEG,
-                             shadow_size=0.7)]),
+            components=[mesh("cylinder", "#F4F1EA", specular=0.3)]),
+        # The pole stands in the cup, where a shadow at its foot would be lost in the hole: the
+        # flag's shadow is cast by the cloth, beside the cup and away from the sun.
         obj("cloth", position=[0.7, pole_h - 0.5, 0], scale=[1.3, 0.95, 0.04],
-            components=[mesh("box", ["#E8463C", "#FFB21E", "#3E8BF0"][n - 1])]),
+            components=[mesh("box", ["#E8463C", "#FFB21E", "#3E8BF0"][n - 1], shadow=0.0,
+                             shadow_pitch=SLOPE_DEG, shadow_size=1.7, shadow_strength=1.0)]),
         obj("number", position=[0.7, pole_h - 0.5, -0.04], children=seven_segment(n, 0.66)),
     ])
 
@@ -219,7 +221,7 @@ def course():
         component("BallScript"),
     ], children=[
         obj("ballMesh", scale=[1, 1, 1], components=[
-            mesh("sphere", "#FFFFFF", specular=0.6, shadow=0.0, shadow_pitch=SLOPE_DEG)]),
+            mesh("sphere", "#FFFFFF", specular=0.6, shadow=0.0, shadow_pitch=SLOPE_DEG, shadow_strength=0.55)]),
         obj("trail", components=[trail(width=0.55, time=0.45, color="#FFFFFFAA")]),
     ])
     aim = obj("aim", children=[
@@ -269,7 +271,9 @@ def scenery():
             obj("trunk", position=[0, (h * 0.6 + 1.2) / 2, 0], scale=[0.45, h * 0.6 + 1.2, 0.45],
                 components=[mesh("cylinder", "#8A5A35")]),
             obj("crown", position=[0, h * 0.75 + 1.2, 0], scale=[h * 0.8, h * 0.9, h * 0.8],
-                components=[mesh("sphere", rnd.choice(["#3E9B3A", "#4BAA45", "#2F8A35"]), shadow=-1.4)]),
+                # Dark enough to read on the rough's own dark mottling from high up.
+                components=[mesh("sphere", rnd.choice(["#3E9B3A", "#4BAA45", "#2F8A35"]), shadow=-1.4,
+                                 shadow_strength=0.8)]),
         ]))
     # A white fence behind the far bank.
     posts = [obj(f"post{i}", position=[-12 + i * 1.6, 0.9 + 56 * SIN, 56], scale=[0.18, 1.6, 0.18],

@@ -48,7 +48,8 @@ def component(type_name, **fields):
 
 # ---- Drawing -------------------------------------------------------------------------------
 def mesh(shape, color, texture=None, tiling=None, transparent=False, unlit=False,
-         specular=None, shadow=None, material=None, shadow_pitch=None, shadow_size=None):
+         specular=None, shadow=None, material=None, shadow_pitch=None, shadow_size=None,
+         shadow_strength=None):
     c = component("MeshRenderer", mesh=shape, color=color)
     if texture:
         c["texture"] = texture
@@ -68,6 +69,8 @@ def mesh(shape, color, texture=None, tiling=None, transparent=False, unlit=False
             c["shadowGroundPitch"] = shadow_pitch
         if shadow_size:
             c["shadowSize"] = shadow_size
+        if shadow_strength is not None:
+            c["shadowStrength"] = shadow_strength
     if material:
         c["material"] = material
     return c
