@@ -31,6 +31,7 @@ void UIAnimator::Start() {
     }
     if (animScaleX) ExtensionMethods::SetScaleX(transform(), 1 - v);
     if (animScaleY) ExtensionMethods::SetScaleY(transform(), 1 - v);
+    started = true;
     if (!rect) return;
     if (isGameName) {
         targetPosY = rect->anchoredPosition.y;
@@ -64,4 +65,28 @@ void UIAnimator::Update() {
         ExtensionMethods::SetAnchoredPositionX(*rect, targetPosX + v * (targetPosX * kPushOut));
     if (animY)
         ExtensionMethods::SetAnchoredPositionY(*rect, targetPosY + v * (targetPosY * kPushOut));
+}
+
+namespace {
+// A slide's offset is a multiple of its home position, so the widget keeps that multiple of
+// the new home; a home at the anchor itself has no multiple and keeps the offset instead.
+float CarriedAlong(float was, float oldHome, float newHome) {
+    return oldHome != 0 ? newHome * (was / oldHome) : newHome + (was - oldHome);
+}
+}  // namespace
+
+void UIAnimator::OrientationSwitched(Vector2 previousPosition) {
+    // Before Start the new placement is simply the home Start will read.
+    if (!started || !rect) return;
+    Vector2 home = rect->anchoredPosition;
+    if (animX && !isGameName) {
+        ExtensionMethods::SetAnchoredPositionX(
+            *rect, CarriedAlong(previousPosition.x, targetPosX, home.x));
+        targetPosX = home.x;
+    }
+    if (animY || isGameName) {
+        ExtensionMethods::SetAnchoredPositionY(
+            *rect, CarriedAlong(previousPosition.y, targetPosY, home.y));
+        targetPosY = home.y;
+    }
 }

@@ -8,6 +8,7 @@ namespace engine {
 
 void Canvas::Describe(ComponentType<Canvas>& t) {
     t.Field("referenceResolution", &Canvas::referenceResolution);
+    t.Field("landscapeReferenceResolution", &Canvas::landscapeReferenceResolution);
     t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.Field("expand", &Canvas::expand);
     t.Field("sortingOrder", &Canvas::sortingOrder);

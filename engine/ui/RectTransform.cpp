@@ -8,6 +8,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/FitToText.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LandscapeLayout.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ const RectTransform::Parts& RectTransform::parts() const {
         if (!p.selectable) p.selectable = dynamic_cast<Selectable*>(c);
         if (!p.trigger) p.trigger = dynamic_cast<EventTrigger*>(c);
         if (!p.fitter) p.fitter = dynamic_cast<FitToText*>(c);
+        if (!p.landscape) p.landscape = dynamic_cast<LandscapeLayout*>(c);
     }
     return p;
 }

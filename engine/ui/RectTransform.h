@@ -18,6 +18,7 @@ class CanvasGroup;
 class EventTrigger;
 class FitToText;
 class Graphic;
+class LandscapeLayout;
 class Selectable;
 
 // Where a widget was laid out in the last pass.
@@ -69,6 +70,7 @@ public:
         Selectable* selectable = nullptr;
         EventTrigger* trigger = nullptr;
         FitToText* fitter = nullptr;
+        LandscapeLayout* landscape = nullptr;
     };
     const Parts& parts() const;
 

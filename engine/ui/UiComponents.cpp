@@ -7,6 +7,7 @@
 #include "engine/ui/FitToText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LandscapeLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -27,6 +28,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Add<InputField>("InputField");
     registry.Add<EventTrigger>("EventTrigger");
     registry.Add<FitToText>("FitToText");
+    registry.Add<LandscapeLayout>("LandscapeLayout");
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/FitToText.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LandscapeLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TouchKeyboard.h"
@@ -23,7 +24,8 @@ namespace engine {
 struct UiSystem::Walk {
     bool build;
     UiDrawContext* ctx;
-    float scale;  // pixels per canvas unit
+    float scale;     // pixels per canvas unit
+    bool landscape;  // the window is wider than tall
 };
 
 namespace {
@@ -106,9 +108,11 @@ void UiSystem::LayOut(Scene& scene, int width, int height, bool build) {
     if (width <= 0 || height <= 0) return;
     double now = Time::Bound() ? Time::Bound()->UnscaledTime() : 0.0;
     UiDrawContext ctx{mesh_, atlas_, font_.get(), now};
+    bool landscape = width > height;
     for (Canvas* canvas : canvases_) {
-        CanvasScale cs = ComputeCanvasScale(float(width), float(height), canvas->ScaleSettings());
-        Walk w{build, &ctx, cs.scaleFactor};
+        CanvasScale cs =
+            ComputeCanvasScale(float(width), float(height), canvas->ScaleSettings(landscape));
+        Walk w{build, &ctx, cs.scaleFactor, landscape};
         Rect canvasRect{0, 0, cs.canvasSize.x, cs.canvasSize.y};
         LayOutBranch(w, canvas->gameObject(), canvasRect,
                      Affine2::Scale(cs.scaleFactor, cs.scaleFactor), {0, 0}, 1, true, true, true);
@@ -134,6 +138,7 @@ void UiSystem::LayOutBranch(Walk& w, GameObject& object, const Rect& parentRect,
     Selectable* control = nullptr;
     if (rt) {
         const RectTransform::Parts& parts = rt->parts();
+        if (parts.landscape && parts.landscape->enabled()) parts.landscape->Apply(w.landscape);
         if (parts.selectable && parts.selectable->enabled()) control = parts.selectable;
         if (control) control->PrepareParts();
         if (parts.fitter && parts.fitter->enabled() && font_)

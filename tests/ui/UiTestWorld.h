@@ -36,6 +36,11 @@ public:
     }
 
     void Frame(int count = 1);
+    // The window takes this size from the next frame on.
+    void Resize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
     // Pointer at a point in pixels from the top-left, on the next frame.
     void Press(Vector2 topLeft, PointerKind kind = PointerKind::Mouse);
     void Move(Vector2 topLeft, PointerKind kind = PointerKind::Mouse);

@@ -10,6 +10,7 @@
 #include "engine/ui/FitToText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LandscapeLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -57,6 +58,63 @@ TEST(Widgets, NestedGroupOpacityMultiplies) {
             EXPECT_NEAR(verts[0].color[3], row.expected * 255, 1);
         }
     }
+}
+
+// Hears the switches of the widget it sits on, as a slide that keeps its own home would.
+struct SwitchWatcher : ComponentBase<SwitchWatcher>, OrientationListener {
+    static void Describe(ComponentType<SwitchWatcher>&) {}
+    void OrientationSwitched(Vector2 previousPosition) override {
+        heard.push_back(previousPosition);
+    }
+    std::vector<Vector2> heard;
+};
+
+TEST(Widgets, AWindowWiderThanTallTakesTheLandscapeDesignAndGivesItBack) {
+    json canvas = Obj(
+        "Canvas",
+        {Comp("Canvas", {{"referenceResolution", V2({720, 1280})},
+                         {"landscapeReferenceResolution", V2({1600, 900})},
+                         {"expand", true}})},
+        {Obj("Label", {At({0, -300}, {200, 100}), Comp("Text", {{"text", "HI"}, {"fontSize", 30}}),
+                       Comp("LandscapeLayout", {{"anchorMin", V2({1, 1})},
+                                                {"anchorMax", V2({1, 1})},
+                                                {"pivot", V2({1, 1})},
+                                                {"anchoredPosition", V2({-20, -20})},
+                                                {"sizeDelta", V2({400, 80})},
+                                                {"fontSize", 50}})})});
+    UiTestWorld world(json{{"objects", json::array({canvas})}}.dump(), 540, 960);
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    auto* rt = world.Get<RectTransform>("Canvas/Label");
+    auto* text = world.Get<Text>("Canvas/Label");
+    auto* watcher = world.Find("Canvas/Label")->AddComponent<SwitchWatcher>();
+    world.Frame();
+    const RectFields portrait = rt->Fields();
+    EXPECT_NEAR(rt->layout().canvasScale, 0.75f, 1e-5f) << "portrait: the 720 x 1280 design";
+    EXPECT_TRUE(watcher->heard.empty()) << "a portrait window switches nothing";
+
+    world.Resize(1280, 720);
+    world.Frame();
+    EXPECT_NEAR(rt->layout().canvasScale, 0.8f, 1e-5f) << "landscape: the 1600 x 900 design";
+    EXPECT_EQ(rt->sizeDelta, Vector2(400, 80));
+    EXPECT_EQ(text->fontSize(), 50);
+    // Pinned 20 units (16 px) in from the top-right corner.
+    Vector2 corner = rt->layout().toScreen.Apply(rt->rect().max());
+    EXPECT_NEAR(corner.x, 1280 - 16, 0.01f);
+    EXPECT_NEAR(corner.y, 720 - 16, 0.01f);
+    ASSERT_EQ(watcher->heard.size(), 1u);
+    EXPECT_EQ(watcher->heard[0], Vector2(0, -300));
+
+    world.Frame(3);
+    EXPECT_EQ(watcher->heard.size(), 1u) << "one switch, not one a frame";
+    world.Resize(540, 960);
+    world.Frame();
+    RectFields back = rt->Fields();
+    EXPECT_EQ(back.anchorMin, portrait.anchorMin);
+    EXPECT_EQ(back.pivot, portrait.pivot);
+    EXPECT_EQ(back.anchoredPosition, portrait.anchoredPosition);
+    EXPECT_EQ(back.sizeDelta, portrait.sizeDelta);
+    EXPECT_EQ(text->fontSize(), 30);
+    EXPECT_EQ(watcher->heard.size(), 2u);
 }
 
 TEST(Widgets, DrawOrderIsTreeOrder) {
