@@ -8,6 +8,8 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -21,13 +23,48 @@
 
 using namespace engine;
 
+namespace {
+
+// Where the camera stands for the window's shape. Portrait is the course as designed. Seen
+// through the same lens in a window wider than tall, the green is a strip in the middle of a
+// wide field; there the camera stands a little higher and further back, looks down more steeply
+// and narrows its lens, so the green, the mushroom's whole sweep and the holes fill the view and
+// the far holes stay below the score bar along the top.
+struct CameraFrame {
+    Vector3 position;
+    float pitch;        // degrees down
+    float fieldOfView;  // vertical, degrees
+};
+constexpr CameraFrame kPortraitFrame{{0, 10.4f, -11.35f}, 18, 60};
+constexpr CameraFrame kLandscapeFrame{{0, 13.f, -19.f}, 19.5f, 38};
+
+const CameraFrame& FrameForWindow() {
+    return Screen::width() > Screen::height() ? kLandscapeFrame : kPortraitFrame;
+}
+
+}  // namespace
+
+void MainScript::FrameCameraForWindow() {
+    int landscape = Screen::width() > Screen::height() ? 1 : 0;
+    if (landscape == cameraFramedLandscape || !cameraObjObj || !cameraObjPose) return;
+    cameraFramedLandscape = landscape;
+    const CameraFrame& f = FrameForWindow();
+    if (auto* lens = cameraObjObj->GetComponent<Camera>()) lens->fieldOfView = f.fieldOfView;
+    // Behind the menus the backdrop's sway places the camera every frame; in play it stands.
+    if (curScreen == SCREENS::InGame) {
+        cameraObjPose->SetPosition(f.position);
+        cameraObjPose->SetEulerAngles({f.pitch, 0, 0});
+    }
+}
+
 void MainScript::MenuBackdropStep() {
     float t = cameraAnimSpeed;
     float a = 0.6f * std::sin(t);
     float c = 0.6f * std::cos(t);
     float b = a * c;
-    cameraObjPose->SetEulerAngles({18 + a, b, 2 * b});
-    cameraObjPose->SetPosition({0.05f * a, 10.4f - 0.1f * a, -11.35f + 0.5f * b});
+    const CameraFrame& f = FrameForWindow();
+    cameraObjPose->SetEulerAngles({f.pitch + a, b, 2 * b});
+    cameraObjPose->SetPosition(f.position + Vector3{0.05f * a, -0.1f * a, 0.5f * b});
     cameraAnimSpeed += Time::deltaTime() * 0.5f;
     if (gameNameRectTrans) {
         float x = gameNameRectTrans->anchoredPosition.x;

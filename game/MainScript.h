@@ -153,6 +153,7 @@ public:
     int numberOfShakes = 2;
     float hitTime = 0;
     engine::Vector3 originalPosition{};
+    int cameraFramedLandscape = -1;  // -1 before the first frame, then 0 or 1
     int shakeCounter = 0;
     float shakeDistance = 0;
 
@@ -363,6 +364,8 @@ private:
     void RegisterOperations();
     void InGameStep();
     void MenuBackdropStep();
+    // The camera's stand and lens for the window's shape (game/CameraFeedback.cpp).
+    void FrameCameraForWindow();
     void AdvanceTutorialOnTap(bool& endsWithoutShot);
     void FireBall();
     void ShowTutorialScreen(int step, bool shown);

@@ -96,6 +96,7 @@ void MainScript::FindCourseObjects() {
 
 void MainScript::Update() {
     if (!levelLoadingDone) return;
+    FrameCameraForWindow();
     UpdateMenuSystem();
     MusicPlaylistStep();
     if (Input::backReleased() && !SwitchPending()) BackButtonFunctions();

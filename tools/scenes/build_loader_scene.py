@@ -11,6 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+import landscape_layout  # noqa: E402
 from scene_kit import component, obj, write_scene  # noqa: E402
 from main_canvas import CENTER, GOLD, ORANGE, WHITE, image, rect, stretch, text, ui  # noqa: E402
 
@@ -58,7 +59,9 @@ def canvas():
         # Empty until the game scene fails to load; then it says why, over everything.
         text("LoadError", "", rect(CENTER, (0, -60), (640, 700)), size=34, color=WHITE, outline=0.0),
     ])
+    landscape_layout.apply(parent, landscape_layout.LOADER)
     return obj("Canvas", components=[component("Canvas", referenceResolution=[720, 1280],
+                                               landscapeReferenceResolution=landscape_layout.LANDSCAPE_REFERENCE,
                                                matchWidthOrHeight=0.5, expand=True), stretch()],
                children=[parent])
 

@@ -3,6 +3,7 @@ that covers the game while it starts. Its loading group and the game's name (whi
 show first; the consent group replaces the loading group on launches where consent must be
 asked. The background matches the loader scene's, so the hand-over from the logo is seamless.
 """
+import landscape_layout
 from scene_kit import component, obj
 from main_canvas import CENTER, GOLD, WHITE, card, image, pill_button, rect, stretch, text, ui
 
@@ -49,7 +50,9 @@ def overlay():
         ui("Glow", rect(CENTER, (0, 160), (1100, 1100)), [image("Circle", GLOW)]),
         name(), loading_group(), consent_group(),
     ])
+    landscape_layout.apply(content, landscape_layout.FIRST_LOADING)
     # Canvases are root objects; this one sorts above the game's own.
     return obj("FirstLoadingParent", components=[
-        component("Canvas", referenceResolution=[720, 1280], matchWidthOrHeight=0.5, expand=True,
-                  sortingOrder=100), stretch()], children=[content])
+        component("Canvas", referenceResolution=[720, 1280],
+                  landscapeReferenceResolution=landscape_layout.LANDSCAPE_REFERENCE,
+                  matchWidthOrHeight=0.5, expand=True, sortingOrder=100), stretch()], children=[content])

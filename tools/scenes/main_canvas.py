@@ -1,8 +1,10 @@
 """The user-interface canvas of the game scene: every screen under Canvas/AllParent.
 
-Designed at 720 x 1280 canvas units (portrait). Widgets that leave and enter with the screen
+Designed at 720 x 1280 canvas units (portrait); landscape_layout.py holds what changes in a
+window wider than tall. Widgets that leave and enter with the screen
 transitions are anchored to the screen edge they slide past and carry a UIAnimator.
 """
+import landscape_layout
 from scene_kit import component, obj, particles
 
 # One palette for every screen.
@@ -498,7 +500,10 @@ def canvas():
         message_box(), rate_game(), console(), title,
         more_games(),
     ])
-    # The layout is fitted whole into any window: portrait phones, tall phones and landscape.
+    landscape_layout.apply(all_parent, landscape_layout.main())
+    # The layout is fitted whole into any window: portrait phones and tall phones take the
+    # portrait design, windows wider than tall the landscape one.
     return obj("Canvas", components=[component("Canvas", referenceResolution=[720, 1280],
+                                               landscapeReferenceResolution=landscape_layout.LANDSCAPE_REFERENCE,
                                                matchWidthOrHeight=0.5, expand=True), stretch()],
                children=[all_parent])
