@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/game/GameRig.h"
+#include "tests/support/LocalHttpServer.h"
 
 using namespace engine;
 
@@ -148,13 +149,14 @@ bool InInputField(const GameObject& o) {
     return o.parent() && o.parent()->GetComponent<InputField>() != nullptr;
 }
 
-// Checks the screen `c` shows now in `window`.
-void ExpectLaidOutWell(GameRig& rig, const Window& window, const ScreenCase& c) {
+// Checks the screen `c` shows now in `window`; its paths are below `root`.
+void ExpectLaidOutWell(GameRig& rig, const Window& window, const ScreenCase& c,
+                       const std::string& under = kRoot) {
     Scene& scene = *rig.engine().scene();
-    GameObject* root = scene.Find(std::string(kRoot) + c.screen);
+    GameObject* root = scene.Find(under + c.screen);
     ASSERT_TRUE(root && root->activeInHierarchy()) << c.screen << " is not shown";
-    GameObject* panel = *c.panel ? scene.Find(std::string(kRoot) + c.panel) : nullptr;
-    GameObject* onPanel = *c.onPanel ? scene.Find(std::string(kRoot) + c.onPanel) : panel;
+    GameObject* panel = *c.panel ? scene.Find(under + c.panel) : nullptr;
+    GameObject* onPanel = *c.onPanel ? scene.Find(under + c.onPanel) : panel;
     const Font* font = rig.engine().GetSystem<UiSystem>()->font();
     ASSERT_TRUE(font);
     const PixelBox screen{0, 0, float(window.width), float(window.height)};
@@ -209,6 +211,26 @@ TEST_P(ScreenLayout, EveryScreenKeepsItsControlsAndTextsOnScreenOnItsPanelAndInT
         c.reach(rig);
         ExpectLaidOutWell(rig, window, c);
     }
+}
+
+TEST_P(ScreenLayout, TheFirstLoadingOverlayAndTheConsentNoticeKeepThemToo) {
+    const Window& window = GetParam();
+    LocalHttpServer server(LocalHttpServer::Reply(200, "true"));  // consent is to be asked
+    GameRig::Options o;
+    o.width = window.width;
+    o.height = window.height;
+    o.consentUrl = server.BaseUrl();
+    o.untilOverlayGone = false;
+    GameRig rig(o);
+    MainScript& g = rig.game();
+    const std::string overlay = "FirstLoadingParent/CanvasFirstLoading/";
+    rig.Frames(60);
+    ExpectLaidOutWell(rig, window, {"loading", nullptr, "LoadingGroup", ""}, overlay);
+    ASSERT_TRUE(rig.FramesUntil([&] { return g.firstLoadingConsentGroup->activeSelf(); }, 600));
+    rig.Frames(1);
+    ExpectLaidOutWell(rig, window, {"consent", nullptr, "ConsentGroup", "ConsentGroup/Box"},
+                      overlay);
+    ExpectLaidOutWell(rig, window, {"the name above it", nullptr, "Name", ""}, overlay);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrientations, ScreenLayout, testing::ValuesIn(kWindows),
