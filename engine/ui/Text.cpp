@@ -87,18 +87,16 @@ void Text::SetLineSpacing(float spacing) {
 
 void Text::Invalidate() {
     laidValid_.value = false;
-    ++generation_.value;
+    measuredValid_.value = false;
 }
 
 float Text::PreferredHeight(const Font& font, float width) {
     if (!alignmentParsed_.value) ParseAlignment();
-    // Generation 0 is never a measured one: the first call always measures.
-    if (measuredGeneration_.value != generation_.value + 1 || measuredFont_.value != &font ||
-        measuredWidth_.value != width) {
+    if (!measuredValid_.value || measuredFont_.value != &font || measuredWidth_.value != width) {
         TextLayoutSettings s = Settings();
-        s.clipLines = false;
+        s.clipLines = false;  // every line counts, however tall the rectangle is now
         LayOutText(font, text_, s, Rect{0, 0, width, 0}, measured_.value);
-        measuredGeneration_.value = generation_.value + 1;
+        measuredValid_.value = true;
         measuredFont_.value = &font;
         measuredWidth_.value = width;
     }

@@ -4,7 +4,6 @@
 // frame its quads are only moved and tinted.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -72,12 +71,11 @@ private:
     RuntimeOnly<Rect> laidRect_;
     RuntimeOnly<const Font*> laidFont_;
     RuntimeOnly<int> layoutCount_;
-    // The last measure of PreferredHeight, and the layout generation it was taken at.
+    // The last measure of PreferredHeight and what it was taken with.
     RuntimeOnly<TextLayoutResult> measured_;
+    RuntimeOnly<bool> measuredValid_;  // false: measure again on the next call
     RuntimeOnly<float> measuredWidth_;
     RuntimeOnly<const Font*> measuredFont_;
-    RuntimeOnly<uint32_t> measuredGeneration_;
-    RuntimeOnly<uint32_t> generation_;  // counts the changes that need a new layout
 };
 
 // "UpperLeft" ... "LowerRight"; false when the name is not one of the nine.

@@ -1,7 +1,7 @@
 // Routing the primary pointer and the selection. Each frame: hover changes (enter, exit; a
-// finger hovers only while it touches the screen), a press goes to the control or trigger nearest above the top-most widget hit and moves the
-// selection there, a held pointer drags what it pressed, and a release clicks only when it ends
-// over the same object the press went to. Callbacks may hide or destroy widgets; every reference
+// finger hovers only while it touches the screen), a press goes to the control or trigger
+// nearest above the top-most widget hit and moves the selection there, a held pointer drags what
+// it pressed, and a release clicks only when it ends over the same object the press went to. Callbacks may hide or destroy widgets; every reference
 // kept across a callback is checked again after it (Forget clears them).
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"

@@ -1,7 +1,8 @@
 // UiSystem's set-up, layout walk and drawing. The walk visits each root canvas in tree order:
-// it sizes panels to their texts, places every shown widget's rectangle, applies group opacity and switches, lets controls
-// place their parts and show their state, and (when building a frame) appends each graphic's
-// quads, so later siblings land on top of earlier ones and children on top of their parent.
+// it sizes panels to their texts, places every shown widget's rectangle, applies group opacity
+// and switches, lets controls place their parts and show their state, and (when building a
+// frame) appends each graphic's quads, so later siblings land on top of earlier ones and
+// children on top of their parent.
 // Input routing is in UiEvents.cpp.
 #include "engine/ui/UiSystem.h"
 
