@@ -1,5 +1,5 @@
 // What a frame of the game costs without drawing: the menu backdrop (camera sway, title, widget
-// layout and events) and play with the ball rolling (the in-game step, physics, triggers); the
+// layout and events, in portrait and landscape) and play with the ball rolling (the in-game step, physics, triggers); the
 // controller's own per-frame logic alone; and a thousand random shots on the real course, each
 // of which must end by itself.
 #include <benchmark/benchmark.h>
@@ -12,12 +12,16 @@
 
 namespace {
 
+// In a portrait and a landscape window (the latter with every widget in its landscape placement).
 void BM_MenuFrame(benchmark::State& state) {
-    GameRig rig;
+    GameRig::Options o;
+    o.width = static_cast<int>(state.range(0));
+    o.height = static_cast<int>(state.range(1));
+    GameRig rig(o);
     rig.Frames(120);
     for (auto _ : state) rig.Frames(1);
 }
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuFrame)->Args({540, 960})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
 
 void BM_PlayFrameBallRolling(benchmark::State& state) {
     GameRig rig;
