@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -203,8 +205,24 @@ std::vector<PoppingPanel> PoppingPanelsOf(engine::GameObject& screen) {
     return found;
 }
 
-TEST_F(Menus, WhatSitsOnAPoppingPanelStaysOnItThroughoutItsScaleIn) {
+// In both shapes of window: the landscape design lays the panels out anew.
+class PoppingPanels : public testing::TestWithParam<std::pair<int, int>> {
+protected:
+    static GameRig::Options Sized() {
+        GameRig::Options o;
+        o.width = GetParam().first;
+        o.height = GetParam().second;
+        return o;
+    }
+    void Settle() {
+        rig_.FramesUntil([this] { return rig_.MenuAtRest() && !MainScript::bAnimateGui; }, 600);
+    }
+    GameRig rig_{Sized()};
+};
+
+TEST_P(PoppingPanels, WhatSitsOnAPanelStaysOnItThroughoutItsScaleIn) {
     MainScript& g = rig_.game();
+    g.tutorialActive = false;
     struct Case {
         SCREENS screen;
         std::function<void()> open, leave;
@@ -223,6 +241,9 @@ TEST_F(Menus, WhatSitsOnAPoppingPanelStaysOnItThroughoutItsScaleIn) {
         ASSERT_EQ(g.curScreen, c.screen);
         std::vector<PoppingPanel> panels = PoppingPanelsOf(*g.screensObjArray[ToInt(c.screen)]);
         ASSERT_FALSE(panels.empty());
+        if (c.screen == SCREENS::Pause) {
+            EXPECT_EQ(panels[0].onIt.size(), 4u) << "the four buttons sit on the pause panel";
+        }
         c.leave();
         Settle();
         c.open();
@@ -242,5 +263,12 @@ TEST_F(Menus, WhatSitsOnAPoppingPanelStaysOnItThroughoutItsScaleIn) {
         Settle();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothShapes, PoppingPanels,
+                         testing::Values(std::make_pair(540, 960), std::make_pair(1280, 720)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 
 }  // namespace
