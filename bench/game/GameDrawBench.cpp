@@ -1,6 +1,6 @@
 // What a drawn frame of the real game costs on the offscreen GL context, at a phone's 540x960 and
-// a laptop's 1280x720: the main menu, and play with the auto-pilot shooting (the ball rolls most
-// of the time). Each frame is waited out with glFinish; "CPU" is the whole process's CPU time
+// a laptop's 1280x720: the main menu, and play with the demo's auto-pilot shooting (the ball rolls
+// most of the time). Each frame is waited out with glFinish; "CPU" is the whole process's CPU time
 // (-process_time), so on a software GL it holds the rasteriser's threads too: the real cost of a
 // frame. The headless window is drawn through a target of the renderer's own (see
 // RenderDevice::Init), which adds one copy a windowed run does not make.
@@ -40,6 +40,10 @@ Platform* Window() {
     return platform.get();
 }
 
+// By then the loader (6 s) and the first-loading overlay (4 s) are gone, and the demo's first
+// shot has left the tee.
+constexpr uint64_t kUndrawnFrames = 780;
+
 struct DrawnGame {
     fs::path dir;
     app::CommandLineOptions options;
@@ -54,11 +58,15 @@ struct DrawnGame {
         store = KeyValueStore::Open(dir.string());
         store->SetInt("tutorialShown", 1);
         options.headless = true;
-        if (play) options.play = app::PlayMode::ThreeLives;
+        if (play) {
+            options.play = app::PlayMode::ThreeLives;
+            options.demo = true;  // the auto-pilot also aims and shoots
+        }
         MainScript::ResetClassLevelValues();
         Random::Seed(5);
         Engine::Config config;
         config.assetsDir = PLOVARN_TEST_ASSETS;
+        config.awaitBackgroundLoads = true;  // the hand-over on its frame, as in a headless run
         engine = std::make_unique<Engine>(config);
         engine->SetScreenSize(width, height);
         modules.engine = engine.get();
@@ -72,7 +80,10 @@ struct DrawnGame {
         });
         if (!engine->LoadScene(app::FirstSceneName())) return;
         app::StartGameHooks(modules);
-        engine->Run(240);  // settled menu, or a game under way
+        // Past the loader and the first-loading overlay, undrawn: a settled menu, or a game
+        // under way with the first shot rolling; then a few drawn frames to warm the driver.
+        engine->SetDrawFilter([](uint64_t frame) { return frame >= kUndrawnFrames; });
+        engine->Run(kUndrawnFrames + 10);
         glFinish();
     }
     ~DrawnGame() {
