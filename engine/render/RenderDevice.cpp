@@ -1,9 +1,14 @@
 #include "engine/render/RenderDevice.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
+#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/gpu/Rasteriser.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/Shapes.h"
@@ -55,6 +60,13 @@ bool Shiny(const DrawCommand& c) {
 }
 
 constexpr const char* kShapeNames[] = {"box", "sphere", "cylinder", "capsule", "plane", "cone"};
+constexpr const char* kRoundShapeNames[] = {"sphere", "cylinder", "capsule", "cone"};
+
+// Segments around of the coarser levels of a round shape (the full one has 32). A polygon of n
+// sides strays r (1 - cos(pi / n)) inside a circle of radius r, so these keep the outline within
+// half a pixel up to radii on screen of 6.6, 14.7, 26 and 58 pixels.
+constexpr int kCoarseSegments[] = {8, 12, 16, 24};
+constexpr float kOutlineTolerancePixels = 0.5f;
 
 }  // namespace
 
@@ -87,14 +99,10 @@ bool RenderDevice::Init(int msaaSamples, bool offscreenWindow, bool deferProgram
     ready_ = false;
     programsFailed_ = false;
     ownView_ = offscreenWindow;
-    if (msaaSamples == kSamplesForThisGL) {
-        const GLubyte* name = glGetString(GL_RENDERER);
-        std::string_view renderer = name ? reinterpret_cast<const char*>(name) : "";
-        bool software = renderer.find("llvmpipe") != std::string_view::npos ||
-                        renderer.find("softpipe") != std::string_view::npos;
-        msaaSamples = software ? 0 : 4;
-    }
+    const bool software = SoftwareRasteriser();
+    if (msaaSamples == kSamplesForThisGL) msaaSamples = software ? 0 : 4;
     msaaSamples_ = msaaSamples;
+    textures_.SetMipFilter(software ? MipFilter::NearestLevel : MipFilter::Trilinear);
 
     for (const char* name : kShapeNames) {
         MeshData data;
@@ -102,6 +110,16 @@ bool RenderDevice::Init(int msaaSamples, bool offscreenWindow, bool deferProgram
         GpuMesh gpu;
         gpu.Upload(data);
         shapes_.emplace(name, std::move(gpu));
+    }
+    static_assert(std::size(kRoundShapeNames) == kRoundShapes);
+    static_assert(std::size(kCoarseSegments) == kCoarseLevels);
+    for (int i = 0; i < kRoundShapes; ++i) {
+        round_[i].full = Shape(kRoundShapeNames[i]);
+        for (int level = 0; level < kCoarseLevels; ++level) {
+            MeshData data;
+            shapes::RoundByName(kRoundShapeNames[i], kCoarseSegments[level], data);
+            round_[i].coarser[level].Upload(data);
+        }
     }
     plane_ = Shape("plane");
     white_ = textures_.White();
@@ -175,6 +193,7 @@ void RenderDevice::Build(int i) {
             skyTop_ = sky_.Uniform("uTop");
             skyBottom_ = sky_.Uniform("uBottom");
             skyHorizon_ = sky_.Uniform("uHorizon");
+            skyBands_ = sky_.Uniform("uBands");
             break;
         case 3:
             ok = particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment);
@@ -245,12 +264,46 @@ void RenderDevice::DrawMeshes(const DrawCommand* cmds, size_t count, const MeshP
     }
 }
 
+// The mesh a round shape is drawn with at its size on screen: the coarsest whose outline stays
+// within the tolerance of the true one, else the full shape. Small round shapes are most of the
+// triangles of a scene (a tree crown is 960 of them) and a software rasteriser pays for each.
+const GpuMesh* RenderDevice::DetailFor(const DrawCommand& c, const RenderCamera& cam) const {
+    const RoundShape* shape = nullptr;
+    for (const RoundShape& r : round_)
+        if (r.full == c.mesh) shape = &r;
+    if (!shape) return c.mesh;
+    const Matrix4& m = c.model;
+    float scale = 0.f;
+    for (int col = 0; col < 3; ++col)
+        scale = std::max(scale, Vector3{m(0, col), m(1, col), m(2, col)}.Length());
+    const float radius = 0.5f * scale;
+    // Measured from the point of its bounding sphere nearest the camera, so it is never too few.
+    const float distance = (m.GetPosition() - cam.position).Length() - radius;
+    if (distance <= 1e-3f) return c.mesh;
+    const float pixels =
+        radius * cam.projection(1, 1) * 0.5f * static_cast<float>(viewHeight_) / distance;
+    static const auto largestRadius = [] {
+        std::array<float, kCoarseLevels> r{};
+        for (int level = 0; level < kCoarseLevels; ++level)
+            r[level] = kOutlineTolerancePixels /
+                       (1.f - std::cos(Mathf::PI / static_cast<float>(kCoarseSegments[level])));
+        return r;
+    }();
+    for (int level = 0; level < kCoarseLevels; ++level)
+        if (pixels <= largestRadius[level] && shape->coarser[level].Valid())
+            return &shape->coarser[level];
+    return c.mesh;
+}
+
 // Opaque meshes go matte before shiny, each near to far, so the depth test turns away most of
-// what lies behind before it is shaded.
+// what lies behind before it is shaded. Shiny ones keep their full shape: their highlight
+// follows the mesh's normals.
 void RenderDevice::DrawOpaque(const RenderCamera& cam, RenderList& list) {
     const Vector3 forward = Vector3::Cross(cam.right, cam.up);
-    for (DrawCommand& c : list.opaque)
+    for (DrawCommand& c : list.opaque) {
         c.depth = Vector3::Dot(c.model.GetPosition() - cam.position, forward);
+        if (!Shiny(c)) c.mesh = DetailFor(c, cam);
+    }
     auto firstShiny = std::partition(list.opaque.begin(), list.opaque.end(),
                                      [](const DrawCommand& c) { return !Shiny(c); });
     auto nearFirst = [](const DrawCommand& a, const DrawCommand& b) { return a.depth < b.depth; };
@@ -267,17 +320,21 @@ void RenderDevice::DrawOpaque(const RenderCamera& cam, RenderList& list) {
     }
 }
 
-// The sky gradient on the far plane, where no opaque mesh has drawn.
+// The sky gradient over the whole view, before anything else: bands of vertex colours, so a
+// pixel costs no more than writing its colour, and no depth test, so a software rasteriser fills
+// whole tiles at once. The meshes then draw over it as over a cleared view.
 void RenderDevice::DrawSky(const RenderCamera& cam) {
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     sky_.Use();
     Uniform(skyTop_, cam.skyTop);
     Uniform(skyBottom_, cam.skyBottom);
     glUniform1f(skyHorizon_, HorizonHeight(cam));
+    glUniform1f(skyBands_, static_cast<float>(shaders::kSkyBands));
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glEnable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, shaders::kSkyVertexCount);
+    glDepthMask(GL_TRUE);
 }
 
 void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
@@ -290,14 +347,14 @@ void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
 
+    glDisable(GL_BLEND);
+    if (cam.clear && cam.skyGradient) DrawSky(cam);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // our triangles wind clockwise seen from their front (left-handed)
-    glDisable(GL_BLEND);
     DrawOpaque(cam, list);
-    if (cam.clear && cam.skyGradient) DrawSky(cam);
 
     // Blob shadows: dark soft discs just above the ground, never writing depth.
     glEnable(GL_BLEND);
@@ -403,9 +460,11 @@ void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
         // Nobody sees detail under the blur: the view is drawn at the blur's reduced size.
         glBindFramebuffer(GL_FRAMEBUFFER, targets_.BlurFramebuffer(0));
         glViewport(0, 0, targets_.BlurWidth(), targets_.BlurHeight());
+        viewHeight_ = targets_.BlurHeight();
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, targets_.SceneFramebuffer());
         glViewport(0, 0, width, height);
+        viewHeight_ = height;
     }
     if (list.cameras.empty()) {
         // No camera: an empty dark view, as a window with nothing to show.
@@ -480,7 +539,8 @@ void RenderDevice::WarmPass(int pass) {
         const bool blur = pass >= 6;
         glBindFramebuffer(GL_FRAMEBUFFER,
                           blur ? scratch.BlurFramebuffer(0) : scratch.SceneFramebuffer());
-        glViewport(0, 0, blur ? scratch.BlurWidth() : 16, blur ? scratch.BlurHeight() : 16);
+        viewHeight_ = blur ? scratch.BlurHeight() : 16;
+        glViewport(0, 0, blur ? scratch.BlurWidth() : 16, viewHeight_);
         DrawCamera(cam, list);
     }
     glFinish();

@@ -1,5 +1,7 @@
-// Draws a RenderList with OpenGL 3.3 core: each camera's view (opaque meshes near to far, the sky
-// behind them, blob shadows, transparent far to near, trails, particles). Straight onto the
+// Draws a RenderList with OpenGL 3.3 core: each camera's view (the sky, then opaque meshes near
+// to far, blob shadows, transparent far to near, trails, particles). A round built-in shape that
+// is small on screen is drawn with fewer segments, as many as keep its outline within half a
+// pixel. Straight onto the
 // window when no effect needs the picture; into a multisampled target then resolved where the GL
 // draws in hardware; at half size, then blurred, when the blur is on. Owns every GL resource of
 // the 3D drawing, all made and warmed in Init (or its programs a step at a time while a scene
@@ -79,6 +81,7 @@ private:
     void DrawOpaque(const RenderCamera& cam, RenderList& list);
     void DrawSky(const RenderCamera& cam);
     void DrawMeshes(const DrawCommand* cmds, size_t count, const MeshProgram& program);
+    const GpuMesh* DetailFor(const DrawCommand& c, const RenderCamera& cam) const;
     void UseMeshProgram(const MeshProgram& p, const RenderCamera& cam, const RenderLight& light);
     // Step i of the building: the programs first, then (for a window) the warming passes.
     void Build(int i);
@@ -103,12 +106,20 @@ private:
     ViewTargets targets_;
     TextureLibrary textures_;
     std::map<std::string, GpuMesh, std::less<>> shapes_;
+    // The round shapes at fewer segments (kCoarseSegments in the .cpp), coarsest first.
+    static constexpr int kRoundShapes = 4, kCoarseLevels = 4;
+    struct RoundShape {
+        const GpuMesh* full = nullptr;
+        GpuMesh coarser[kCoarseLevels];
+    };
+    RoundShape round_[kRoundShapes];
+    int viewHeight_ = 1;  // pixels of the view being drawn
     const GpuMesh* plane_ = nullptr;
     const Texture* white_ = nullptr;
     const Texture* blob_ = nullptr;
 
     MeshProgram matte_, shiny_;
-    GLint skyTop_ = -1, skyBottom_ = -1, skyHorizon_ = -1;
+    GLint skyTop_ = -1, skyBottom_ = -1, skyHorizon_ = -1, skyBands_ = -1;
     GLint pViewProj_ = -1, pRight_ = -1, pUp_ = -1, pTexture_ = -1, pAdditive_ = -1;
     GLint tViewProj_ = -1;
 

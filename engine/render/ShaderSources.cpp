@@ -113,27 +113,31 @@ void main() {
 #undef PLOVARN_LIGHT_UNIFORMS
 #undef PLOVARN_MESH_INPUTS
 
+// The sky in bands: a strip with one row of vertices at the bottom of the view, one at the
+// horizon, then uBands bands from there to the top, each row coloured as the gradient is there.
+// Below the horizon the bottom colour; above it the top colour eases in as t (2 - t), which ten
+// bands follow within a 400th of the two colours' difference.
 const char* const kSkyVertex = R"(
-out float vHeight;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+uniform float uHorizon;  // screen height of the horizon, 0 bottom .. 1 top
+uniform float uBands;
+out vec4 vColor;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vHeight = p.y;
-    // On the far plane: drawn after the opaque meshes, it fills only what they left uncovered.
-    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+    int row = gl_VertexID >> 1;
+    float y = row == 0 ? 0.0 : mix(clamp(uHorizon, 0.0, 1.0), 1.0, float(row - 1) / uBands);
+    float t = clamp((y - uHorizon) / max(1.0 - uHorizon, 0.05), 0.0, 1.0);
+    vColor = mix(uBottom, uTop, t * (2.0 - t));
+    gl_Position = vec4(float(gl_VertexID & 1) * 2.0 - 1.0, y * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
 precision mediump float;
-in float vHeight;
-uniform vec4 uTop;
-uniform vec4 uBottom;
-uniform float uHorizon;  // screen height of the horizon, 0 bottom .. 1 top
+in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    // Bottom colour at the horizon and below, top colour at the top of the screen.
-    float t = clamp((vHeight - uHorizon) / max(1.0 - uHorizon, 0.05), 0.0, 1.0);
-    fragColor = mix(uBottom, uTop, t * (2.0 - t));
+    fragColor = vColor;
 }
 )";
 

@@ -11,9 +11,12 @@ extern const char* const kMatteVertex;
 extern const char* const kMatteFragment;
 extern const char* const kShinyVertex;
 extern const char* const kShinyFragment;
-// Full-screen vertical gradient: bottom colour at the horizon, top colour at the screen's top.
+// Full-screen vertical gradient: bottom colour at the horizon, top colour at the screen's top;
+// a strip of kSkyVertexCount vertices in kSkyBands bands above the horizon (uBands says how many).
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+inline constexpr int kSkyBands = 10;
+inline constexpr int kSkyVertexCount = 2 * (kSkyBands + 2);
 // Camera-facing particle quads, one instance each (position, size, colour).
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;

@@ -175,4 +175,18 @@ bool ByName(std::string_view name, MeshData& out) {
     return true;
 }
 
+bool RoundByName(std::string_view name, int segments, MeshData& out) {
+    if (name == "sphere")
+        out = Sphere(segments, segments / 2);
+    else if (name == "cylinder")
+        out = Cylinder(segments);
+    else if (name == "capsule")
+        out = Capsule(segments, std::max(segments / 4, 1));
+    else if (name == "cone")
+        out = Cone(segments);
+    else
+        return false;
+    return true;
+}
+
 }  // namespace engine::shapes

@@ -24,5 +24,9 @@ MeshData Cone(int segments = 32);
 
 // The shape with the given name ("box", "sphere", ...); false when the name is unknown.
 bool ByName(std::string_view name, MeshData& out);
+// A round shape (sphere, cylinder, capsule, cone) with `segments` around it and rings in
+// proportion, as ByName makes it with 32; false for the other names, whose detail does not
+// depend on their size on screen.
+bool RoundByName(std::string_view name, int segments, MeshData& out);
 
 }  // namespace engine::shapes

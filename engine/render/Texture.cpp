@@ -12,7 +12,7 @@ Texture::~Texture() {
     if (id_) glDeleteTextures(1, &id_);
 }
 
-bool Texture::Upload(const PixelImage& image, bool mipmaps, bool repeat) {
+bool Texture::Upload(const PixelImage& image, bool mipmaps, bool repeat, MipFilter mipFilter) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
         return false;
@@ -31,7 +31,9 @@ bool Texture::Upload(const PixelImage& image, bool mipmaps, bool repeat) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(
+            GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+            mipFilter == MipFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
@@ -98,7 +100,7 @@ void TextureLibrary::KeepOnly(const std::set<std::string, std::less<>>& keep) {
 const Texture* TextureLibrary::Add(std::string name, const PixelImage& image, bool mipmaps,
                                    bool repeat) {
     auto tex = std::make_unique<Texture>();
-    if (!tex->Upload(image, mipmaps, repeat)) {
+    if (!tex->Upload(image, mipmaps, repeat, mipFilter_)) {
         Log::Error("Renderer: texture \"" + name + "\" has no pixels");
         return nullptr;
     }

@@ -15,6 +15,12 @@
 
 namespace engine {
 
+// How a mipmapped texture is read where it is shrunk: blending the two nearest levels
+// (trilinear), or from the nearest level alone, half the texel reads. A software rasteriser pays
+// for those reads on every pixel; at this game's texture scales the step between two levels
+// does not show.
+enum class MipFilter { Trilinear, NearestLevel };
+
 class Texture {
 public:
     Texture() = default;
@@ -22,8 +28,9 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Uploads an RGBA image; `mipmaps` builds the chain and filters trilinearly, `repeat` tiles.
-    bool Upload(const PixelImage& image, bool mipmaps, bool repeat);
+    // Uploads an RGBA image; `mipmaps` builds the chain, read as `mipFilter` says; `repeat` tiles.
+    bool Upload(const PixelImage& image, bool mipmaps, bool repeat,
+                MipFilter mipFilter = MipFilter::Trilinear);
     void Bind(int unit) const;
     GLuint Id() const { return id_; }
     int Width() const { return width_; }
@@ -54,6 +61,9 @@ public:
     void KeepOnly(const std::set<std::string, std::less<>>& keep);
     bool Has(std::string_view name) const { return textures_.count(name) != 0; }
     size_t Count() const { return textures_.size(); }
+    // How the textures made from now on read their mip levels.
+    void SetMipFilter(MipFilter filter) { mipFilter_ = filter; }
+    MipFilter GetMipFilter() const { return mipFilter_; }
     // Textures generated from a name so far (tests check when that work happens).
     int GeneratedCount() const { return generated_; }
 
@@ -66,6 +76,7 @@ private:
     };
     std::map<std::string, std::future<Made>, std::less<>> making_;
     int generated_ = 0;
+    MipFilter mipFilter_ = MipFilter::Trilinear;
 };
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 // The device drawing real frames on an offscreen GL context, read back from the window's pixels:
-// sky and green where a player expects them, left-handed forward, lighting direction, blending,
-// particles and trails, the blur turning an edge into a ramp, resizing, and no allocation once
-// a frame is steady.
+// sky and green where a player expects them, the sky's gradient, left-handed forward, spheres
+// round at every size on screen, lighting direction, blending, particles and trails, the blur
+// turning an edge into a ramp, resizing, and no allocation once a frame is steady.
 #include <gtest/gtest.h>
 
 #include "HeadlessGL.h"
 #include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
 #include "tests/support/AllocationCounter.h"
@@ -70,6 +71,73 @@ TEST_F(RenderDeviceTest, SkyAboveAndGreenBelowInTheGameView) {
     Color side = At(px, 2, kHeight - 3);
     EXPECT_GT(side.b, 0.9f);
     EXPECT_EQ(device.MsaaSamples(), 4);
+}
+
+// Down the middle of an empty view, row by row: the bottom colour up to the horizon, then the top
+// colour easing in as t (2 - t) to the top of the view, wherever the pitch puts the horizon (for
+// a 60 degree view, at 0.5 + 0.5 tan(pitch) / tan(30 degrees) of the height from the bottom).
+TEST_F(RenderDeviceTest, SkyEasesFromItsBottomColourAtTheHorizonToItsTopColour) {
+    const Color top{0.29f, 0.61f, 0.92f, 1}, bottom{0.81f, 0.92f, 1.0f, 1};
+    for (float pitch : {0.f, 18.f, -10.f, 45.f}) {
+        list.Clear();
+        RenderCamera cam = GameCamera();
+        Quaternion q = Quaternion::Euler(pitch, 0, 0);
+        cam.view = Matrix4::View(cam.position, q);
+        cam.right = q * Vector3::Right();
+        cam.up = q * Vector3::Up();
+        cam.skyTop = top;
+        cam.skyBottom = bottom;
+        list.cameras.push_back(cam);
+        Draw();
+        WindowPixels px = Read();
+        const float horizon =
+            0.5f + 0.5f * std::tan(pitch * Mathf::Deg2Rad) / std::tan(30 * Mathf::Deg2Rad);
+        float worst = 0;
+        int worstRow = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            const float height = 1.f - (y + 0.5f) / kHeight;
+            const float t =
+                std::clamp((height - horizon) / std::max(1.f - horizon, 0.05f), 0.f, 1.f);
+            const Color expected = Color::Lerp(bottom, top, t * (2.f - t));
+            const float d = Distance(At(px, kWidth / 2, y), expected);
+            if (d > worst) {
+                worst = d;
+                worstRow = y;
+            }
+        }
+        EXPECT_LT(worst, 3.f / 255.f) << "pitch " << pitch << ", worst at row " << worstRow;
+    }
+}
+
+// A sphere small on screen is drawn with fewer segments; at every size its outline stays where
+// the true sphere's is: every pixel more than a pixel inside it is covered, none more than a
+// pixel outside it.
+TEST_F(RenderDeviceTest, SpheresStayRoundAtEverySizeOnScreen) {
+    Material red;
+    red.color = {1, 0, 0, 1};
+    red.unlit = true;
+    const float distance = 10.f, pixelsPerUnit = (kHeight / 2.f) / std::tan(30 * Mathf::Deg2Rad);
+    for (float radiusPixels : {5.f, 12.f, 20.f, 40.f, 80.f}) {
+        list.Clear();
+        list.cameras.push_back(FlatCamera({0, 0, 0, 1}));
+        // The outline of a sphere seen from `distance` spans asin(r / distance) from its centre.
+        const float angle = std::atan(radiusPixels / pixelsPerUnit);
+        const float radius = distance * std::sin(angle);
+        list.opaque.push_back(
+            {device.Shape("sphere"), &red,
+             Matrix4::TRS({0, 0, 0}, Quaternion::Euler(0, 0, 7), Vector3::One() * (2 * radius))});
+        Draw();
+        WindowPixels px = Read();
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const float r = std::hypot(x + 0.5f - kWidth / 2.f, y + 0.5f - kHeight / 2.f);
+                const bool covered = At(px, x, y).r > 0.5f;
+                if ((r < radiusPixels - 1 && !covered) || (r > radiusPixels + 1 && covered))
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "sphere of " << radiusPixels << " pixels' radius";
+    }
 }
 
 TEST_F(RenderDeviceTest, WhatIsAheadOnPlusZIsSeenAndWhatIsBehindIsNot) {

@@ -1,0 +1,11 @@
+// What kind of GL draws for us, read once from the current context: a software rasteriser
+// (Mesa's llvmpipe or softpipe) pays for every pixel with CPU time, so the 3D drawing and the
+// widgets choose their cheaper settings (no multisampling, one mip level a read) there.
+#pragma once
+
+namespace engine {
+
+// True when the current GL context renders in software. Needs a current context.
+bool SoftwareRasteriser();
+
+}  // namespace engine
