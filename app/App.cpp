@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <future>
 #include <memory>
 
 #include "app/Modules.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/net/WebRequest.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/QuitSignals.h"
@@ -104,6 +106,9 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     // The widgets' atlas and font take longer to make than the window and the GL take to start:
     // they are made beside them.
     std::shared_ptr<UiAssetLoad> uiAssets = StartUiAssetLoad(assets);
+    // So is the web library's set-up, which the game scene's consent query would otherwise pay
+    // for in the frame that shows the game. The future waits for it, at the latest, on return.
+    std::future<void> webReady = std::async(std::launch::async, [] { WebRequest::Prepare(); });
 
     if (options.seed) Random::Seed(static_cast<uint32_t>(*options.seed));
 

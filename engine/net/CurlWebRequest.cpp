@@ -155,4 +155,6 @@ std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url, WebRequestLi
     return std::make_unique<CurlWebRequest>(url, limits);
 }
 
+void WebRequest::Prepare() { InitCurlOnce(); }
+
 }  // namespace engine

@@ -25,6 +25,9 @@ public:
     // Starts a GET of `url` (http or https; nothing else is fetched) with no body and no extra
     // headers. Never null: a request that cannot even start completes at once with its error.
     static std::unique_ptr<WebRequest> Get(const std::string& url, WebRequestLimits limits = {});
+    // Sets up the library's process-wide state (its TLS above all) now, so that the first Get
+    // does not; safe from any thread, and once only however often it is called.
+    static void Prepare();
 
     virtual ~WebRequest() = default;
 
