@@ -3,6 +3,8 @@
 // fields and event triggers, and what the frame's quads show of their states.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/TouchKeyboard.h"
+#include "engine/ui/UiAssetLoad.h"
 #include "tests/ui/SceneJson.h"
 #include "tests/ui/UiTestWorld.h"
 
@@ -593,6 +596,37 @@ TEST(Widgets, BadWidgetValuesAreLoggedAndDrawnAnyway) {
     EXPECT_EQ(log.Count("Widget \"Canvas/Bare\" has no RectTransform"), 1)
         << "logged once, not every frame";
     EXPECT_GE(world.ui().mesh().QuadCount(), 3u) << "the image and the text still draw";
+}
+
+// The atlas and font made in the background since the program started give the same widgets,
+// to the byte, as those made when the widget system is; a font that cannot be read that way
+// leaves the text undrawn, as it would otherwise, and nothing else.
+TEST(Widgets, AtlasAndFontLoadedInTheBackgroundDrawTheSame) {
+    UiTestWorld w(
+        CanvasScene({ButtonObj("Play", {0, 100}),
+                     Obj("Title", {At({0, -200}, {400, 80}),
+                                   Comp("Text", {{"text", "PLOVARN"}, {"fontSize", 48}})})}));
+    ASSERT_TRUE(w.Ok()) << w.Error();
+    w.ui().LayOut(w.scene(), 540, 960, true);
+    const std::vector<UiVertex> made = w.ui().mesh().Vertices();
+
+    UiSystemOptions o;
+    o.draw = false;
+    o.preload = std::make_shared<UiAssetLoad>(PLOVARN_TEST_FONT);
+    o.awaitFont = true;
+    UiSystem preloaded(o);
+    preloaded.LayOut(w.scene(), 540, 960, true);
+    const std::vector<UiVertex>& loaded = preloaded.mesh().Vertices();
+    ASSERT_EQ(loaded.size(), made.size());
+    EXPECT_EQ(std::memcmp(loaded.data(), made.data(), made.size() * sizeof(UiVertex)), 0);
+    EXPECT_EQ(preloaded.atlas().Pixels(), w.ui().atlas().Pixels());
+
+    o.preload = std::make_shared<UiAssetLoad>("/nonexistent/font.ttf");
+    UiSystem fontless(o);
+    fontless.LayOut(w.scene(), 540, 960, true);
+    EXPECT_EQ(fontless.font(), nullptr);
+    EXPECT_GT(fontless.mesh().QuadCount(), 0u) << "the button is drawn";
+    EXPECT_LT(fontless.mesh().QuadCount(), w.ui().mesh().QuadCount()) << "its words are not";
 }
 
 }  // namespace
