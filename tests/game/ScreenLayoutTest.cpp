@@ -62,7 +62,10 @@ struct Window {
     const char* name;
     int width, height;
 };
-const Window kWindows[] = {{"portrait 540x960", 540, 960}, {"landscape 1280x720", 1280, 720}};
+// A phone held upright, a wide desktop window, and a 4:3 one (a taller landscape canvas).
+const Window kWindows[] = {{"Portrait540x960", 540, 960},
+                           {"Landscape1280x720", 1280, 720},
+                           {"Landscape1024x768", 1024, 768}};
 
 void Settle(GameRig& rig, int extraFrames = 0) {
     rig.FramesUntil([&] { return rig.MenuAtRest() && !MainScript::bAnimateGui; }, 900);
@@ -235,8 +238,7 @@ TEST_P(ScreenLayout, TheFirstLoadingOverlayAndTheConsentNoticeKeepThemToo) {
 
 INSTANTIATE_TEST_SUITE_P(BothOrientations, ScreenLayout, testing::ValuesIn(kWindows),
                          [](const testing::TestParamInfo<Window>& info) {
-                             return std::string(info.param.width > info.param.height ? "Landscape"
-                                                                                     : "Portrait");
+                             return std::string(info.param.name);
                          });
 
 // The placement a widget has now, in canvas units, and its label's size.

@@ -16,9 +16,10 @@ LANDSCAPE_REFERENCE = [1600, 900]
 TOP_LEFT, TOP_RIGHT, TOP = [0.0, 1.0], [1.0, 1.0], [0.5, 1.0]
 BOTTOM, CENTER, RIGHT = [0.5, 0.0], [0.5, 0.5], [1.0, 0.5]
 
-# Where the side-by-side menus put their panel and its actions, and the title above them.
-PANEL_X, ACTIONS_X, PANEL_Y = -280, 380, -120
-ACTIONS_FROM_BOTTOM = 450 + PANEL_Y
+# Where the side-by-side menus put their panel and its actions, from the foot of the screen: the
+# actions slide out past the foot, and a panel held at the same height stays level with them in
+# a window of any width (a 4:3 one is a taller canvas).
+PANEL_X, ACTIONS_X, SIDE_BY_SIDE_Y = -280, 380, 330
 
 
 def place(anchor=None, pos=None, size=None, pivot=None, anchor_max=None, font=None):
@@ -65,8 +66,8 @@ def top_bar():
 
 
 def menus():
-    side_panel = dict(pos=(PANEL_X, PANEL_Y))
-    side_action = dict(anchor=BOTTOM, pos=(ACTIONS_X, ACTIONS_FROM_BOTTOM))
+    side_panel = dict(anchor=BOTTOM, pos=(PANEL_X, SIDE_BY_SIDE_Y))
+    side_action = dict(anchor=BOTTOM, pos=(ACTIONS_X, SIDE_BY_SIDE_Y))
     rows = {
         # The title over the menus: lower in the shorter canvas.
         "GameName": place(pos=(0, -290)),
@@ -89,7 +90,7 @@ def menus():
         "Stats/ResetBtn": place(**side_action),
     }
     for i, name in enumerate(["FacebookBtn", "TwitterBtn", "YouTubeBtn"]):
-        rows[f"About/{name}"] = place(BOTTOM, (ACTIONS_X - 150 + 150 * i, ACTIONS_FROM_BOTTOM - 150))
+        rows[f"About/{name}"] = place(BOTTOM, (ACTIONS_X - 150 + 150 * i, SIDE_BY_SIDE_Y - 150))
     return rows
 
 
@@ -109,8 +110,9 @@ def boxes():
         # Pause: the title over a two by two grid of buttons.
         "Pause/Box": place(pos=(0, 0), size=(1100, 540)),  # as `box` below
         "Pause/Box/Title": place(pos=(0, 180)),
-        # Game over: the result on the left, what next on the right.
-        "GameOver/Box": place(pos=(-330, -450)),
+        # Game over: the result on the left, what next on the right, both sliding in from the
+        # foot so they stay level in any window.
+        "GameOver/Box": place(BOTTOM, (-330, 450)),
         "GameOver/Buttons": place(pos=(400, 450)),
         "MessageBox/Box": place(pos=(0, -70), size=(900, 420)),
         "MessageBox/Box/Buttons": place(size=(820, 120)),
