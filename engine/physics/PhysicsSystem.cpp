@@ -108,8 +108,8 @@ Vector3 PhysicsSystem::gravity() const { return impl_->gravity; }
 void PhysicsSystem::SetMeshSource(MeshSource source) { impl_->meshSource = std::move(source); }
 
 bool PhysicsSystem::PrepareScene(Scene& pending) {
-    if (preparing_ != &pending) {
-        preparing_ = &pending;
+    if (preparing_ != pending.serial()) {
+        preparing_ = pending.serial();
         meshesPrepared_ = 0;
         preparingMeshes_.clear();
         for (size_t i = 0; i < pending.RootCount(); ++i)
@@ -131,7 +131,7 @@ bool PhysicsSystem::PrepareScene(Scene& pending) {
 
 void PhysicsSystem::SceneChanged(Scene* scene) {
     Impl& m = *impl_;
-    preparing_ = nullptr;
+    preparing_ = 0;
     preparingMeshes_.clear();
     m.touching.clear();
     m.touchingBefore.clear();

@@ -73,7 +73,7 @@ private:
     friend class RigidBody;
 
     std::unique_ptr<Impl> impl_;
-    const Scene* preparing_ = nullptr;
+    uint64_t preparing_ = 0;  // Scene::serial() of the scene being prepared
     std::vector<MeshCollider*> preparingMeshes_;
     size_t meshesPrepared_ = 0;
 };

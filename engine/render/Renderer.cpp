@@ -92,8 +92,8 @@ bool Renderer::Init(int msaaSamples, bool offscreenWindow, bool deferPrograms) {
 void Renderer::SceneChanged(Scene* scene) {
     // Components unregister as their scene goes; this only guards against one that did not.
     if (scene) {
-        if (scene == preparing_) KeepOnlyWhatPreparedSceneUses();
-        preparing_ = nullptr;
+        if (scene->serial() == preparing_) KeepOnlyWhatPreparedSceneUses();
+        preparing_ = 0;
         preparingTextures_.clear();
         preparingMeshes_.clear();
     }
@@ -107,8 +107,8 @@ void Renderer::SceneChanged(Scene* scene) {
 
 bool Renderer::PrepareScene(Scene& pending) {
     if (!device_.Ready()) return true;
-    if (preparing_ != &pending) {
-        preparing_ = &pending;
+    if (preparing_ != pending.serial()) {
+        preparing_ = pending.serial();
         prepared_ = meshesPrepared_ = 0;
         preparingTextures_.clear();
         preparingMeshes_.clear();

@@ -4,6 +4,7 @@
 // blur: a later system, or the overlay callback at the end of Render.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -102,7 +103,7 @@ private:
     // GPU copies of course meshes, by their geometry key; kept while the Renderer lives.
     std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> courseMeshes_;
     // What the scene being prepared needs, and how far the preparation has come.
-    const Scene* preparing_ = nullptr;
+    uint64_t preparing_ = 0;  // Scene::serial() of the scene being prepared
     std::vector<std::string> preparingTextures_;
     size_t prepared_ = 0;
     std::vector<MeshRenderer*> preparingMeshes_;

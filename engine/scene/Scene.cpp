@@ -1,12 +1,17 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
-Scene::Scene(std::string name) : name_(std::move(name)) {}
+namespace {
+std::atomic<uint64_t> lastSerial{0};
+}  // namespace
+
+Scene::Scene(std::string name) : name_(std::move(name)), serial_(++lastSerial) {}
 
 Scene::~Scene() {
     // Tear down like a destroy of every root, so components release what they hold.

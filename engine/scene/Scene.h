@@ -8,6 +8,7 @@
 // run side by side in one process.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -31,6 +32,9 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
+    // Unique among the scenes of the process, never reused (unlike an address): how systems
+    // tell the scene they prepared from a later one.
+    uint64_t serial() const { return serial_; }
 
     // Adds a root object (or a whole tree) and returns it.
     GameObject* AddRoot(std::unique_ptr<GameObject> root);
@@ -101,6 +105,7 @@ private:
     Engine* engine_ = nullptr;
     const std::vector<std::unique_ptr<EngineSystem>>* systems_ = nullptr;
     std::string name_;
+    uint64_t serial_;
     std::set<std::string, std::less<>> saidOnce_;
     bool live_ = false;
     std::vector<std::unique_ptr<GameObject>> roots_;
