@@ -57,6 +57,16 @@ MeshBuilders::MeshBuilders() {
     Add("capsule", shape([] { return shapes::Capsule(); }));
     Add("plane", shape([] { return shapes::Plane(); }));
     Add("cone", shape([] { return shapes::Cone(); }));
+    Add("dome",
+        MeshBuilder{{"domeBase"}, [](const MeshParams& p, std::vector<std::string>& problems) {
+                        float base = p.Number("domeBase", 0.f);
+                        if (!(base > -0.5f && base < 0.5f)) {
+                            problems.push_back("domeBase " + std::to_string(base) +
+                                               " is not between -0.5 and 0.5; 0 used");
+                            base = 0.f;
+                        }
+                        return shapes::Dome(base);
+                    }});
 }
 
 void MeshBuilders::Add(std::string name, MeshBuilder builder) {

@@ -142,7 +142,7 @@ bool Renderer::PrepareScene(Scene& pending) {
         MeshRenderer& m = *preparingMeshes_[meshesPrepared_++];
         m.Prepare();
         ResolveTexture(m.sharedMaterial());
-        if (m.mesh == "course" && m.meshData()) {
+        if (BuiltFromFields(m) && m.meshData()) {
             CourseMesh(m);
             break;  // a course mesh is the frame's piece
         }
@@ -157,7 +157,7 @@ void Renderer::KeepOnlyWhatPreparedSceneUses() {
     for (MeshRenderer* m : preparingMeshes_) {
         // A material shared by name may have come from the scene before, with its texture.
         textures.insert(m->sharedMaterial().textureName);
-        if (m->mesh == "course") courses.insert(m->geometryKey());
+        if (BuiltFromFields(*m)) courses.insert(m->geometryKey());
     }
     device_.Textures().KeepOnly(textures);
     std::erase_if(courseMeshes_, [&](const auto& entry) { return !courses.count(entry.first); });
@@ -174,8 +174,10 @@ void Renderer::Resolve(MeshRenderer* c) {
     c->gpuMesh = nullptr;
     const MeshData* data = c->meshData();
     if (!data) return;
-    c->gpuMesh = c->mesh == "course" ? CourseMesh(*c) : device_.Shape(c->mesh);
+    c->gpuMesh = BuiltFromFields(*c) ? CourseMesh(*c) : device_.Shape(c->mesh);
 }
+
+bool Renderer::BuiltFromFields(const MeshRenderer& c) const { return !device_.Shape(c.mesh); }
 
 const GpuMesh* Renderer::CourseMesh(MeshRenderer& c) {
     auto it = courseMeshes_.find(c.geometryKey());

@@ -77,13 +77,16 @@ public:
     // The list of the last frame drawn (for tests and the benchmark).
     const RenderList& lastList() const { return list_; }
     size_t MeshRendererCount() const { return meshes_.size(); }
-    // Course meshes on the GPU (kept from scene to scene while a scene uses them).
+    // Course meshes on the GPU, and the other meshes built from a scene's fields (domes); kept
+    // from scene to scene while a scene uses them.
     size_t CourseMeshCount() const { return courseMeshes_.size(); }
 
 private:
     void Resolve(MeshRenderer* c);
-    // The GPU copy of a course mesh, uploaded on first request; nullptr when it is empty.
+    // The GPU copy of a course mesh (or another mesh built from fields, which is not one of the
+    // device's shapes), uploaded on first request; nullptr when it is empty.
     const GpuMesh* CourseMesh(MeshRenderer& c);
+    bool BuiltFromFields(const MeshRenderer& c) const;
     void Resolve(ParticleSystem* c);
     void BuildList(int width, int height);
     // A prepared scene goes live: textures and course meshes that only the scene before used
@@ -100,7 +103,7 @@ private:
     std::vector<ParticleSystem*> particles_;
     std::vector<TrailRenderer*> trails_;
     std::vector<BlurEffect*> blurs_;
-    // GPU copies of course meshes, by their geometry key; kept while the Renderer lives.
+    // GPU copies of course meshes and other meshes built from fields, by their geometry key.
     std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> courseMeshes_;
     // What the scene being prepared needs, and how far the preparation has come.
     uint64_t preparing_ = 0;  // Scene::serial() of the scene being prepared

@@ -98,6 +98,25 @@ MeshData Sphere(int segments, int rings) {
     return mesh;
 }
 
+MeshData Dome(float base, int segments, int rings) {
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 2);
+    base = std::clamp(base, -0.49f, 0.49f);
+    const float cut = std::acos(2.f * base);  // polar angle of the cut
+    std::vector<ProfilePoint> profile;
+    auto ring = [&](float phi) {
+        float s = std::sin(phi), c = std::cos(phi);
+        profile.push_back({0.5f * s, 0.5f * c, s, c, 1.f - phi / Mathf::PI});
+    };
+    for (int i = 0; i < rings && static_cast<float>(i) / rings * Mathf::PI < cut - 1e-4f; ++i)
+        ring(static_cast<float>(i) / rings * Mathf::PI);
+    ring(cut);
+    MeshData mesh;
+    Lathe(mesh, profile, segments);
+    Disc(mesh, base, profile.back().radius, false, segments);
+    return mesh;
+}
+
 MeshData Cylinder(int segments) {
     segments = std::max(segments, 3);
     MeshData mesh;

@@ -17,6 +17,10 @@ MeshData Sphere(int segments = 32, int rings = 16);
 MeshData Cylinder(int segments = 32);
 // Capsule of diameter 1 and total height 2 along Y (hemispheres of radius 0.5 at y = +-0.5).
 MeshData Capsule(int segments = 32, int capRings = 8);
+// The part of the sphere of diameter 1 above the height `base` (-0.5 .. 0.5), closed below by a
+// flat disc: a hill whose buried part is left out. Its rings lie where Sphere(segments, rings)
+// has them, with one more at the cut.
+MeshData Dome(float base, int segments = 32, int rings = 16);
 // Square of edge 1 in the XZ plane facing +Y, split into `cells` x `cells` quads; UV 0..1.
 MeshData Plane(int cells = 1);
 // Cone of base diameter 1 and height 1 along Y: base at y = -0.5 with a cap, apex at y = +0.5.

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/gpu/GpuWork.h"
 #include "engine/gpu/MipChain.h"
+#include "engine/gpu/Rasteriser.h"
 #include "engine/platform/GL.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/SpriteAtlas.h"
@@ -37,7 +38,10 @@ bool UiRenderer::Init(const SpriteAtlas& sprites, const Font* font) {
     // The atlas gutter holds to level 3.
     UploadRgbaMipmapped(sprites.Width(), sprites.Height(), sprites.Pixels().data(), 3);
     GpuWork::TextureUploaded();
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // A software rasteriser reads one mip level, not two: the atlas is mostly drawn at its own
+    // size, and half the texel reads is a saving on every pixel of a panel.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    SoftwareRasteriser() ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

@@ -1,6 +1,7 @@
 // The built-in shapes and the course mesh as physics and drawing rely on them: every triangle
-// faces the way its normals say, shapes have their documented size, and the green is covered
-// exactly once everywhere except inside its cups, which have walls and a bottom.
+// faces the way its normals say, shapes (their coarser levels and the dome too) have their
+// documented size, and the green is covered exactly once everywhere except inside its cups,
+// which have walls and a bottom.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,6 +78,58 @@ TEST(Shapes, SphereVolumeApproachesTheBall) {
     for (size_t t = 0; t < m.TriangleCount(); ++t)
         vol += Vector3::Dot(Pos(m, t, 0), Vector3::Cross(Pos(m, t, 1), Pos(m, t, 2))) / 6;
     EXPECT_NEAR(vol, 4.f / 3.f * 3.14159265f * 0.125f, 0.01f);
+}
+
+float SignedVolume(const MeshData& m) {
+    float vol = 0;
+    for (size_t t = 0; t < m.TriangleCount(); ++t)
+        vol += Vector3::Dot(Pos(m, t, 0), Vector3::Cross(Pos(m, t, 1), Pos(m, t, 2))) / 6;
+    return vol;
+}
+
+// The coarser levels the renderer draws small round shapes with keep the shape's size and face
+// outward, as the full ones do.
+TEST(Shapes, CoarserRoundShapesKeepTheirSizeAndFaceOutward) {
+    for (const char* name : {"sphere", "cylinder", "capsule", "cone"})
+        for (int segments : {8, 12, 16, 24}) {
+            MeshData full, coarse;
+            ASSERT_TRUE(shapes::ByName(name, full));
+            ASSERT_TRUE(shapes::RoundByName(name, segments, coarse)) << name;
+            const std::string what = std::string(name) + " at " + std::to_string(segments);
+            EXPECT_LT(coarse.TriangleCount(), full.TriangleCount()) << what;
+            Vector3 lo, hi, fullLo, fullHi;
+            coarse.Bounds(lo, hi);
+            full.Bounds(fullLo, fullHi);
+            EXPECT_NEAR(lo.y, fullLo.y, 1e-3f) << what;
+            EXPECT_NEAR(hi.y, fullHi.y, 1e-3f) << what;
+            EXPECT_NEAR(hi.x, 0.5f, 1e-3f) << what;
+            ExpectWindingFollowsNormals(coarse, what);
+            EXPECT_GT(SignedVolume(coarse), 0.f) << what;
+        }
+    MeshData none;
+    EXPECT_FALSE(shapes::RoundByName("box", 12, none));
+}
+
+// A dome is the sphere above its cut: its curved surface lies on the sphere, it is closed below
+// at the cut, and it holds the volume of that spherical cap.
+TEST(Shapes, DomeIsTheSphereAboveItsCut) {
+    for (float base : {-0.3f, 0.f, 0.3f}) {
+        MeshData m = shapes::Dome(base, 96, 48);
+        Vector3 lo, hi;
+        m.Bounds(lo, hi);
+        EXPECT_NEAR(lo.y, base, 1e-4f) << base;
+        EXPECT_NEAR(hi.y, 0.5f, 1e-4f) << base;
+        const float widest = base < 0 ? 0.5f : std::sqrt(0.25f - base * base);
+        EXPECT_NEAR(hi.x, widest, 2e-3f) << base;
+        int offSphere = 0;
+        for (const auto& v : m.vertices)
+            if (v.position.y > base + 1e-4f && std::fabs(v.position.Length() - 0.5f) > 1e-4f)
+                ++offSphere;
+        EXPECT_EQ(offSphere, 0) << base;
+        ExpectWindingFollowsNormals(m, "dome");
+        const float h = 0.5f - base;
+        EXPECT_NEAR(SignedVolume(m), 3.14159265f * h * h * (1.5f - h) / 3.f, 0.01f) << base;
+    }
 }
 
 // How many triangles of the surface at height y cover the point (x, z).

@@ -75,5 +75,28 @@ TEST_F(MeshBuildersTest, UnknownFieldsAndValuesOfTheWrongKindAreRefusedAtLoad) {
     }
 }
 
+// The dome reads where it is cut from the scene; a cut off the sphere is said and a half used.
+TEST(DomeBuilder, CutsWhereTheSceneSaysAndSaysWhenItCannot) {
+    const MeshBuilder* dome = MeshBuilders::Global().Find("dome");
+    ASSERT_TRUE(dome);
+    struct Case {
+        float base, lowest;
+        size_t problems;
+    } cases[] = {{0.25f, 0.25f, 0}, {-0.2f, -0.2f, 0}, {0.7f, 0.f, 1}, {-0.5f, 0.f, 1}};
+    for (const Case& c : cases) {
+        MeshParams params;
+        params.Set("domeBase", {c.base});
+        std::vector<std::string> problems;
+        MeshData m = dome->build(params, problems);
+        Vector3 lo, hi;
+        m.Bounds(lo, hi);
+        EXPECT_NEAR(lo.y, c.lowest, 1e-4f) << c.base;
+        ASSERT_EQ(problems.size(), c.problems) << c.base;
+        if (c.problems) {
+            EXPECT_NE(problems[0].find("domeBase"), std::string::npos);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

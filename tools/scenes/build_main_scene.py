@@ -253,13 +253,16 @@ def scenery():
     import random
     rnd = random.Random(7)
     items = []
-    # Rolling hills beyond the green and to its sides.
+    # Rolling hills beyond the green and to its sides: the tops of spheres sunk into the ground
+    # (y = -1.4), cut half a unit under it, so their buried part is never drawn.
     for i, (x, z, sx, sy, sz, col) in enumerate([
             (-40, 95, 70, 22, 40, "#7CC36A"), (35, 110, 80, 28, 45, "#6DB65C"),
             (0, 140, 120, 40, 50, "#8FCB78"), (-60, 40, 30, 10, 60, "#79BE66"),
             (60, 45, 30, 12, 60, "#79BE66")]):
+        hill = mesh("dome", col)
+        hill["domeBase"] = round((-1.4 - 0.5 + sy * 0.35) / sy, 4)
         items.append(obj(f"hill{i}", position=[x, -sy * 0.35, z], scale=[sx, sy, sz],
-                         components=[mesh("sphere", col)]))
+                         components=[hill]))
     # Trees along the sides.
     for i in range(22):
         side = -1 if i % 2 == 0 else 1
