@@ -166,6 +166,21 @@ std::unique_ptr<Font> Font::FromBytes(std::string bytes, const std::string& labe
             font->others_[cp] = g;
         }
     }
+    // Only as tall as the shelves the glyphs filled; the texture coordinates follow.
+    const int used = std::clamp((shelfY + shelfH + kGutter + 3) / 4 * 4, 4, H);
+    if (used < H) {
+        const float scale = float(H) / float(used);
+        auto rescale = [&](Glyph& g) {
+            g.v0 *= scale;
+            g.v1 *= scale;
+        };
+        for (int cp = 0; cp < 256; ++cp)
+            if (font->latinPresent_[cp]) rescale(font->latin_[cp]);
+        for (auto& [cp, g] : font->others_) rescale(g);
+        font->settings_.atlasHeight = used;
+        font->atlas_.resize(static_cast<size_t>(W) * used);
+        font->atlas_.shrink_to_fit();
+    }
     if (full) Log::Error(name + ": glyph atlas is full; some characters show as '?'");
     if (damaged > 0)
         Log::Error(name + ": " + std::to_string(damaged) +

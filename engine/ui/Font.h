@@ -61,8 +61,11 @@ public:
 
     int AtlasWidth() const { return settings_.atlasWidth; }
     int AtlasHeight() const { return settings_.atlasHeight; }
-    // One byte per texel, rows bottom to top; 128 on the outline, higher inside.
+    // One byte per texel, rows bottom to top; 128 on the outline, higher inside. As tall as the
+    // glyphs need (at most FontSettings::atlasHeight); empty once released.
     const std::vector<uint8_t>& AtlasPixels() const { return atlas_; }
+    // Frees the atlas pixels (once they are on the GPU); the glyphs' metrics stay.
+    void ReleaseAtlasPixels() { std::vector<uint8_t>().swap(atlas_); }
 
 private:
     Font() = default;

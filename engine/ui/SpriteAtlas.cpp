@@ -26,10 +26,9 @@ void FillCell(std::vector<uint8_t>& pixels, int atlasWidth, const ShapeDef& def,
             ShapeSample s = def.sample(p, half);
             float alpha = def.softAlpha ? s.lum : std::clamp(0.5f - s.distance, 0.f, 1.f);
             float grey = def.softAlpha ? 1.f : std::clamp(s.lum, 0.f, 1.f);
-            uint8_t* px = &pixels[((cellY + j) * atlasWidth + cellX + i) * 4];
-            uint8_t g = static_cast<uint8_t>(std::lround(grey * 255.f));
-            px[0] = px[1] = px[2] = g;
-            px[3] = static_cast<uint8_t>(std::lround(alpha * 255.f));
+            uint8_t* px = &pixels[(static_cast<size_t>(cellY + j) * atlasWidth + cellX + i) * 2];
+            px[0] = static_cast<uint8_t>(std::lround(grey * 255.f));
+            px[1] = static_cast<uint8_t>(std::lround(alpha * 255.f));
         }
     }
 }
@@ -41,9 +40,8 @@ SpriteAtlas SpriteAtlas::Build(const std::vector<ShapeDef>& shapesIn, int width,
     atlas.width_ = width;
     atlas.height_ = height;
     // Transparent white, so filtering at shape edges never darkens the rim.
-    atlas.pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
-    for (size_t i = 0; i < atlas.pixels_.size(); i += 4)
-        atlas.pixels_[i] = atlas.pixels_[i + 1] = atlas.pixels_[i + 2] = 255;
+    atlas.pixels_.assign(static_cast<size_t>(width) * height * 2, 0);
+    for (size_t i = 0; i < atlas.pixels_.size(); i += 2) atlas.pixels_[i] = 255;
 
     std::vector<ShapeDef> shapes = shapesIn;
     ShapeDef white;
@@ -88,22 +86,32 @@ SpriteAtlas SpriteAtlas::Build(const std::vector<ShapeDef>& shapesIn, int width,
         r.y = y;
         r.width = def.width;
         r.height = def.height;
-        r.u0 = float(x) / width;
-        r.v0 = float(y) / height;
-        r.u1 = float(x + def.width) / width;
-        r.v1 = float(y + def.height) / height;
         r.borderLeft = def.borderLeft;
         r.borderBottom = def.borderBottom;
         r.borderRight = def.borderRight;
         r.borderTop = def.borderTop;
         r.pixelsPerUnit = def.pixelsPerUnit > 0 ? def.pixelsPerUnit : 1;
-        if (def.name == "White") {
-            // Sample the middle of the block only, so filtering never reaches the gutter.
-            r.u0 = r.u1 = (x + def.width * 0.5f) / width;
-            r.v0 = r.v1 = (y + def.height * 0.5f) / height;
-            atlas.whiteIndex_ = atlas.regions_.size();
-        }
+        if (def.name == "White") atlas.whiteIndex_ = atlas.regions_.size();
         atlas.regions_.push_back(std::move(r));
+    }
+    // Only as tall as the shelves filled (in whole steps of 8, so every mip level the gutters
+    // cover keeps whole texels); the rows above are never drawn on.
+    const int used = std::min(height, (shelfY + shelfHeight + 7) / 8 * 8);
+    atlas.height_ = std::max(8, used);
+    atlas.pixels_.resize(static_cast<size_t>(width) * atlas.height_ * 2);
+    atlas.pixels_.shrink_to_fit();
+    for (SpriteRegion& r : atlas.regions_) {
+        const float w = float(width), h = float(atlas.height_);
+        if (&r == &atlas.regions_[atlas.whiteIndex_]) {
+            // Sample the middle of the block only, so filtering never reaches the gutter.
+            r.u0 = r.u1 = (r.x + r.width * 0.5f) / w;
+            r.v0 = r.v1 = (r.y + r.height * 0.5f) / h;
+            continue;
+        }
+        r.u0 = r.x / w;
+        r.v0 = r.y / h;
+        r.u1 = (r.x + r.width) / w;
+        r.v1 = (r.y + r.height) / h;
     }
     return atlas;
 }

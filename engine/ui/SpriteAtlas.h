@@ -1,6 +1,8 @@
 // The one texture every sprite of the interface is cut from, drawn at start from vector shapes
-// (SpriteShapes.cpp) with antialiased coverage at a generous resolution. Regions are found by
-// name when a widget's sprite is set, never per frame; UiRenderer uploads the pixels once.
+// (SpriteShapes.cpp) with antialiased coverage at a generous resolution. Every sprite is grey
+// (widgets tint it), so a texel is two bytes, grey and alpha, and the atlas is only as tall as
+// the shelves its cells fill. Regions are found by name when a widget's sprite is set, never per
+// frame; UiRenderer uploads the pixels once, after which the system lets them go.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +46,9 @@ struct ShapeDef {
 
 class SpriteAtlas {
 public:
-    // Draws every region of `shapes` into one atlas. A shape that cannot be placed is logged
-    // and left out; the flat "White" region is always present.
+    // Draws every region of `shapes` into one atlas `width` wide and at most `height` tall. A
+    // shape that cannot be placed is logged and left out; the flat "White" region is always
+    // present.
     static SpriteAtlas Build(const std::vector<ShapeDef>& shapes, int width = 1024,
                              int height = 1024);
     // The game's built-in shapes and icons (SpriteShapes.cpp).
@@ -59,8 +62,10 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // RGBA8, straight alpha, rows bottom to top.
+    // Two bytes a texel, grey then straight alpha, rows bottom to top; empty once released.
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    // Frees the pixels (once they are on the GPU); the regions stay.
+    void ReleasePixels() { std::vector<uint8_t>().swap(pixels_); }
 
 private:
     int width_ = 0, height_ = 0;

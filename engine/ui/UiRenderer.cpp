@@ -35,8 +35,11 @@ bool UiRenderer::Init(const SpriteAtlas& sprites, const Font* font) {
 
     glGenTextures(1, &spriteTexture_);
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
-    // The atlas gutter holds to level 3.
-    UploadRgbaMipmapped(sprites.Width(), sprites.Height(), sprites.Pixels().data(), 3);
+    // The atlas gutter holds to level 3. Grey and alpha, read by the shader as grey, grey,
+    // grey, alpha: the RGBA picture at half the memory.
+    UploadMipmapped(sprites.Width(), sprites.Height(), 2, sprites.Pixels().data(), 3);
+    const GLint greyAlpha[4] = {GL_RED, GL_RED, GL_RED, GL_GREEN};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, greyAlpha);
     GpuWork::TextureUploaded();
     // A software rasteriser reads one mip level, not two: the atlas is mostly drawn at its own
     // size, and half the texel reads is a saving on every pixel of a panel.
@@ -79,7 +82,8 @@ bool UiRenderer::Init(const SpriteAtlas& sprites, const Font* font) {
 }
 
 void UiRenderer::UploadGlyphs(const Font* font) {
-    if (!glyphTexture_) return;
+    // A font whose pixels were let go is on the GPU already.
+    if (!glyphTexture_ || (font && font->AtlasPixels().empty())) return;
     glBindTexture(GL_TEXTURE_2D, glyphTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (font) {

@@ -56,6 +56,9 @@ UiSystem::UiSystem(UiSystemOptions options) : options_(std::move(options)) {
     }
     if (options_.draw && !renderer_.Init(atlas_, font_.get()))
         Log::Error("UiSystem: the widget renderer could not start; widgets will not be drawn");
+    // On the GPU now (or never needed): the CPU copies go.
+    atlas_.ReleasePixels();
+    if (font_) font_->ReleaseAtlasPixels();
     mesh_.Reserve(4096);
     hits_.reserve(256);
     canvases_.reserve(8);
@@ -96,6 +99,7 @@ void UiSystem::AdoptFont() {
     font_ = options_.preload->TakeFont();
     options_.preload.reset();
     if (renderer_.Ready()) renderer_.UploadGlyphs(font_.get());
+    if (font_) font_->ReleaseAtlasPixels();
 }
 
 void UiSystem::LayOut(Scene& scene, int width, int height, bool build) {
