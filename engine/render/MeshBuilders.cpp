@@ -71,6 +71,7 @@ MeshBuilders::MeshBuilders() {
 
 void MeshBuilders::Add(std::string name, MeshBuilder builder) {
     builders_[std::move(name)] = std::move(builder);
+    ++revision_;
 }
 
 const MeshBuilder* MeshBuilders::Find(std::string_view name) const {

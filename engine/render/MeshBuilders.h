@@ -6,6 +6,7 @@
 // asking this one table.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -58,8 +59,13 @@ public:
     // "box, sphere, ...": every name, for messages.
     std::string Names() const;
 
+    // Counts the builders added or replaced, so meshes built before a change are not taken
+    // for ones built after it.
+    uint64_t Revision() const { return revision_; }
+
 private:
     std::map<std::string, MeshBuilder, std::less<>> builders_;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace engine

@@ -18,6 +18,18 @@ std::map<std::string, std::weak_ptr<Material>, std::less<>>& SharedMaterials() {
     return table;
 }
 
+// CPU meshes shared by geometry for as long as some renderer holds them: a course has a hundred
+// and forty renderers of a dozen shapes, and a sphere alone is tens of kilobytes. The problems
+// building one found are kept with it, so each renderer of that geometry still reports them.
+struct SharedMesh {
+    std::weak_ptr<const MeshData> mesh;
+    std::vector<std::string> problems;
+};
+std::map<std::string, SharedMesh, std::less<>>& SharedMeshes() {
+    static std::map<std::string, SharedMesh, std::less<>> table;
+    return table;
+}
+
 }  // namespace
 
 void MeshRenderer::Describe(ComponentType<MeshRenderer>& t) {
@@ -93,10 +105,16 @@ void MeshRenderer::EnsureMesh() {
         geometryKey_ = "-";  // tried once; nothing to draw
         return;
     }
-    std::vector<std::string> problems;
-    meshData_ = std::make_shared<MeshData>(builder->build(meshParams, problems));
-    for (const std::string& p : problems) Log::Error(where + ": " + p);
     geometryKey_ = mesh + meshParams.Key();
+    SharedMesh& shared =
+        SharedMeshes()[geometryKey_ + "@" + std::to_string(MeshBuilders::Global().Revision())];
+    meshData_ = shared.mesh.lock();
+    if (!meshData_) {
+        shared.problems.clear();
+        meshData_ = std::make_shared<MeshData>(builder->build(meshParams, shared.problems));
+        shared.mesh = meshData_;
+    }
+    for (const std::string& p : shared.problems) Log::Error(where + ": " + p);
 }
 
 void MeshRenderer::Awake() { Prepare(); }
