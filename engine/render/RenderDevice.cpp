@@ -296,13 +296,12 @@ const GpuMesh* RenderDevice::DetailFor(const DrawCommand& c, const RenderCamera&
 }
 
 // Opaque meshes go matte before shiny, each near to far, so the depth test turns away most of
-// what lies behind before it is shaded. Shiny ones keep their full shape: their highlight
-// follows the mesh's normals.
+// what lies behind before it is shaded.
 void RenderDevice::DrawOpaque(const RenderCamera& cam, RenderList& list) {
     const Vector3 forward = Vector3::Cross(cam.right, cam.up);
     for (DrawCommand& c : list.opaque) {
         c.depth = Vector3::Dot(c.model.GetPosition() - cam.position, forward);
-        if (!Shiny(c)) c.mesh = DetailFor(c, cam);
+        c.mesh = DetailFor(c, cam);
     }
     auto firstShiny = std::partition(list.opaque.begin(), list.opaque.end(),
                                      [](const DrawCommand& c) { return !Shiny(c); });

@@ -113,31 +113,36 @@ TEST_F(RenderDeviceTest, SkyEasesFromItsBottomColourAtTheHorizonToItsTopColour) 
 // the true sphere's is: every pixel more than a pixel inside it is covered, none more than a
 // pixel outside it.
 TEST_F(RenderDeviceTest, SpheresStayRoundAtEverySizeOnScreen) {
-    Material red;
-    red.color = {1, 0, 0, 1};
-    red.unlit = true;
+    Material matte, shiny;
+    matte.color = shiny.color = {1, 0, 0, 1};
+    matte.unlit = true;
+    shiny.specular = 0.5f;
     const float distance = 10.f, pixelsPerUnit = (kHeight / 2.f) / std::tan(30 * Mathf::Deg2Rad);
-    for (float radiusPixels : {5.f, 12.f, 20.f, 40.f, 80.f}) {
-        list.Clear();
-        list.cameras.push_back(FlatCamera({0, 0, 0, 1}));
-        // The outline of a sphere seen from `distance` spans asin(r / distance) from its centre.
-        const float angle = std::atan(radiusPixels / pixelsPerUnit);
-        const float radius = distance * std::sin(angle);
-        list.opaque.push_back(
-            {device.Shape("sphere"), &red,
-             Matrix4::TRS({0, 0, 0}, Quaternion::Euler(0, 0, 7), Vector3::One() * (2 * radius))});
-        Draw();
-        WindowPixels px = Read();
-        int wrong = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const float r = std::hypot(x + 0.5f - kWidth / 2.f, y + 0.5f - kHeight / 2.f);
-                const bool covered = At(px, x, y).r > 0.5f;
-                if ((r < radiusPixels - 1 && !covered) || (r > radiusPixels + 1 && covered))
-                    ++wrong;
-            }
-        EXPECT_EQ(wrong, 0) << "sphere of " << radiusPixels << " pixels' radius";
-    }
+    for (const Material* m : {&matte, &shiny})
+        for (float radiusPixels : {5.f, 12.f, 20.f, 40.f, 80.f}) {
+            list.Clear();
+            list.cameras.push_back(FlatCamera({0, 0, 0, 1}));
+            list.light.towardSun = {0, 0, -1};  // from behind the camera: lit all over
+            // The outline of a sphere seen from `distance` spans asin(r / distance) from its
+            // centre.
+            const float angle = std::atan(radiusPixels / pixelsPerUnit);
+            const float radius = distance * std::sin(angle);
+            list.opaque.push_back({device.Shape("sphere"), m,
+                                   Matrix4::TRS({0, 0, 0}, Quaternion::Euler(0, 0, 7),
+                                                Vector3::One() * (2 * radius))});
+            Draw();
+            WindowPixels px = Read();
+            int wrong = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    const float r = std::hypot(x + 0.5f - kWidth / 2.f, y + 0.5f - kHeight / 2.f);
+                    const bool covered = At(px, x, y).r > 0.5f;
+                    if ((r < radiusPixels - 1 && !covered) || (r > radiusPixels + 1 && covered))
+                        ++wrong;
+                }
+            EXPECT_EQ(wrong, 0) << (m == &matte ? "matte" : "shiny") << " sphere of "
+                                << radiusPixels << " pixels' radius";
+        }
 }
 
 TEST_F(RenderDeviceTest, WhatIsAheadOnPlusZIsSeenAndWhatIsBehindIsNot) {
