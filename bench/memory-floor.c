@@ -1,7 +1,9 @@
 /* The least a program drawing through this GL holds: an SDL2 window (or SDL's offscreen video
  * driver with "offscreen" as argument) with an OpenGL 3.3 core context as the game asks for one,
  * and the SDL2_mixer device open, clearing and presenting frames for the seconds given and
- * nothing else. bench/memory measures it as the floor under the game's own memory. */
+ * nothing else. bench/memory measures it as the floor under the game's own memory. (The timing
+ * floor, bench/firstframe's bare window, presents once and opens no sound device.)
+ *   floor [window|offscreen] [SECONDS] */
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <stdio.h>
