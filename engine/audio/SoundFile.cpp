@@ -67,6 +67,24 @@ bool CheckFormatChunk(std::string_view fmt, WavFormat& f, std::string& why) {
     return true;
 }
 
+// Which kind of sound file the first bytes announce; false (with the reason) for neither.
+bool SniffKind(std::string_view head, SoundKind& kind, std::string& why) {
+    if (head.size() < 4) {
+        why = "the file is too short to hold a sound";
+        return false;
+    }
+    if (head.substr(0, 4) == "OggS") {
+        kind = SoundKind::Ogg;
+        return true;
+    }
+    if (head.substr(0, 4) != "RIFF") {
+        why = "it is neither a WAV nor an Ogg file";
+        return false;
+    }
+    kind = SoundKind::Wav;
+    return true;
+}
+
 }  // namespace
 
 bool CheckWav(std::string_view b, WavFormat& f, std::string& why) {
@@ -129,20 +147,8 @@ bool ReadSoundFile(const std::string& path, std::string& bytes, SoundKind& kind,
         why = "the file " + why;
         return false;
     }
-    if (bytes.size() < 4) {
-        why = "the file is too short to hold a sound";
-        return false;
-    }
-    if (bytes.compare(0, 4, "OggS") == 0) {
-        kind = SoundKind::Ogg;
-        return true;
-    }
-    if (bytes.compare(0, 4, "RIFF") != 0) {
-        why = "it is neither a WAV nor an Ogg file";
-        return false;
-    }
-    kind = SoundKind::Wav;
-    return CheckWav(bytes, wav, why);
+    if (!SniffKind(bytes, kind, why)) return false;
+    return kind == SoundKind::Ogg || CheckWav(bytes, wav, why);
 }
 
 bool ReadSoundHeader(const std::string& path, SoundHeader& header, std::string& why) {
@@ -167,18 +173,8 @@ bool ReadSoundHeader(const std::string& path, SoundHeader& header, std::string& 
     std::string head(std::min<std::size_t>(kHeadBytes, static_cast<std::size_t>(st.st_size)), '\0');
     head.resize(std::fread(head.data(), 1, head.size(), f));
     std::fclose(f);
-    if (head.size() < 4) {
-        why = "the file is too short to hold a sound";
-        return false;
-    }
-    if (head.compare(0, 4, "OggS") == 0) {
-        header.kind = SoundKind::Ogg;
-        return true;
-    }
-    if (head.compare(0, 4, "RIFF") != 0) {
-        why = "it is neither a WAV nor an Ogg file";
-        return false;
-    }
+    if (!SniffKind(head, header.kind, why)) return false;
+    if (header.kind == SoundKind::Ogg) return true;
     return CheckWavHeader(head, static_cast<uint64_t>(st.st_size), header.wav, header.dataOffset,
                           why);
 }
