@@ -18,10 +18,10 @@ std::string InfoLog(GLuint id, GetParam getParam, GetLog getLog) {
     return log.data();
 }
 
-GLuint Compile(const std::string& name, GLenum kind, const char* source) {
+GLuint Compile(const std::string& name, GLenum kind, const char* defines, const char* source) {
     GLuint s = glCreateShader(kind);
-    const char* parts[2] = {ShaderProgram::VersionLine(), source};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[3] = {ShaderProgram::VersionLine(), defines, source};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -42,9 +42,9 @@ ShaderProgram::~ShaderProgram() {
 }
 
 bool ShaderProgram::Build(const std::string& name, const char* vertexSource,
-                          const char* fragmentSource) {
-    GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
-    GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+                          const char* fragmentSource, const char* defines) {
+    GLuint vs = Compile(name, GL_VERTEX_SHADER, defines, vertexSource);
+    GLuint fs = Compile(name, GL_FRAGMENT_SHADER, defines, fragmentSource);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);

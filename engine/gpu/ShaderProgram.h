@@ -1,7 +1,7 @@
 // One linked GLSL program, for the 3D drawing and the widgets alike. Sources are written without
 // a #version line; Build puts the desktop "#version 330 core" in front (the sources keep to what
-// OpenGL ES 3.0 also accepts, so an ES build only swaps that line). Compile and link errors are
-// logged with the program's name.
+// OpenGL ES 3.0 also accepts, so an ES build only swaps that line), then any #define lines that
+// pick a variant of the same sources. Compile and link errors are logged with the program's name.
 #pragma once
 
 #include <string>
@@ -17,7 +17,9 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource);
+    // `defines`: "#define ..." lines put before both sources ("" for none).
+    bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
+               const char* defines = "");
     void Use() const { glUseProgram(id_); }
     // Location of a uniform, -1 when the program has none of that name (GL ignores -1).
     GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }

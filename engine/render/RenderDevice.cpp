@@ -55,9 +55,7 @@ float HorizonHeight(const RenderCamera& cam) {
     return std::clamp(ndcY * 0.5f + 0.5f, -1.f, 2.f);
 }
 
-bool Shiny(const DrawCommand& c) {
-    return c.material && c.material->specular > 0.f && !c.material->unlit;
-}
+bool Shiny(const Material& m) { return m.specular > 0.f && !m.unlit; }
 
 constexpr const char* kShapeNames[] = {"box", "sphere", "cylinder", "capsule", "plane", "cone"};
 constexpr const char* kRoundShapeNames[] = {"sphere", "cylinder", "capsule", "cone"};
@@ -77,8 +75,9 @@ RenderDevice::~RenderDevice() {
     if (cornerVbo_) glDeleteBuffers(1, &cornerVbo_);
 }
 
-bool MeshProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource) {
-    if (!program.Build(name, vertexSource, fragmentSource)) return false;
+bool MeshProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
+                        const char* defines) {
+    if (!program.Build(name, vertexSource, fragmentSource, defines)) return false;
     model = program.Uniform("uModel");
     viewProj = program.Uniform("uViewProj");
     normalMatrix = program.Uniform("uNormalMatrix");
@@ -183,19 +182,26 @@ void RenderDevice::Build(int i) {
     bool ok = true;
     switch (i) {
         case 0:
-            ok = matte_.Build("matte mesh", shaders::kMatteVertex, shaders::kMatteFragment);
-            break;
         case 1:
-            ok = shiny_.Build("shiny mesh", shaders::kShinyVertex, shaders::kShinyFragment);
-            break;
         case 2:
+        case 3: {
+            static constexpr const char* kNames[kMeshKinds] = {"plain matte mesh", "matte mesh",
+                                                               "plain shiny mesh", "shiny mesh"};
+            const bool shiny = i >= 2, textured = i % 2 == 1;
+            ok = meshPrograms_[i].Build(kNames[i],
+                                        shiny ? shaders::kShinyVertex : shaders::kMatteVertex,
+                                        shiny ? shaders::kShinyFragment : shaders::kMatteFragment,
+                                        textured ? shaders::kTexturedDefine : "");
+            break;
+        }
+        case 4:
             ok = sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
             skyTop_ = sky_.Uniform("uTop");
             skyBottom_ = sky_.Uniform("uBottom");
             skyHorizon_ = sky_.Uniform("uHorizon");
             skyBands_ = sky_.Uniform("uBands");
             break;
-        case 3:
+        case 5:
             ok = particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment);
             pViewProj_ = particle_.Uniform("uViewProj");
             pRight_ = particle_.Uniform("uCameraRight");
@@ -203,11 +209,11 @@ void RenderDevice::Build(int i) {
             pTexture_ = particle_.Uniform("uTexture");
             pAdditive_ = particle_.Uniform("uAdditive");
             break;
-        case 4:
+        case 6:
             ok = trail_.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment);
             tViewProj_ = trail_.Uniform("uViewProj");
             break;
-        case 5: ok = post_.Init(); break;
+        case 7: ok = post_.Init(); break;
         default: WarmPass(i - kProgramSteps); break;
     }
     if (!ok) {
@@ -235,27 +241,40 @@ void RenderDevice::SetMaterial(const Material& m, const MeshProgram& p) {
     glUniform4f(p.tilingOffset, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
     glUniform2f(p.specular, m.specular, std::max(m.shininess, 1.f));
     glUniform1f(p.unlit, m.unlit ? 1.f : 0.f);
-    (m.texture ? m.texture : white_)->Bind(0);
+    if (m.texture) m.texture->Bind(0);
 }
 
-void RenderDevice::UseMeshProgram(const MeshProgram& p, const RenderCamera& cam,
-                                  const RenderLight& light) {
-    p.program.Use();
-    glUniform1i(p.texture, 0);
+const MeshProgram& RenderDevice::ProgramFor(const Material& m) const {
+    return meshPrograms_[(Shiny(m) ? 2 : 0) + (m.texture ? 1 : 0)];
+}
+
+// A camera's uniforms go to every mesh program once, so a draw of another kind of surface only
+// switches program.
+void RenderDevice::PrepareMeshPrograms(const RenderCamera& cam, const RenderLight& light) {
     const Matrix4 viewProj = cam.projection * cam.view;
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.Data());
-    glUniform3f(p.cameraPos, cam.position.x, cam.position.y, cam.position.z);
-    glUniform3f(p.towardSun, light.towardSun.x, light.towardSun.y, light.towardSun.z);
-    Uniform3(p.sunColor, light.color, light.intensity);
-    Uniform3(p.ambientSky, light.ambientSky);
-    Uniform3(p.ambientGround, light.ambientGround);
+    for (const MeshProgram& p : meshPrograms_) {
+        p.program.Use();
+        glUniform1i(p.texture, 0);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.Data());
+        glUniform3f(p.cameraPos, cam.position.x, cam.position.y, cam.position.z);
+        glUniform3f(p.towardSun, light.towardSun.x, light.towardSun.y, light.towardSun.z);
+        Uniform3(p.sunColor, light.color, light.intensity);
+        Uniform3(p.ambientSky, light.ambientSky);
+        Uniform3(p.ambientGround, light.ambientGround);
+    }
+    usedMeshProgram_ = nullptr;
 }
 
-void RenderDevice::DrawMeshes(const DrawCommand* cmds, size_t count, const MeshProgram& program) {
+void RenderDevice::DrawMeshes(const DrawCommand* cmds, size_t count) {
     float normal[9];
     for (size_t i = 0; i < count; ++i) {
         const DrawCommand& c = cmds[i];
         if (!c.mesh || !c.material) continue;
+        const MeshProgram& program = ProgramFor(*c.material);
+        if (&program != usedMeshProgram_) {
+            program.program.Use();
+            usedMeshProgram_ = &program;
+        }
         SetMaterial(*c.material, program);
         glUniformMatrix4fv(program.model, 1, GL_FALSE, c.model.Data());
         NormalMatrix(c.model, normal);
@@ -296,27 +315,21 @@ const GpuMesh* RenderDevice::DetailFor(const DrawCommand& c, const RenderCamera&
 }
 
 // Opaque meshes go matte before shiny, each near to far, so the depth test turns away most of
-// what lies behind before it is shaded.
+// what lies behind before it is shaded; within each, plain and textured surfaces keep that order
+// and switch programs as they come.
 void RenderDevice::DrawOpaque(const RenderCamera& cam, RenderList& list) {
     const Vector3 forward = Vector3::Cross(cam.right, cam.up);
     for (DrawCommand& c : list.opaque) {
         c.depth = Vector3::Dot(c.model.GetPosition() - cam.position, forward);
         c.mesh = DetailFor(c, cam);
     }
-    auto firstShiny = std::partition(list.opaque.begin(), list.opaque.end(),
-                                     [](const DrawCommand& c) { return !Shiny(c); });
+    auto firstShiny =
+        std::partition(list.opaque.begin(), list.opaque.end(),
+                       [](const DrawCommand& c) { return !c.material || !Shiny(*c.material); });
     auto nearFirst = [](const DrawCommand& a, const DrawCommand& b) { return a.depth < b.depth; };
     std::sort(list.opaque.begin(), firstShiny, nearFirst);
     std::sort(firstShiny, list.opaque.end(), nearFirst);
-    const size_t matte = static_cast<size_t>(firstShiny - list.opaque.begin());
-    if (matte > 0) {
-        UseMeshProgram(matte_, cam, list.light);
-        DrawMeshes(list.opaque.data(), matte, matte_);
-    }
-    if (matte < list.opaque.size()) {
-        UseMeshProgram(shiny_, cam, list.light);
-        DrawMeshes(list.opaque.data() + matte, list.opaque.size() - matte, shiny_);
-    }
+    DrawMeshes(list.opaque.data(), list.opaque.size());
 }
 
 // The sky gradient over the whole view, before anything else: bands of vertex colours, so a
@@ -339,11 +352,14 @@ void RenderDevice::DrawSky(const RenderCamera& cam) {
 void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
     const Matrix4 viewProj = cam.projection * cam.view;
     glDepthMask(GL_TRUE);
+    // The stencil is cleared with the depth though nothing uses it: the window's buffer holds
+    // both in one word, and a clear of the depth alone makes a software rasteriser keep the
+    // stencil's bits pixel by pixel.
     if (cam.clear && !cam.skyGradient) {
         glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
     glDisable(GL_BLEND);
@@ -353,6 +369,7 @@ void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // our triangles wind clockwise seen from their front (left-handed)
+    PrepareMeshPrograms(cam, list.light);
     DrawOpaque(cam, list);
 
     // Blob shadows: dark soft discs just above the ground, never writing depth.
@@ -365,12 +382,10 @@ void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
         Material shadow;
         shadow.texture = blob_;
         shadow.unlit = true;
-        UseMeshProgram(matte_, cam, list.light);
         for (const ShadowCommand& s : list.shadows) {
             shadow.color = {0.05f, 0.12f, 0.04f, s.alpha};
-            SetMaterial(shadow, matte_);
-            glUniformMatrix4fv(matte_.model, 1, GL_FALSE, s.model.Data());
-            plane_->Draw();
+            const DrawCommand blob{plane_, &shadow, s.model};
+            DrawMeshes(&blob, 1);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
@@ -382,14 +397,8 @@ void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
                                    Vector3::Cross(cam.right, cam.up));
         std::sort(list.transparent.begin(), list.transparent.end(),
                   [](const DrawCommand& a, const DrawCommand& b) { return a.depth > b.depth; });
-        // Blending needs far to near across both kinds, so each draw picks its program.
-        const MeshProgram* current = nullptr;
-        for (const DrawCommand& c : list.transparent) {
-            const MeshProgram* p = Shiny(c) ? &shiny_ : &matte_;
-            if (p != current) UseMeshProgram(*p, cam, list.light);
-            current = p;
-            DrawMeshes(&c, 1, *p);
-        }
+        // Blending needs far to near across every kind, so each draw picks its program.
+        DrawMeshes(list.transparent.data(), list.transparent.size());
     }
 
     glDisable(GL_CULL_FACE);
@@ -514,13 +523,27 @@ void RenderDevice::WarmPass(int pass) {
         cam.view = Matrix4::View({0, 0, -3}, Quaternion::Identity());
         cam.projection = Matrix4::Perspective(60, 1, 0.3f, 50);
         list.cameras.push_back(cam);
-        Material matte, shiny, glass;
-        shiny.specular = 0.5f;
-        glass.transparent = true;
+        // Each kind plain and textured.
+        Material matte[2], shiny[2], glass[2];
+        for (int textured = 0; textured < 2; ++textured) {
+            const Texture* texture = textured ? white_ : nullptr;
+            matte[textured].texture = shiny[textured].texture = glass[textured].texture = texture;
+            shiny[textured].specular = 0.5f;
+            glass[textured].transparent = true;
+        }
         switch (pass % 6) {
-            case 0: list.opaque.push_back({Shape("sphere"), &matte, Matrix4::Identity()}); break;
-            case 1: list.opaque.push_back({Shape("sphere"), &shiny, Matrix4::Identity()}); break;
-            case 2: list.transparent.push_back({Shape("box"), &glass, Matrix4::Identity()}); break;
+            case 0:
+                for (const Material& m : matte)
+                    list.opaque.push_back({Shape("sphere"), &m, Matrix4::Identity()});
+                break;
+            case 1:
+                for (const Material& m : shiny)
+                    list.opaque.push_back({Shape("sphere"), &m, Matrix4::Identity()});
+                break;
+            case 2:
+                for (const Material& m : glass)
+                    list.transparent.push_back({Shape("box"), &m, Matrix4::Identity()});
+                break;
             case 3: list.shadows.push_back({Matrix4::Identity(), 0.5f}); break;
             case 4:
                 list.particles.push_back({{0, 0, 0}, 1, {1, 1, 1, 1}});

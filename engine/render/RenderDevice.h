@@ -25,13 +25,15 @@
 
 namespace engine {
 
-// One of the two mesh programs (matte, shiny) and where its uniforms are (-1: it has none).
+// One of the mesh programs (matte or shiny, plain or textured) and where its uniforms are (-1:
+// it has none).
 struct MeshProgram {
     ShaderProgram program;
     GLint model = -1, viewProj = -1, normalMatrix = -1, tilingOffset = -1, texture = -1, color = -1,
           towardSun = -1, sunColor = -1, ambientSky = -1, ambientGround = -1, cameraPos = -1,
           specular = -1, unlit = -1;
-    bool Build(const char* name, const char* vertexSource, const char* fragmentSource);
+    bool Build(const char* name, const char* vertexSource, const char* fragmentSource,
+               const char* defines);
 };
 
 class RenderDevice {
@@ -80,9 +82,11 @@ private:
     void DrawCamera(const RenderCamera& cam, RenderList& list);
     void DrawOpaque(const RenderCamera& cam, RenderList& list);
     void DrawSky(const RenderCamera& cam);
-    void DrawMeshes(const DrawCommand* cmds, size_t count, const MeshProgram& program);
+    // Each command with the program of its material's kind.
+    void DrawMeshes(const DrawCommand* cmds, size_t count);
     const GpuMesh* DetailFor(const DrawCommand& c, const RenderCamera& cam) const;
-    void UseMeshProgram(const MeshProgram& p, const RenderCamera& cam, const RenderLight& light);
+    void PrepareMeshPrograms(const RenderCamera& cam, const RenderLight& light);
+    const MeshProgram& ProgramFor(const Material& m) const;
     // Step i of the building: the programs first, then (for a window) the warming passes.
     void Build(int i);
     void WarmPass(int pass);
@@ -95,7 +99,7 @@ private:
     bool ready_ = false;
     bool programsFailed_ = false;
     // Six kinds of drawing into each of two targets, then the blur's own pass.
-    static constexpr int kProgramSteps = 6, kWarmPasses = 13;
+    static constexpr int kProgramSteps = 8, kWarmPasses = 13;
     static constexpr int kBuildSteps = kProgramSteps + kWarmPasses;
     int buildStep_ = kBuildSteps;
     std::unique_ptr<ViewTargets> warmTargets_;  // the warming's small targets, while it runs
@@ -118,7 +122,10 @@ private:
     const Texture* white_ = nullptr;
     const Texture* blob_ = nullptr;
 
-    MeshProgram matte_, shiny_;
+    // Plain matte, textured matte, plain shiny, textured shiny (ProgramFor).
+    static constexpr int kMeshKinds = 4;
+    MeshProgram meshPrograms_[kMeshKinds];
+    const MeshProgram* usedMeshProgram_ = nullptr;  // the one in use while meshes draw
     GLint skyTop_ = -1, skyBottom_ = -1, skyHorizon_ = -1, skyBands_ = -1;
     GLint pViewProj_ = -1, pRight_ = -1, pUp_ = -1, pTexture_ = -1, pAdditive_ = -1;
     GLint tViewProj_ = -1;

@@ -27,37 +27,47 @@ namespace engine::shaders {
 
 // Matte surfaces (most of the screen: the ground, the green, the frame, the trees) are lit per
 // vertex; flat faces come out exactly as lit per pixel, and a pixel costs a texture fetch and a
-// multiply.
+// multiply, or only its colour when the surface is plain.
 const char* const kMatteVertex = PLOVARN_MESH_INPUTS R"(
 uniform vec4 uColor;
 uniform float uUnlit;
 )" PLOVARN_LIGHT_UNIFORMS R"(
-out vec2 vUV;
 out vec3 vLitColor;
+#ifdef TEXTURED
+out vec2 vUV;
 out float vTextureShows;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 n = normalize(uNormalMatrix * aNormal);
     vec3 light = uUnlit > 0.5 ? vec3(1.0) : SunAndSky(n, dot(n, uTowardSun));
     vLitColor = uColor.rgb * aColor.rgb * light;
+#ifdef TEXTURED
     // Vertex alpha says how much of the texture shows (the cup's liner shows none).
     vTextureShows = aColor.a;
     vUV = aUV * uTilingOffset.xy + uTilingOffset.zw;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kMatteFragment = R"(
 precision mediump float;
-in vec2 vUV;
 in vec3 vLitColor;
+#ifdef TEXTURED
+in vec2 vUV;
 in float vTextureShows;
 uniform sampler2D uTexture;
+#endif
 uniform vec4 uColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 tex = mix(vec4(1.0), texture(uTexture, vUV), vTextureShows);
     fragColor = vec4(vLitColor * tex.rgb, uColor.a * tex.a);
+#else
+    fragColor = vec4(vLitColor, uColor.a);
+#endif
 }
 )";
 
@@ -66,13 +76,17 @@ void main() {
 const char* const kShinyVertex = PLOVARN_MESH_INPUTS R"(
 out vec3 vWorldPos;
 out vec3 vNormal;
-out vec2 vUV;
 out vec4 vColor;
+#ifdef TEXTURED
+out vec2 vUV;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+#ifdef TEXTURED
     vUV = aUV * uTilingOffset.xy + uTilingOffset.zw;
+#endif
     vColor = aColor;
     gl_Position = uViewProj * world;
 }
@@ -82,9 +96,11 @@ const char* const kShinyFragment = R"(
 precision mediump float;
 in vec3 vWorldPos;
 in vec3 vNormal;
-in vec2 vUV;
 in vec4 vColor;
+#ifdef TEXTURED
+in vec2 vUV;
 uniform sampler2D uTexture;
+#endif
 uniform vec4 uColor;
 uniform vec3 uCameraPos;
 uniform vec2 uSpecular;   // strength, shininess
@@ -92,8 +108,12 @@ uniform float uUnlit;
 )" PLOVARN_LIGHT_UNIFORMS R"(
 layout(location = 0) out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 tex = mix(vec4(1.0), texture(uTexture, vUV), vColor.a);
     vec4 base = uColor * vec4(vColor.rgb, 1.0) * tex;
+#else
+    vec4 base = uColor * vec4(vColor.rgb, 1.0);
+#endif
     if (uUnlit > 0.5) {
         fragColor = base;
         return;
