@@ -1,7 +1,8 @@
 // The device drawing real frames on an offscreen GL context, read back from the window's pixels:
 // sky and green where a player expects them, the sky's gradient, left-handed forward, spheres
-// round at every size on screen, lighting direction, blending, particles and trails, the blur
-// turning an edge into a ramp, resizing, and no allocation once a frame is steady.
+// round at every size on screen, lighting direction, plain and textured surfaces, blending,
+// particles and trails, the blur turning an edge into a ramp, resizing, and no allocation once a
+// frame is steady.
 #include <gtest/gtest.h>
 
 #include "HeadlessGL.h"
@@ -245,6 +246,62 @@ TEST_F(RenderDeviceTest, ASphereIsLitOnItsSunSideAtEveryRotation) {
                 << (m == &shiny ? "shiny" : "matte") << " turned " << c.euler.x << ", " << c.euler.y
                 << ", " << c.euler.z << ": right " << right << ", left " << left;
         }
+    }
+}
+
+// Plain surfaces draw with programs of their own that read no texture: each kind (matte, shiny,
+// see-through) plain looks exactly as the same surface textured in white, and a textured one
+// drawn among plain ones shows its own texture.
+TEST_F(RenderDeviceTest, PlainSurfacesLookAsIfTexturedWhiteAndTexturedOnesShowTheirTexture) {
+    const Texture* checker = device.Textures().Get("checker");
+    ASSERT_NE(checker, nullptr);
+    struct Kind {
+        const char* name;
+        float specular;
+        bool transparent;
+    } kinds[] = {{"matte", 0, false}, {"shiny", 0.6f, false}, {"see-through", 0, true}};
+    for (const Kind& kind : kinds) {
+        const Texture* looks[] = {nullptr, device.Textures().White(), checker};
+        WindowPixels pictures[3];
+        for (int i = 0; i < 3; ++i) {
+            Material plainNeighbour, subject;
+            plainNeighbour.color = subject.color = {0.8f, 0.5f, 0.3f, kind.transparent ? 0.6f : 1};
+            plainNeighbour.specular = subject.specular = kind.specular;
+            plainNeighbour.transparent = subject.transparent = kind.transparent;
+            subject.texture = looks[i];
+            subject.tiling = {2, 2};
+            list.Clear();
+            list.cameras.push_back(FlatCamera({0, 0, 0, 1}));
+            list.light.towardSun = Vector3{0.3f, 0.5f, -1}.Normalized();
+            auto& pass = kind.transparent ? list.transparent : list.opaque;
+            pass.push_back(
+                {device.Shape("box"), &plainNeighbour, Matrix4::TRS({-3, 0, 1}, {}, {2, 2, 2})});
+            pass.push_back(
+                {device.Shape("sphere"), &subject, Matrix4::TRS({1.5f, 0, 0}, {}, {4, 4, 4})});
+            Draw();
+            pictures[i] = Read();
+        }
+        int differing = 0;
+        for (size_t b = 0; b < pictures[0].rgba.size(); ++b)
+            differing += std::abs(pictures[0].rgba[b] - pictures[1].rgba[b]) > 1;
+        EXPECT_EQ(differing, 0) << kind.name << ": plain and textured in white differ";
+        // Against white, the checker's dark squares darken the sphere and its light ones hardly.
+        int darker = 0, alike = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = kWidth / 2; x < kWidth; ++x) {
+                Color white = At(pictures[1], x, y), checked = At(pictures[2], x, y);
+                const float w = white.r + white.g + white.b, c = checked.r + checked.g + checked.b;
+                if (w < 0.1f) continue;
+                darker += c < 0.5f * w;
+                alike += c > 0.85f * w;
+            }
+        EXPECT_GT(darker, 500) << kind.name << ": the checker's dark squares do not show";
+        EXPECT_GT(alike, 500) << kind.name << ": the checker's light squares do not show";
+        // The plain neighbour drawn first is untouched by the texture that follows it.
+        EXPECT_LT(Distance(At(pictures[2], kWidth / 8, kHeight / 2),
+                           At(pictures[0], kWidth / 8, kHeight / 2)),
+                  1.f / 255)
+            << kind.name;
     }
 }
 
