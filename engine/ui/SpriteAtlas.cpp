@@ -113,7 +113,25 @@ SpriteAtlas SpriteAtlas::Build(const std::vector<ShapeDef>& shapesIn, int width,
         r.u1 = (r.x + r.width) / w;
         r.v1 = (r.y + r.height) / h;
     }
+    for (SpriteRegion& r : atlas.regions_) r.plainCentre = atlas.CentreIsPlain(r);
     return atlas;
+}
+
+bool SpriteAtlas::CentreIsPlain(const SpriteRegion& r) const {
+    // The centre's texture coordinates in texels; a bilinear read at s touches the texels
+    // floor(s - 0.5) and the one after.
+    const float s0 = r.u0 * width_ + r.borderLeft, s1 = r.u1 * width_ - r.borderRight;
+    const float t0 = r.v0 * height_ + r.borderBottom, t1 = r.v1 * height_ - r.borderTop;
+    if (s1 < s0 || t1 < t0) return false;
+    const int x0 = int(std::floor(s0 - 0.5f)), x1 = int(std::floor(s1 - 0.5f)) + 1;
+    const int y0 = int(std::floor(t0 - 0.5f)), y1 = int(std::floor(t1 - 0.5f)) + 1;
+    if (x0 < 0 || y0 < 0 || x1 >= width_ || y1 >= height_) return false;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const size_t i = (static_cast<size_t>(y) * width_ + x) * 2;
+            if (pixels_[i] != 255 || pixels_[i + 1] != 255) return false;
+        }
+    return true;
 }
 
 SpriteAtlas SpriteAtlas::BuildDefault() { return Build(DefaultShapes()); }

@@ -23,6 +23,9 @@ struct SpriteRegion {
     float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
     // Atlas pixels per canvas unit when a sliced sprite draws its borders; usually 1 or 2.
     float pixelsPerUnit = 1;
+    // The texels a draw of the centre cell (the whole region when it has no border) reads at
+    // the atlas's own size or larger are all opaque white: such a quad needs only its colour.
+    bool plainCentre = false;
 
     bool HasBorder() const { return borderLeft + borderBottom + borderRight + borderTop > 0; }
 };
@@ -68,6 +71,8 @@ public:
     void ReleasePixels() { std::vector<uint8_t>().swap(pixels_); }
 
 private:
+    bool CentreIsPlain(const SpriteRegion& r) const;
+
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
     std::vector<SpriteRegion> regions_;

@@ -22,6 +22,11 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(Mathf::Clamp01(std::isfinite(v) ? v : 0.f) * 255.f));
 }
 
+// A whole region drawn as one (plain or filled): flat only when it is all opaque white.
+QuadKind KindOf(const SpriteRegion& s) {
+    return s.plainCentre && !s.HasBorder() ? QuadKind::Flat : QuadKind::Sprite;
+}
+
 }  // namespace
 
 void ColorToBytes(Color c, uint8_t out[4]) {
@@ -29,6 +34,19 @@ void ColorToBytes(Color c, uint8_t out[4]) {
     out[1] = ToByte(c.g);
     out[2] = ToByte(c.b);
     out[3] = ToByte(c.a);
+}
+
+void UiMesh::Begin(QuadKind kind) {
+    if (!runOpen_ || runs_.empty() || runs_.back().kind != kind) {
+        UiRun run;
+        run.firstQuad = static_cast<uint32_t>(vertices_.size() / 4);
+        run.kind = kind;
+        run.x0 = run.y0 = INFINITY;
+        run.x1 = run.y1 = -INFINITY;
+        runs_.push_back(run);
+        runOpen_ = true;
+    }
+    ++runs_.back().quadCount;
 }
 
 void UiMesh::Push(Vector2 p, float u, float v, const uint8_t color[4], const uint8_t outline[4],
@@ -42,21 +60,33 @@ void UiMesh::Push(Vector2 p, float u, float v, const uint8_t color[4], const uin
     std::copy_n(outline, 4, vx.outline);
     std::copy_n(params, 4, vx.params);
     vertices_.push_back(vx);
+    UiRun& run = runs_.back();
+    run.x0 = std::min(run.x0, p.x);
+    run.y0 = std::min(run.y0, p.y);
+    run.x1 = std::max(run.x1, p.x);
+    run.y1 = std::max(run.y1, p.y);
 }
 
-void UiMesh::AddQuad(const Affine2& m, const Rect& r, float u0, float v0, float u1, float v1,
-                     Color c) {
-    if (c.a <= 0 || r.width == 0 || r.height == 0) return;
-    uint8_t col[4];
-    ColorToBytes(c, col);
+void UiMesh::PushQuad(const Affine2& m, const Rect& r, float u0, float v0, float u1, float v1,
+                      const uint8_t col[4], QuadKind kind) {
+    Begin(kind);
     Push(m.Apply({r.x, r.y}), u0, v0, col, kNoOutline, kSpriteParams);
     Push(m.Apply({r.xMax(), r.y}), u1, v0, col, kNoOutline, kSpriteParams);
     Push(m.Apply({r.xMax(), r.yMax()}), u1, v1, col, kNoOutline, kSpriteParams);
     Push(m.Apply({r.x, r.yMax()}), u0, v1, col, kNoOutline, kSpriteParams);
 }
 
+void UiMesh::AddQuad(const Affine2& m, const Rect& r, float u0, float v0, float u1, float v1,
+                     Color c, QuadKind kind) {
+    runOpen_ = false;
+    if (c.a <= 0 || r.width == 0 || r.height == 0) return;
+    uint8_t col[4];
+    ColorToBytes(c, col);
+    PushQuad(m, r, u0, v0, u1, v1, col, kind);
+}
+
 void UiMesh::AddSprite(const Affine2& m, const Rect& r, const SpriteRegion& s, Color c) {
-    AddQuad(m, r, s.u0, s.v0, s.u1, s.v1, c);
+    AddQuad(m, r, s.u0, s.v0, s.u1, s.v1, c, KindOf(s));
 }
 
 void UiMesh::AddSliced(const Affine2& m, const Rect& r, const SpriteRegion& s, int atlasW,
@@ -65,6 +95,10 @@ void UiMesh::AddSliced(const Affine2& m, const Rect& r, const SpriteRegion& s, i
         AddSprite(m, r, s, c);
         return;
     }
+    runOpen_ = false;
+    if (c.a <= 0) return;
+    uint8_t col[4];
+    ColorToBytes(c, col);
     float unit = borderScale / s.pixelsPerUnit;  // canvas units per atlas pixel
     float l = s.borderLeft * unit, rt = s.borderRight * unit, b = s.borderBottom * unit,
           t = s.borderTop * unit;
@@ -81,29 +115,41 @@ void UiMesh::AddSliced(const Affine2& m, const Rect& r, const SpriteRegion& s, i
     const float ys[4] = {r.y, r.y + b, r.yMax() - t, r.yMax()};
     const float us[4] = {s.u0, s.u0 + s.borderLeft / atlasW, s.u1 - s.borderRight / atlasW, s.u1};
     const float vs[4] = {s.v0, s.v0 + s.borderBottom / atlasH, s.v1 - s.borderTop / atlasH, s.v1};
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            if (!fillCenter && i == 1 && j == 1) continue;
-            Rect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
-            if (cell.width <= 0 || cell.height <= 0) continue;
-            float u0 = us[i], u1 = us[i + 1], v0 = vs[j], v1 = vs[j + 1];
-            if (clip) {
-                // Cut the cell to the clip, moving its texture coordinates in step.
-                float x0 = std::max(cell.x, clip->x), x1 = std::min(cell.xMax(), clip->xMax());
-                float y0 = std::max(cell.y, clip->y), y1 = std::min(cell.yMax(), clip->yMax());
-                if (x1 <= x0 || y1 <= y0) continue;
-                float du = (u1 - u0) / cell.width, dv = (v1 - v0) / cell.height;
-                float nu0 = u0 + (x0 - cell.x) * du, nu1 = u0 + (x1 - cell.x) * du;
-                float nv0 = v0 + (y0 - cell.y) * dv, nv1 = v0 + (y1 - cell.y) * dv;
-                u0 = nu0, u1 = nu1, v0 = nv0, v1 = nv1;
-                cell = {x0, y0, x1 - x0, y1 - y0};
-            }
-            AddQuad(m, cell, u0, v0, u1, v1, c);
+    // Screen pixels per canvas unit along each side of the rectangle.
+    const float pxPerX = std::hypot(m.a, m.b), pxPerY = std::hypot(m.c, m.d);
+    // The centre first: the cells never overlap, and a flat centre then stands apart from the
+    // border cells, which draw as one run of sprites.
+    constexpr int kCells[9][2] = {{1, 1}, {0, 0}, {1, 0}, {2, 0}, {0, 1},
+                                  {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+    for (const auto [i, j] : kCells) {
+        const bool centre = i == 1 && j == 1;
+        if (!fillCenter && centre) continue;
+        Rect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+        if (cell.width <= 0 || cell.height <= 0) continue;
+        float u0 = us[i], u1 = us[i + 1], v0 = vs[j], v1 = vs[j + 1];
+        if (clip) {
+            // Cut the cell to the clip, moving its texture coordinates in step.
+            float x0 = std::max(cell.x, clip->x), x1 = std::min(cell.xMax(), clip->xMax());
+            float y0 = std::max(cell.y, clip->y), y1 = std::min(cell.yMax(), clip->yMax());
+            if (x1 <= x0 || y1 <= y0) continue;
+            float du = (u1 - u0) / cell.width, dv = (v1 - v0) / cell.height;
+            float nu0 = u0 + (x0 - cell.x) * du, nu1 = u0 + (x1 - cell.x) * du;
+            float nv0 = v0 + (y0 - cell.y) * dv, nv1 = v0 + (y1 - cell.y) * dv;
+            u0 = nu0, u1 = nu1, v0 = nv0, v1 = nv1;
+            cell = {x0, y0, x1 - x0, y1 - y0};
         }
+        // A plain white centre needs no texel where it is drawn at least at the atlas's
+        // size: the one mip level read is then the first, white over the cell and a texel
+        // around it.
+        const bool flat = centre && s.plainCentre && (u1 - u0) * atlasW <= cell.width * pxPerX &&
+                          (v1 - v0) * atlasH <= cell.height * pxPerY;
+        PushQuad(m, cell, u0, v0, u1, v1, col, flat ? QuadKind::Flat : QuadKind::Sprite);
+    }
 }
 
 void UiMesh::AddTriangle(const Affine2& m, const Rect& r, const SpriteRegion& s, Vector2 a,
-                         Vector2 b, Vector2 c, const uint8_t col[4]) {
+                         Vector2 b, Vector2 c, const uint8_t col[4], QuadKind kind) {
+    Begin(kind);
     auto uv = [&](Vector2 p, float& u, float& v) {
         u = s.u0 + (s.u1 - s.u0) * (p.x - r.x) / r.width;
         v = s.v0 + (s.v1 - s.v0) * (p.y - r.y) / r.height;
@@ -133,13 +179,14 @@ Rect UiMesh::FillRect(const Rect& r, FillMethod method, FillOrigin origin, float
 
 void UiMesh::AddFilled(const Affine2& m, const Rect& r, const SpriteRegion& s, Color c,
                        FillMethod method, FillOrigin origin, float amount, bool clockwise) {
+    runOpen_ = false;
     amount = Mathf::Clamp01(std::isfinite(amount) ? amount : 0.f);
     if (amount <= 0 || c.a <= 0 || r.width <= 0 || r.height <= 0) return;
     if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {
         Rect cut = FillRect(r, method, origin, amount);
         float su = (s.u1 - s.u0) / r.width, sv = (s.v1 - s.v0) / r.height;
         AddQuad(m, cut, s.u0 + (cut.x - r.x) * su, s.v0 + (cut.y - r.y) * sv,
-                s.u0 + (cut.xMax() - r.x) * su, s.v0 + (cut.yMax() - r.y) * sv, c);
+                s.u0 + (cut.xMax() - r.x) * su, s.v0 + (cut.yMax() - r.y) * sv, c, KindOf(s));
         return;
     }
 
@@ -180,11 +227,12 @@ void UiMesh::AddFilled(const Affine2& m, const Rect& r, const SpriteRegion& s, C
     uint8_t col[4];
     ColorToBytes(c, col);
     for (int i = 0; i + 1 < count; ++i)
-        AddTriangle(m, r, s, centre, stops[i].p, stops[i + 1].p, col);
+        AddTriangle(m, r, s, centre, stops[i].p, stops[i + 1].p, col, KindOf(s));
 }
 
 void UiMesh::AddText(const Affine2& m, const TextLayoutResult& text, const Font& font,
                      float fontSize, Color baseColor, float alpha, const TextEffects& fx) {
+    runOpen_ = false;
     if (text.glyphs.empty() || fontSize <= 0 || alpha <= 0) return;
     // Effects are given in canvas units; the shader wants them in distance-field units, where
     // the outline sits at 0.5 and the field reaches 0.5 either side of it.
@@ -192,10 +240,11 @@ void UiMesh::AddText(const Affine2& m, const TextLayoutResult& text, const Font&
     float outline =
         fx.outlineColor.a > 0 ? Mathf::Clamp(fx.outlineWidth * toField, 0.f, 0.45f) : 0.f;
     float soft = Mathf::Clamp(fx.shadowSoftness * toField, 0.f, 0.5f);
-    const uint8_t glyphParams[4] = {255, ToByte(outline / 0.5f), 0, 0};
+    const uint8_t glyphParams[4] = {0, ToByte(outline / 0.5f), 0, 0};
 
     auto emit = [&](const LaidGlyph& g, Vector2 offset, const uint8_t col[4], const uint8_t out[4],
                     const uint8_t params[4]) {
+        Begin(QuadKind::Glyph);
         Push(m.Apply({g.x0 + offset.x, g.y0 + offset.y}), g.u0, g.v0, col, out, params);
         Push(m.Apply({g.x1 + offset.x, g.y0 + offset.y}), g.u1, g.v0, col, out, params);
         Push(m.Apply({g.x1 + offset.x, g.y1 + offset.y}), g.u1, g.v1, col, out, params);
@@ -206,7 +255,7 @@ void UiMesh::AddText(const Affine2& m, const TextLayoutResult& text, const Font&
         // The shadow takes the outlined shape's silhouette: same colour for fill and outline.
         uint8_t col[4];
         ColorToBytes(fx.shadowColor.WithAlpha(fx.shadowColor.a * alpha), col);
-        const uint8_t params[4] = {255, ToByte(outline / 0.5f), ToByte(soft / 0.5f), 0};
+        const uint8_t params[4] = {0, ToByte(outline / 0.5f), ToByte(soft / 0.5f), 0};
         for (const LaidGlyph& g : text.glyphs) {
             uint8_t gc[4] = {col[0], col[1], col[2], col[3]};
             if (g.hasColor) gc[3] = ToByte(fx.shadowColor.a * alpha * g.color.a);

@@ -1,7 +1,8 @@
 // The interface's geometry for one frame: quads of sprites and glyphs in screen pixels (y up),
-// appended by the widgets in draw order through the emitters here. Sprites and glyphs share one
-// vertex format and shader, so UiRenderer draws a whole screen in one call; storage is kept
-// between frames, so a steady screen does not allocate.
+// appended by the widgets in draw order through the emitters here. Every quad is of one kind
+// (flat colour, sprite, glyph), each drawn by its own program; the mesh records runs of one kind
+// with their screen bounds, from which UiBatches groups a screen into a few draw calls. Storage
+// is kept between frames, so a steady screen does not allocate.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +22,22 @@ struct UiVertex {
     float u, v;
     uint8_t color[4];    // RGBA; for glyphs the fill colour
     uint8_t outline[4];  // glyphs: outline colour (alpha 0 = none)
-    uint8_t params[4];   // [0] 0 = sprite, 255 = glyph; [1] outline width; [2] edge softness
+    uint8_t params[4];   // glyphs: [1] outline width; [2] edge softness; [0], [3] unused
 };
 static_assert(sizeof(UiVertex) == 28, "UiVertex is uploaded as is");
+
+// What a quad's pixels need: its colour alone (the atlas texels under it are opaque white), one
+// atlas texel, or the distance-field work of a glyph. A software rasteriser pays for every
+// texture read and runs both sides of a branch, so each kind has its own program.
+enum class QuadKind : uint8_t { Flat, Sprite, Glyph };
+inline constexpr int kQuadKinds = 3;
+
+// Consecutive quads of one kind from one emitter call, and the screen box around them.
+struct UiRun {
+    uint32_t firstQuad = 0, quadCount = 0;
+    QuadKind kind = QuadKind::Sprite;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
 
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 // Where a fill starts: Horizontal Left/Right, Vertical Bottom/Top, Radial the side it turns from.
@@ -40,14 +54,23 @@ struct TextEffects {
 
 class UiMesh {
 public:
-    void Clear() { vertices_.clear(); }
+    void Clear() {
+        vertices_.clear();
+        runs_.clear();
+    }
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
+    // In draw order; runs of nothing are not kept.
+    const std::vector<UiRun>& Runs() const { return runs_; }
     size_t QuadCount() const { return vertices_.size() / 4; }
-    void Reserve(size_t quads) { vertices_.reserve(quads * 4); }
+    void Reserve(size_t quads) {
+        vertices_.reserve(quads * 4);
+        runs_.reserve(quads / 4);
+    }
 
-    // A sprite (or flat colour with the atlas's white region) over `local`, mapped by `toScreen`.
+    // A sprite's part over `local`, mapped by `toScreen`; a Flat quad's texture coordinates must
+    // lie where the atlas is opaque white.
     void AddQuad(const Affine2& toScreen, const Rect& local, float u0, float v0, float u1, float v1,
-                 Color c);
+                 Color c, QuadKind kind = QuadKind::Sprite);
     void AddSprite(const Affine2& toScreen, const Rect& local, const SpriteRegion& sprite, Color c);
     // Nine-slice: corners keep their size (all borders shrink by one factor when the rectangle is
     // smaller than two borders together); `borderScale` multiplies the border size (1 = as designed).
@@ -68,11 +91,17 @@ public:
                  float fontSize, Color baseColor, float alpha, const TextEffects& effects);
 
 private:
+    // The next quad is of `kind`; a new run starts when the kind changes or an emitter begins.
+    void Begin(QuadKind kind);
+    void PushQuad(const Affine2& toScreen, const Rect& local, float u0, float v0, float u1,
+                  float v1, const uint8_t color[4], QuadKind kind);
     void Push(Vector2 p, float u, float v, const uint8_t color[4], const uint8_t outline[4],
               const uint8_t params[4]);
     void AddTriangle(const Affine2& toScreen, const Rect& local, const SpriteRegion& sprite,
-                     Vector2 a, Vector2 b, Vector2 c, const uint8_t color[4]);
+                     Vector2 a, Vector2 b, Vector2 c, const uint8_t color[4], QuadKind kind);
     std::vector<UiVertex> vertices_;
+    std::vector<UiRun> runs_;
+    bool runOpen_ = false;  // the last run may take more quads
 };
 
 // 0..1 colour to bytes, clamped.

@@ -1,4 +1,5 @@
-// GL side of the interface: shader, atlases, streamed vertices and a shared quad index buffer.
+// GL side of the interface: a program per kind of quad, atlases, streamed vertices and a shared
+// quad index buffer.
 #include "engine/ui/UiRenderer.h"
 
 #include <algorithm>
@@ -26,11 +27,18 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(const SpriteAtlas& sprites, const Font* font) {
-    if (!program_.Build("widgets", ui_shaders::kVertex, ui_shaders::kFragment)) return false;
-    viewportLocation_ = program_.Uniform("uViewport");
-    program_.Use();
-    glUniform1i(program_.Uniform("uSprites"), 0);
-    glUniform1i(program_.Uniform("uGlyphs"), 1);
+    static constexpr const char* kNames[kQuadKinds] = {"widgets flat", "widgets sprite",
+                                                       "widgets glyph"};
+    static constexpr const char* kFragments[kQuadKinds] = {
+        ui_shaders::kFlatFragment, ui_shaders::kSpriteFragment, ui_shaders::kGlyphFragment};
+    for (int k = 0; k < kQuadKinds; ++k) {
+        ShaderProgram& p = programs_[k];
+        if (!p.Build(kNames[k], ui_shaders::kVertex, kFragments[k])) return false;
+        viewportLocations_[k] = p.Uniform("uViewport");
+        p.Use();
+        glUniform1i(p.Uniform("uSprites"), 0);
+        glUniform1i(p.Uniform("uGlyphs"), 1);
+    }
     glUseProgram(0);
 
     glGenTextures(1, &spriteTexture_);
@@ -136,19 +144,31 @@ void UiRenderer::Draw(const UiMesh& mesh, int viewportWidth, int viewportHeight)
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, viewportWidth, viewportHeight);
 
-    program_.Use();
-    glUniform2f(viewportLocation_, float(viewportWidth), float(viewportHeight));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, glyphTexture_);
     glActiveTexture(GL_TEXTURE0);
 
-    vertices_.Write(mesh.Vertices().data(), mesh.Vertices().size() * sizeof(UiVertex));
+    // Batches follow one another in the uploaded vertices, so each is one range of the shared
+    // quad indices.
+    batches_.Plan(mesh);
+    const std::vector<UiVertex>& v = batches_.Vertices();
+    vertices_.Write(v.data(), v.size() * sizeof(UiVertex));
     EnsureIndices(quads);
     glBindVertexArray(vao_);
-    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
-    ++lastDrawCalls_;
+    int bound = -1;
+    for (const UiBatch& b : batches_.Batches()) {
+        const int k = static_cast<int>(b.kind);
+        if (k != bound) {
+            programs_[k].Use();
+            glUniform2f(viewportLocations_[k], float(viewportWidth), float(viewportHeight));
+            bound = k;
+        }
+        glDrawElements(GL_TRIANGLES, GLsizei(b.quadCount * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(size_t(b.firstQuad) * 6 * sizeof(uint32_t)));
+        ++lastDrawCalls_;
+    }
     glBindVertexArray(0);
     glUseProgram(0);
 

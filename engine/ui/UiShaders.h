@@ -1,7 +1,9 @@
-// The interface shader's source, without its version line (ShaderProgram adds it), kept to what
+// The interface shaders' source, without their version line (ShaderProgram adds it), kept to what
 // GL ES 3.0 also accepts (precision qualifiers, explicit locations, no desktop-only built-ins),
-// so a phone build only swaps that line. Sprites sample the RGBA atlas; glyphs read the distance field
-// and composite fill over outline, with softness widening the edge for shadows.
+// so a phone build only swaps that line. One vertex shader, and a fragment shader for each kind
+// of quad: flat quads take their colour, sprites sample the grey-and-alpha atlas, glyphs read the
+// distance field and composite fill over outline, with softness widening the edge for shadows.
+// Apart, a software rasteriser does for each pixel only the work its kind needs.
 #pragma once
 
 namespace engine::ui_shaders {
@@ -27,18 +29,34 @@ void main() {
 }
 )";
 
-inline constexpr const char* kFragment = R"(
+// Quads over opaque white texels: the colour alone.
+inline constexpr const char* kFlatFragment = R"(
+precision mediump float;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// Sprites: the grey-and-alpha atlas, tinted.
+inline constexpr const char* kSpriteFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uSprites;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uSprites, vUv) * vColor; }
+)";
+
+// Glyphs: fill over outline from the distance field.
+inline constexpr const char* kGlyphFragment = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
 in vec4 vParams;
-uniform sampler2D uSprites;
 uniform sampler2D uGlyphs;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 sprite = texture(uSprites, vUv) * vColor;
-
     float d = texture(uGlyphs, vUv).r;
     float aa = max(fwidth(d) * 0.7, 0.004) + vParams.z * 0.5;
     float fill = smoothstep(0.5 - aa, 0.5 + aa, d);
@@ -48,9 +66,7 @@ void main() {
     float outA = outer * vOutline.a * (1.0 - fill);
     float a = fillA + outA;
     vec3 rgb = (vColor.rgb * fillA + vOutline.rgb * outA) / max(a, 0.0001);
-    vec4 glyph = vec4(rgb, a);
-
-    fragColor = mix(sprite, glyph, vParams.x);
+    fragColor = vec4(rgb, a);
 }
 )";
 

@@ -1,8 +1,10 @@
 // What the interface draws, read back from an offscreen GL context: colour markup colours only
 // its words, sliced panels keep round corners, fills cut where they should, outlines darken the
-// rim, and a screen of sprites and text goes out in one draw call.
+// rim, a screen of cards goes out in a few draw calls however many cards, and quads of different
+// kinds keep their painter's order.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -181,14 +183,14 @@ TEST_F(DrawPixels, OutlineDarkensTheRimOfTheLetters) {
     EXPECT_NEAR(gl_->Get(x + 4, y).r, 128, 4) << "then the background";
 }
 
-TEST_F(DrawPixels, SpritesAndTextShareOneDrawCall) {
+TEST_F(DrawPixels, AScreenOfCardsIsAFewDrawCallsHoweverManyCards) {
     TextLayoutSettings s;
     s.fontSize = 24;
     TextLayoutResult layout;
     const SpriteRegion* pill = atlas_.Find("Pill");
     const SpriteRegion* star = atlas_.Find("Star");
     ASSERT_TRUE(pill && star);
-    for (int i = 0; i < 12; ++i) {
+    auto card = [&](int i) {
         Rect r{20.f + (i % 4) * 150, 20.f + (i / 4) * 110, 130, 90};
         mesh_.AddSliced(Affine2::Identity(), r, *pill, atlas_.Width(), atlas_.Height(),
                         Color(1, 0.54f, 0.17f, 1));
@@ -197,10 +199,62 @@ TEST_F(DrawPixels, SpritesAndTextShareOneDrawCall) {
         LayOutText(*font_, "PLAY", s, Rect{r.x + 50, r.y, 80, r.height}, layout);
         mesh_.AddText(Affine2::Identity(), layout, *font_, s.fontSize, Color(1, 1, 1, 1), 1,
                       TextEffects{});
-    }
+    };
+    card(0);
+    Draw();
+    const int oneCard = renderer_.LastDrawCalls();
+    EXPECT_LE(oneCard, kQuadKinds) << "one call for each kind of pixel at most";
+    for (int i = 1; i < 12; ++i) card(i);
     Draw();
     Save("batch");
-    EXPECT_EQ(renderer_.LastDrawCalls(), 1);
+    EXPECT_EQ(renderer_.LastDrawCalls(), oneCard) << "twelve cards in as many calls as one";
+    // Each label came out over its pill, not under it: white strokes in every card's label box.
+    for (int i = 0; i < 12; ++i) {
+        int x0 = 20 + (i % 4) * 150 + 50, y0 = 20 + (i / 4) * 110 + 30, white = 0;
+        for (int y = y0; y < y0 + 30; ++y)
+            for (int x = x0; x < x0 + 70; ++x) white += IsWhite(gl_->Get(x, y));
+        EXPECT_GT(white, 100) << "card " << i;
+    }
+}
+
+// Quads of different kinds piled in one spot: each layer shows where the next leaves it
+// uncovered, whatever batches the kinds are drawn in.
+TEST_F(DrawPixels, OverlappingQuadsOfDifferentKindsKeepTheirPainterOrder) {
+    const SpriteRegion& white = atlas_.White();
+    const SpriteRegion* circle = atlas_.Find("Circle");
+    ASSERT_TRUE(circle);
+    TextLayoutSettings s;
+    s.fontSize = 120;
+    s.alignment = TextAnchor::MiddleCenter;
+    TextLayoutResult layout;
+    LayOutText(*font_, "HH", s, Rect{200, 80, 240, 200}, layout);
+    const Affine2 id = Affine2::Identity();
+    mesh_.AddSprite(id, Rect{100, 40, 440, 280}, white, Color(1, 0, 0, 1));    // flat red
+    mesh_.AddSprite(id, Rect{140, 60, 360, 240}, *circle, Color(0, 1, 0, 1));  // green disc
+    mesh_.AddText(id, layout, *font_, s.fontSize, Color(1, 1, 1, 1), 1, TextEffects{});
+    mesh_.AddSprite(id, Rect{320, 40, 220, 280}, white, Color(0, 0, 1, 1));   // blue, right half
+    mesh_.AddSprite(id, Rect{380, 150, 60, 60}, *circle, Color(1, 1, 0, 1));  // yellow dot
+    Draw();
+    Save("painter_order");
+    EXPECT_GE(renderer_.LastDrawCalls(), 3) << "flat, sprite and glyph quads in turn";
+    auto is = [](Pixel p, int r, int g, int b) {
+        return std::abs(p.r - r) < 30 && std::abs(p.g - g) < 30 && std::abs(p.b - b) < 30;
+    };
+    EXPECT_TRUE(is(gl_->Get(110, 50), 255, 0, 0)) << "red where nothing covers it";
+    EXPECT_TRUE(is(gl_->Get(180, 180), 0, 255, 0)) << "the disc over the red";
+    EXPECT_TRUE(is(gl_->Get(410, 180), 255, 255, 0)) << "the dot on top of all";
+    // Left of the blue the text shows over the disc; under the blue none of it does.
+    int textLeft = 0, textUnderBlue = 0;
+    for (int y = 100; y < 260; ++y) {
+        for (int x = 200; x < 318; ++x) textLeft += IsWhite(gl_->Get(x, y));
+        for (int x = 322; x < 440; ++x) {
+            if (x >= 376 && x < 444 && y >= 146 && y < 214) continue;  // round the dot
+            Pixel p = gl_->Get(x, y);
+            textUnderBlue += !is(p, 0, 0, 255);
+        }
+    }
+    EXPECT_GT(textLeft, 500) << "the left letter over the disc";
+    EXPECT_EQ(textUnderBlue, 0) << "the blue covers the right letter";
 }
 
 // A long text in an input field is more quads than the index buffer first holds: the buffer

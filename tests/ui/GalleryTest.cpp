@@ -8,6 +8,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiMesh.h"
 #include "tests/ui/GlTestContext.h"
 #include "tests/ui/UiTestWorld.h"
 
@@ -67,7 +68,8 @@ TEST_P(Gallery, ButtonLabelsAndMarkupShowWhereTheyAreLaidOut) {
     gl.ReadBack();
     gl.SavePng(std::string(PLOVARN_TEST_OUTPUT) + "/gallery_" + std::to_string(w) + "x" +
                std::to_string(h) + ".png");
-    EXPECT_LE(world.ui().LastDrawCalls(), 2) << "the whole gallery in one or two draw calls";
+    // Flat middles, sprites and glyphs batched by kind, as painter's order allows.
+    EXPECT_LE(world.ui().LastDrawCalls(), 2 * kQuadKinds) << "the whole gallery in a few calls";
 
     // The main action: a white label on the orange pill.
     Ink play = InkOf(world, gl, "Canvas/Card/PlayBtn/Label",
