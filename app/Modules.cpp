@@ -28,7 +28,8 @@
 namespace app {
 namespace {
 // A mesh collider collides with what is drawn: the mesh it names (or, naming none, the mesh of
-// the MeshRenderer on its object), built with that MeshRenderer's parameters.
+// the MeshRenderer on its object), built with that MeshRenderer's parameters (the same surface,
+// in the collider's own triangles where its builder draws fewer).
 bool DrawnMeshTriangles(const engine::GameObject& object, std::string_view name,
                         engine::TriangleMesh& out) {
     auto* renderer = object.GetComponent<engine::MeshRenderer>();

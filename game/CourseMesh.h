@@ -32,15 +32,24 @@ struct CourseParams {
     int holeSegments = 32;
 };
 
+// How the green's flat surface around the cups is cut into triangles. Grid: every cell of the
+// grid, what the collider takes, so a rolling ball meets the same small triangles everywhere.
+// Fewest: the rows between cups as long strips and the cells beside each cup as one strip a
+// side, every edge still shared by the two triangles beside it (no seam can open), for drawing:
+// a software rasteriser pays for every triangle and for each block of pixels an edge crosses.
+// Both cover exactly the same surface with the same cups.
+enum class GreenTriangles { Grid, Fewest };
+
 // Builds the green. A cup that does not fit inside the green, or that would overlap another cup,
 // is left out and described in `problems` (one line each), so the caller can log it.
 engine::MeshData BuildCourseMesh(const CourseParams& params,
-                                 std::vector<std::string>* problems = nullptr);
+                                 std::vector<std::string>* problems = nullptr,
+                                 GreenTriangles surface = GreenTriangles::Grid);
 
 // Vertex colours of the cup: a white liner near the rim, darker further down (looks like depth).
 // Alpha 0: the green's texture does not show on the cup.
 inline constexpr engine::Color kCupLinerColor{0.97f, 0.97f, 0.95f, 0.f};
 inline constexpr engine::Color kCupDeepColor{0.04f, 0.05f, 0.04f, 0.f};
 
-// Adds the mesh "course" to `builders`.
+// Adds the mesh "course" to `builders`: the grid for colliders, the fewest triangles for drawing.
 void RegisterCourseMesh(engine::MeshBuilders& builders);

@@ -48,8 +48,9 @@ MeshBuilders& MeshBuilders::Global() {
 
 MeshBuilders::MeshBuilders() {
     auto shape = [](MeshData (*make)()) {
-        return MeshBuilder{{},
-                           [make](const MeshParams&, std::vector<std::string>&) { return make(); }};
+        MeshBuilder b;
+        b.build = [make](const MeshParams&, std::vector<std::string>&) { return make(); };
+        return b;
     };
     Add("box", shape([] { return shapes::Box(); }));
     Add("sphere", shape([] { return shapes::Sphere(); }));
@@ -57,16 +58,18 @@ MeshBuilders::MeshBuilders() {
     Add("capsule", shape([] { return shapes::Capsule(); }));
     Add("plane", shape([] { return shapes::Plane(); }));
     Add("cone", shape([] { return shapes::Cone(); }));
-    Add("dome",
-        MeshBuilder{{"domeBase"}, [](const MeshParams& p, std::vector<std::string>& problems) {
-                        float base = p.Number("domeBase", 0.f);
-                        if (!(base > -0.5f && base < 0.5f)) {
-                            problems.push_back("domeBase " + std::to_string(base) +
-                                               " is not between -0.5 and 0.5; 0 used");
-                            base = 0.f;
-                        }
-                        return shapes::Dome(base);
-                    }});
+    MeshBuilder dome;
+    dome.fields = {"domeBase"};
+    dome.build = [](const MeshParams& p, std::vector<std::string>& problems) {
+        float base = p.Number("domeBase", 0.f);
+        if (!(base > -0.5f && base < 0.5f)) {
+            problems.push_back("domeBase " + std::to_string(base) +
+                               " is not between -0.5 and 0.5; 0 used");
+            base = 0.f;
+        }
+        return shapes::Dome(base);
+    };
+    Add("dome", std::move(dome));
 }
 
 void MeshBuilders::Add(std::string name, MeshBuilder builder) {

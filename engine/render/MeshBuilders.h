@@ -2,8 +2,8 @@
 // program registers at start-up before a scene loads (the game adds its putting green). A builder
 // declares the scene fields it reads; a scene sets them on the MeshRenderer beside "mesh", as
 // numbers or lists of numbers, and the loader refuses a field that no builder declares. The
-// renderer draws what a builder makes and physics collides with the same triangles, both by
-// asking this one table.
+// renderer draws what a builder makes and physics collides with the same surface, both by asking
+// this one table (a builder may cut the drawn surface into fewer triangles than the collided one).
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,9 @@ struct MeshBuilder {
     // Builds the mesh; problems with the parameters (parts left out, values ignored) are added to
     // `problems`, one line each, for the caller to log.
     std::function<MeshData(const MeshParams&, std::vector<std::string>& problems)> build;
+    // Optional: the same surface in fewer triangles, which a MeshRenderer draws instead (a
+    // collider keeps `build`'s). It reports the same problems.
+    std::function<MeshData(const MeshParams&, std::vector<std::string>& problems)> drawn;
 };
 
 class MeshBuilders {

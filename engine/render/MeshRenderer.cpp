@@ -111,7 +111,8 @@ void MeshRenderer::EnsureMesh() {
     meshData_ = shared.mesh.lock();
     if (!meshData_) {
         shared.problems.clear();
-        meshData_ = std::make_shared<MeshData>(builder->build(meshParams, shared.problems));
+        const auto& make = builder->drawn ? builder->drawn : builder->build;
+        meshData_ = std::make_shared<MeshData>(make(meshParams, shared.problems));
         shared.mesh = meshData_;
     }
     for (const std::string& p : shared.problems) Log::Error(where + ": " + p);

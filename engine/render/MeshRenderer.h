@@ -73,7 +73,8 @@ public:
     // the name up). "" shows the plain colour.
     void SetTexture(const std::string& name);
 
-    // The mesh on the CPU (built when the component wakes); nullptr for an unknown mesh name.
+    // The mesh on the CPU as it is drawn (built when the component wakes); nullptr for an
+    // unknown mesh name.
     const MeshData* meshData() const { return meshData_.get(); }
     // Key that identifies the geometry (same key, same triangles), for sharing GPU copies.
     const std::string& geometryKey() const { return geometryKey_; }

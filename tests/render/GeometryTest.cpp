@@ -1,10 +1,14 @@
 // The built-in shapes and the course mesh as physics and drawing rely on them: every triangle
 // faces the way its normals say, shapes (their coarser levels and the dome too) have their
-// documented size, and the green is covered exactly once everywhere except inside its cups,
-// which have walls and a bottom.
+// documented size, and the green (as collided with and as drawn, in fewer triangles) is covered
+// exactly once everywhere except inside its cups, which have walls and a bottom, with every
+// inner edge shared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "engine/render/Shapes.h"
@@ -161,71 +165,150 @@ CourseParams ThreeHoleCourse() {
     return p;
 }
 
+bool OnTopSurface(const MeshData& m, size_t t) {
+    for (int k = 0; k < 3; ++k)
+        if (std::fabs(Pos(m, t, k).y) > 1e-5f) return false;
+    return true;
+}
+
+// The green's layouts: the three cups off the grid lines, a cup against the green's side and one
+// at its end, and cups whose blocks meet at a row or share rows (the drawn surface then keeps
+// the grid's cells). Each cup's test points keep off the grid's lines.
+struct GreenLayout {
+    const char* what;
+    std::vector<Vector2> holes;
+    bool merged;  // whether the drawn surface merges cells
+};
+const GreenLayout kGreenLayouts[] = {
+    {"three cups", {{0.3f, 5.2f}, {-1.5f, 12}, {1.7f, 20.4f}}, true},
+    {"a cup at the side and one at the end", {{-2.72f, -3.15f}, {0.4f, 23.95f}}, true},
+    {"cups in neighbouring rows", {{-1.5f, 0.2f}, {1.6f, 1.95f}, {0.1f, 3.8f}}, false},
+    {"two cups in the same rows", {{-1.6f, 10.1f}, {1.5f, 10.3f}}, false},
+};
+constexpr GreenTriangles kSurfaces[] = {GreenTriangles::Grid, GreenTriangles::Fewest};
+const char* Name(GreenTriangles s) { return s == GreenTriangles::Grid ? "grid" : "fewest"; }
+
 TEST(CourseMesh, GreenIsCoveredOnceOutsideTheCupsAndNeverInside) {
-    CourseParams p = ThreeHoleCourse();
-    p.holes = {{0.3f, 5.2f}, {-1.5f, 12}, {1.7f, 20.4f}};  // off the grid lines, in local frame
-    std::vector<std::string> problems;
-    MeshData m = BuildCourseMesh(p, &problems);
-    EXPECT_TRUE(problems.empty());
-    ExpectWindingFollowsNormals(m, "course");
+    for (const GreenLayout& layout : kGreenLayouts)
+        for (GreenTriangles surface : kSurfaces) {
+            SCOPED_TRACE(std::string(layout.what) + ", " + Name(surface));
+            CourseParams p = ThreeHoleCourse();
+            p.holes = layout.holes;
+            std::vector<std::string> problems;
+            MeshData m = BuildCourseMesh(p, &problems, surface);
+            EXPECT_TRUE(problems.empty());
+            ExpectWindingFollowsNormals(m, "course");
 
-    for (Vector2 h : p.holes) {
-        EXPECT_EQ(Coverage(m, h.x, h.y, 0), 0) << "surface over cup centre";
-        EXPECT_EQ(Coverage(m, h.x + 0.5f, h.y, 0), 0) << "surface inside cup";
-        EXPECT_EQ(Coverage(m, h.x + 0.13f, h.y + 0.07f, -p.holeDepth), 1) << "cup bottom";
-        // Just outside the rim and in the block's corners the green is there, exactly once.
-        EXPECT_EQ(Coverage(m, h.x + 0.65f, h.y + 0.01f, 0), 1);
-        EXPECT_EQ(Coverage(m, h.x - 0.74f, h.y - 0.74f, 0), 1);
-        EXPECT_EQ(Coverage(m, h.x + 0.2f, h.y - 0.9f, 0), 1);
-    }
-    // A sweep of points over the whole green: never a gap or a double cover away from cups.
-    int bad = 0;
-    for (float z = -24.9f; z < 25; z += 0.37f)
-        for (float x = -3.45f; x < 3.5f; x += 0.29f) {
-            bool inCup = false;
-            for (Vector2 h : p.holes) inCup |= std::hypot(x - h.x, z - h.y) < p.holeRadius + 0.02f;
-            if (inCup) continue;
-            bad += Coverage(m, x, z, 0) != 1;
+            for (Vector2 h : p.holes) {
+                EXPECT_EQ(Coverage(m, h.x, h.y, 0), 0) << "surface over cup centre";
+                EXPECT_EQ(Coverage(m, h.x + 0.5f, h.y, 0), 0) << "surface inside cup";
+                EXPECT_EQ(Coverage(m, h.x + 0.13f, h.y + 0.07f, -p.holeDepth), 1) << "cup bottom";
+                // Just outside the rim and in the block's corners the green is there, once.
+                EXPECT_EQ(Coverage(m, h.x + 0.65f, h.y + 0.01f, 0), 1);
+                EXPECT_EQ(Coverage(m, h.x - 0.74f, h.y - 0.74f, 0), 1);
+                EXPECT_EQ(Coverage(m, h.x + 0.2f, h.y - 0.9f, 0), 1);
+            }
+            // A sweep of points over the whole green: never a gap or a double cover away from
+            // cups.
+            int bad = 0;
+            for (float z = -24.9f; z < 25; z += 0.37f)
+                for (float x = -3.45f; x < 3.5f; x += 0.29f) {
+                    bool inCup = false;
+                    for (Vector2 h : p.holes)
+                        inCup |= std::hypot(x - h.x, z - h.y) < p.holeRadius + 0.02f;
+                    if (inCup) continue;
+                    bad += Coverage(m, x, z, 0) != 1;
+                }
+            EXPECT_EQ(bad, 0);
+
+            // Surface area = rectangle minus the cups' polygons: no overlaps, no holes elsewhere.
+            double area = 0;
+            for (size_t t = 0; t < m.TriangleCount(); ++t)
+                if (OnTopSurface(m, t)) area += 0.5 * FaceCross(m, t).Length();
+            double cup = 0.5 * p.holeSegments * p.holeRadius * p.holeRadius *
+                         std::sin(2 * 3.14159265358979 / p.holeSegments);
+            EXPECT_NEAR(area, p.sizeX * p.sizeZ - p.holes.size() * cup, 1e-2);
         }
-    EXPECT_EQ(bad, 0);
+}
 
-    // Surface area = rectangle minus the cups' polygons: no overlaps, no holes elsewhere.
-    double area = 0;
-    for (size_t t = 0; t < m.TriangleCount(); ++t)
-        if (std::fabs(Pos(m, t, 0).y) < 1e-5f && std::fabs(Pos(m, t, 1).y) < 1e-5f &&
-            std::fabs(Pos(m, t, 2).y) < 1e-5f)
-            area += 0.5 * FaceCross(m, t).Length();
-    double cup = 0.5 * p.holeSegments * p.holeRadius * p.holeRadius *
-                 std::sin(2 * 3.14159265358979 / p.holeSegments);
-    EXPECT_NEAR(area, p.sizeX * p.sizeZ - 3 * cup, 1e-2);
+// No seam can open in the drawn green: every edge of its surface inside the green is an edge of
+// exactly two of its triangles (a vertex in the middle of another triangle's edge would leave
+// pixels uncovered along it), on both surfaces; the drawn one has a fraction of the triangles.
+TEST(CourseMesh, EveryInnerEdgeIsSharedAndTheDrawnGreenHasFewTriangles) {
+    for (const GreenLayout& layout : kGreenLayouts) {
+        size_t triangles[2] = {0, 0};
+        for (GreenTriangles surface : kSurfaces) {
+            SCOPED_TRACE(std::string(layout.what) + ", " + Name(surface));
+            CourseParams p = ThreeHoleCourse();
+            p.holes = layout.holes;
+            MeshData m = BuildCourseMesh(p, nullptr, surface);
+            // Edges by their ends' positions, as the rasteriser sees them.
+            std::map<std::pair<std::array<float, 2>, std::array<float, 2>>, int> uses;
+            size_t top = 0;
+            for (size_t t = 0; t < m.TriangleCount(); ++t) {
+                if (!OnTopSurface(m, t)) continue;
+                ++top;
+                for (int k = 0; k < 3; ++k) {
+                    Vector3 a = Pos(m, t, k), b = Pos(m, t, (k + 1) % 3);
+                    std::array<float, 2> ea{a.x, a.z}, eb{b.x, b.z};
+                    ++uses[std::minmax(ea, eb)];
+                }
+            }
+            triangles[surface == GreenTriangles::Fewest] = top;
+            auto onBorder = [&](const std::array<float, 2>& a, const std::array<float, 2>& b) {
+                for (int axis = 0; axis < 2; ++axis) {
+                    const float half = 0.5f * (axis == 0 ? p.sizeX : p.sizeZ);
+                    if (std::fabs(std::fabs(a[axis]) - half) < 1e-4f &&
+                        std::fabs(a[axis] - b[axis]) < 1e-4f)
+                        return true;
+                }
+                for (Vector2 h : p.holes)
+                    if (std::fabs(std::hypot(a[0] - h.x, a[1] - h.y) - p.holeRadius) < 1e-4f &&
+                        std::fabs(std::hypot(b[0] - h.x, b[1] - h.y) - p.holeRadius) < 1e-4f)
+                        return true;
+                return false;
+            };
+            int unshared = 0;
+            for (const auto& [edge, n] : uses)
+                unshared += n != (onBorder(edge.first, edge.second) ? 1 : 2);
+            EXPECT_EQ(unshared, 0) << "edges not shared by exactly two triangles";
+        }
+        if (layout.merged)
+            EXPECT_LT(triangles[1] * 4, triangles[0]) << layout.what;
+        else
+            EXPECT_EQ(triangles[1], triangles[0]) << layout.what;
+    }
 }
 
 TEST(CourseMesh, CupsHaveWallsDownToTheBottom) {
     CourseParams p = ThreeHoleCourse();
-    MeshData m = BuildCourseMesh(p);
-    for (Vector2 h : p.holes) {
-        int wall = 0;
-        float lowest = 0;
-        for (size_t t = 0; t < m.TriangleCount(); ++t) {
-            Vector3 n = FaceCross(m, t).Normalized();
-            Vector3 c = (Pos(m, t, 0) + Pos(m, t, 1) + Pos(m, t, 2)) / 3.f;
-            float d = std::hypot(c.x - h.x, c.z - h.y);
-            if (std::fabs(n.y) > 1e-3f || d > p.holeRadius + 0.01f || d < p.holeRadius - 0.05f)
-                continue;
-            // The wall faces the cup's centre, where it is seen from.
-            EXPECT_LT(n.x * (c.x - h.x) + n.z * (c.z - h.y), 0.f);
-            ++wall;
-            for (int k = 0; k < 3; ++k) lowest = std::min(lowest, Pos(m, t, k).y);
+    for (GreenTriangles surface : kSurfaces) {
+        SCOPED_TRACE(Name(surface));
+        MeshData m = BuildCourseMesh(p, nullptr, surface);
+        for (Vector2 h : p.holes) {
+            int wall = 0;
+            float lowest = 0;
+            for (size_t t = 0; t < m.TriangleCount(); ++t) {
+                Vector3 n = FaceCross(m, t).Normalized();
+                Vector3 c = (Pos(m, t, 0) + Pos(m, t, 1) + Pos(m, t, 2)) / 3.f;
+                float d = std::hypot(c.x - h.x, c.z - h.y);
+                if (std::fabs(n.y) > 1e-3f || d > p.holeRadius + 0.01f || d < p.holeRadius - 0.05f)
+                    continue;
+                // The wall faces the cup's centre, where it is seen from.
+                EXPECT_LT(n.x * (c.x - h.x) + n.z * (c.z - h.y), 0.f);
+                ++wall;
+                for (int k = 0; k < 3; ++k) lowest = std::min(lowest, Pos(m, t, k).y);
+            }
+            EXPECT_EQ(wall, 2 * 2 * p.holeSegments) << "two bands of quads around the cup";
+            EXPECT_FLOAT_EQ(lowest, -p.holeDepth);
         }
-        EXPECT_EQ(wall, 2 * 2 * p.holeSegments) << "two bands of quads around the cup";
-        EXPECT_FLOAT_EQ(lowest, -p.holeDepth);
+        // UVs are engine units on the green: a vertex at x, z carries u = x, v = z.
+        for (const MeshVertex& v : m.vertices)
+            if (v.position.y == 0 && v.normal.y == 1) {
+                ASSERT_FLOAT_EQ(v.uv.x, v.position.x);
+                ASSERT_FLOAT_EQ(v.uv.y, v.position.z);
+            }
     }
-    // UVs are engine units on the green: a vertex at x, z carries u = x, v = z.
-    for (const MeshVertex& v : m.vertices)
-        if (v.position.y == 0 && v.normal.y == 1) {
-            ASSERT_FLOAT_EQ(v.uv.x, v.position.x);
-            ASSERT_FLOAT_EQ(v.uv.y, v.position.z);
-        }
 }
 
 TEST(CourseMesh, BadCupsAreLeftOutAndReported) {
@@ -274,11 +357,13 @@ TEST(CourseMesh, CoarseGridStillCutsRoundCups) {
     p.sizeZ = 4;
     p.subdivisions = 2;
     p.holes = {{0.2f, -0.3f}};
-    MeshData m = BuildCourseMesh(p);
-    ExpectWindingFollowsNormals(m, "coarse course");
-    EXPECT_EQ(Coverage(m, 0.2f, -0.3f, 0), 0);
-    EXPECT_EQ(Coverage(m, 1.9f, 1.9f, 0), 1);
-    EXPECT_EQ(Coverage(m, 0.2f + 0.7f, -0.3f, 0), 1);
+    for (GreenTriangles surface : kSurfaces) {
+        MeshData m = BuildCourseMesh(p, nullptr, surface);
+        ExpectWindingFollowsNormals(m, std::string("coarse course, ") + Name(surface));
+        EXPECT_EQ(Coverage(m, 0.2f, -0.3f, 0), 0) << Name(surface);
+        EXPECT_EQ(Coverage(m, 1.9f, 1.9f, 0), 1) << Name(surface);
+        EXPECT_EQ(Coverage(m, 0.2f + 0.7f, -0.3f, 0), 1) << Name(surface);
+    }
 }
 
 }  // namespace
