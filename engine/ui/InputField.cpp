@@ -157,8 +157,7 @@ void InputField::EmitOverlay(UiDrawContext& ctx, const RectLayout& layout, Vecto
     Color c = caretColor;
     c.a *= layout.alpha;
     const SpriteRegion& white = ctx.atlas.White();
-    ctx.mesh.AddQuad(Affine2::Translate(drawShift) * tl.toScreen, caret, white.u0, white.v0,
-                     white.u1, white.v1, c);
+    ctx.mesh.AddSprite(Affine2::Translate(drawShift) * tl.toScreen, caret, white, c);
 }
 
 void InputField::OnDisable() {

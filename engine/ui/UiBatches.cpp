@@ -1,5 +1,5 @@
-// Each run joins the first batch of its kind that comes after every batch holding a run it
-// overlaps (in any order, since none of the batches between overlap it), or opens a new one.
+// Each run joins the first batch of its kind from the last batch holding a run it overlaps on,
+// or opens a new batch at the end: the batches it is then drawn ahead of hold no run it touches.
 // Runs are tested box against box; where the boxes meet and both runs are small (a nine-slice's
 // cells, an icon), quad against quad, so a label over a button's middle passes its corners.
 #include "engine/ui/UiBatches.h"
