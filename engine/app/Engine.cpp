@@ -1,6 +1,7 @@
 #include "engine/app/Engine.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -157,9 +158,12 @@ void Engine::Frame() {
                 s->SkipRender(*scene_, input_.screenWidth, input_.screenHeight);
         }
     }
+    // The drawing goes to the GL before the wait for the frame's time, and the frame shows
+    // after it, so frames show on the beat even when their drawing takes more or less time.
+    if (frameDrawn_ && platform_) platform_->FlushDrawing();
+    clock_.PaceFrame();
     if (presenter_) presenter_(framesRun_);
     ++framesRun_;
-    clock_.PaceFrame();
 }
 
 void Engine::NotifyApplicationQuit() {

@@ -15,7 +15,8 @@
 //      and allowed becomes live and gets its Start calls (one that is held back gets a slice of
 //      preparation instead)
 //   9. drawing (or, on a frame nobody will see, what drawing would have advanced besides the
-//      pixels), then the frame is presented (and a screenshot taken if one was asked for)
+//      pixels), handed to the GL; the wait for the frame's time (realtime clock); then the frame
+//      is presented (and a screenshot taken if one was asked for)
 #pragma once
 
 #include <functional>

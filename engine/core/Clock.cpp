@@ -11,13 +11,21 @@ namespace engine {
 Clock::Clock(Source source, double fixedFrameTime)
     : source_(source),
       fixedFrameTime_(fixedFrameTime),
-      start_(SteadyClock::now()),
+      wall_{[] { return SteadyClock::now(); },
+            [](SteadyClock::duration d) { std::this_thread::sleep_for(d); }},
+      start_(wall_.now()),
       lastFrame_(start_) {}
+
+void Clock::SetWallClock(WallClock wall) {
+    wall_ = std::move(wall);
+    start_ = lastFrame_ = wall_.now();
+    started_ = paced_ = false;
+}
 
 void Clock::BeginFrame() {
     double dt = fixedFrameTime_;
     if (source_ == Source::Realtime) {
-        auto now = SteadyClock::now();
+        auto now = wall_.now();
         dt = started_ ? std::chrono::duration<double>(now - lastFrame_).count() : fixedFrameTime_;
         lastFrame_ = now;
         // A frame longer than a third of a second (a drag of the window, a debugger stop) counts
@@ -61,33 +69,40 @@ bool Clock::NextFixedStep() {
 
 void Clock::PaceFrame() {
     if (source_ != Source::Realtime || targetFrameRate_ <= 0) return;
-    auto frameLength = std::chrono::duration<double>(1.0 / targetFrameRate_);
-    auto due = lastFrame_ + std::chrono::duration_cast<SteadyClock::duration>(frameLength);
-    auto now = SteadyClock::now();
-    if (due > now) {
+    const auto frameLength = std::chrono::duration_cast<SteadyClock::duration>(
+        std::chrono::duration<double>(1.0 / targetFrameRate_));
+    const auto now = wall_.now();
+    const auto due = (paced_ ? lastShown_ : lastFrame_) + frameLength;
+    paced_ = true;
+    if (due >= now) {
         // Sleeping, not spinning: the time left is the CPU's (a software GL's threads use it).
-        std::this_thread::sleep_for(due - now);
+        wall_.sleep(due - now);
+        lastShown_ = due;
         return;
     }
+    // Late: this frame shows now and the beat goes on from here, so one slow frame does not
+    // make the next ones rush to catch up.
+    lastShown_ = now;
     // A missed frame (a quarter over, so vsync's jitter is not one): its cost goes in the log,
     // at most once a second with the misses between, so a slow machine does not flood the log.
-    double cost = std::chrono::duration<double>(now - lastFrame_).count();
-    if (cost < 1.25 * frameLength.count()) return;
+    const double cost = std::chrono::duration<double>(now - lastFrame_).count();
+    const double share = 1.0 / targetFrameRate_;
+    if (cost < 1.25 * share) return;
     ++missedFrames_;
     if (unscaledTime_ - lastMissLogged_ < 1.0) return;
     lastMissLogged_ = unscaledTime_;
     char line[160];
     std::snprintf(line, sizeof line,
                   "frame %llu took %.1f ms, over its %.1f ms (%d missed since the last report)",
-                  static_cast<unsigned long long>(frameCount_), cost * 1000.0,
-                  1000.0 / targetFrameRate_, missedFrames_);
+                  static_cast<unsigned long long>(frameCount_), cost * 1000.0, 1000.0 * share,
+                  missedFrames_);
     Log::Info(line);
     missedFrames_ = 0;
 }
 
 double Clock::RealtimeSinceStartup() const {
     if (source_ == Source::Fixed) return unscaledTime_;
-    return std::chrono::duration<double>(SteadyClock::now() - start_).count();
+    return std::chrono::duration<double>(wall_.now() - start_).count();
 }
 
 }  // namespace engine

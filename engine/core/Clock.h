@@ -1,12 +1,14 @@
 // The one clock of the program: game time (scaled by the time scale), frame time, unscaled frame
 // time, real time since start, time since the current scene was loaded, the fixed physics step
-// and its accumulator, and the target frame rate. Nothing else reads the system clock.
+// and its accumulator, and the target frame rate, and the pace frames show at. Nothing else reads
+// the system clock (a test can give a realtime clock a pretend one, SetWallClock).
 // Time scale 0 freezes game time, physics steps and game-time delays; unscaled time runs on.
 // `Time` is the read-only face of the current clock that components use.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace engine {
 
@@ -19,6 +21,16 @@ public:
 
     explicit Clock(Source source = Source::Fixed, double fixedFrameTime = 1.0 / 60.0);
 
+    using WallTime = std::chrono::steady_clock::time_point;
+    // What a realtime clock reads the time from and sleeps on: the system's steady clock, unless
+    // a test gives it a pretend one (whose `sleep` moves its time on). Restarts the clock's
+    // real time from the new one's now.
+    struct WallClock {
+        std::function<WallTime()> now;
+        std::function<void(std::chrono::steady_clock::duration)> sleep;
+    };
+    void SetWallClock(WallClock wall);
+
     // Starts a frame: measures (or takes) the frame's unscaled length and advances the times.
     void BeginFrame();
     // Starts a frame of a given unscaled length; for tests that step irregularly.
@@ -27,9 +39,11 @@ public:
     bool NextFixedStep();
     // Ends a fixed step (frame time reads as the frame's again).
     void EndFixedStep() { inFixedStep_ = false; }
-    // Sleeps the rest of the frame to keep to the target frame rate (realtime only); a frame
-    // that took longer than its share is reported in the log with its cost (at most once a
-    // second, with the count of misses since the last report).
+    // Sleeps until the frame's time to show comes (realtime only): the target frame rate's
+    // steady beat, one share after the last frame's, so frames show evenly however their cost
+    // varies, as on a display's refresh. A frame that took longer than its share is reported in
+    // the log with its cost (at most once a second, with the count of misses since the last
+    // report), and the beat starts again from it.
     void PaceFrame();
     // Time since the current scene was loaded restarts at 0.
     void SceneLoaded() { sceneTime_ = 0; }
@@ -59,9 +73,12 @@ private:
 
     Source source_;
     double fixedFrameTime_;
+    WallClock wall_;
     SteadyClock::time_point start_;
     SteadyClock::time_point lastFrame_;
+    SteadyClock::time_point lastShown_;  // when the last paced frame's time came
     bool started_ = false;
+    bool paced_ = false;
 
     float timeScale_ = 1.f;
     int targetFrameRate_ = 60;

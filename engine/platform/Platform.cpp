@@ -232,6 +232,10 @@ void Platform::Impl::LeaveRefusedFullscreen() {
     sizeChecks = 2;
 }
 
+void Platform::FlushDrawing() {
+    if (impl_->window) glFlush();
+}
+
 void Platform::SwapBuffers() {
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);
 }

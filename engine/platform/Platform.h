@@ -45,6 +45,9 @@ public:
     // drawable size, F11 (full screen), F12 (screenshot asked) and window close (quit
     // requested). Scripted input goes in after this, UpdateTilt last.
     void PumpEvents(InputState& state);
+    // Hands the frame's drawing to the GL to carry out (a software GL then rasterises it on
+    // its threads) without waiting for it, so the wait for the frame's time overlaps it.
+    void FlushDrawing();
     void SwapBuffers();
 
     // Drawable size in pixels, as the window system has it (not the size asked for); equals the

@@ -1,7 +1,10 @@
-// The clock's fixed-step accumulator and time scale.
+// The clock's fixed-step accumulator and time scale, and the pace realtime frames show at.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 
 using engine::Clock;
 
@@ -54,3 +57,44 @@ TEST(Clock, FrameTimeReadsFixedStepInsideAStep) {
 }
 
 }  // namespace
+
+// A realtime clock on a pretend wall clock: each frame works for a while, waits for its time to
+// show, then takes a little to show. Frames whose work fits in their share show exactly on the
+// 60 Hz beat however long the work took (the showing does not push the beat later); a late one
+// shows at once and the beat goes on from it, not rushing the next ones;
+// only a frame a quarter or more over its share is a miss, logged once with its cost; a late
+// frame does not sleep, and nothing sleeps more than once a frame.
+TEST(ClockPacing, FramesShowOnTheBeatAndAMissIsLoggedWithItsCost) {
+    using namespace std::chrono;
+    Clock::WallTime now{};
+    std::vector<steady_clock::duration> sleeps;
+    Clock c(Clock::Source::Realtime);
+    c.SetWallClock({[&] { return now; },
+                    [&](steady_clock::duration d) {
+                        sleeps.push_back(d);
+                        now += d;
+                    }});
+    c.SetTargetFrameRate(60);
+    engine::LogCapture log;
+    const double share = 1000.0 / 60;
+    struct Frame {
+        double workMs;
+        double shownAfterMs;  // since the frame before showed
+    } frames[] = {{3, share}, {12, share}, {7, share}, {15.5, share}, {1, share},
+                  {30, 30.4}, {4, share},  {18, 18.4}, {9, share},    {2, share}};
+    Clock::WallTime lastShown = now;
+    for (const Frame& f : frames) {
+        c.BeginFrame();
+        now += duration_cast<steady_clock::duration>(duration<double, std::milli>(f.workMs));
+        c.PaceFrame();
+        const double shownAfter = duration<double, std::milli>(now - lastShown).count();
+        EXPECT_NEAR(shownAfter, f.shownAfterMs, 1e-3)
+            << "the frame that worked " << f.workMs << " ms";
+        lastShown = now;
+        now += microseconds(400);  // showing it (the swap) takes a little before the next starts
+    }
+    EXPECT_EQ(log.Count("took 30.0 ms, over its 16.7 ms"), 1);
+    EXPECT_EQ(log.Count("took 18.0 ms"), 0) << "under a quarter over is not a miss";
+    EXPECT_EQ(sleeps.size(), std::size(frames) - 2);
+    for (auto d : sleeps) EXPECT_GT(d.count(), 0);
+}
