@@ -14,7 +14,6 @@
 using namespace engine;
 
 namespace {
-constexpr float kShotSpeed = 16.f;
 constexpr float kAimTolerance = 1.2f;  // degrees between the aim and the wanted angle
 constexpr int kGameOverPause = 150;    // frames on the game-over screen before playing again
 
@@ -75,7 +74,7 @@ float AutoPilot::AimFor(MainScript& game, int hole) const {
     Vector3 target = marker->transform().position();
     // The ball drifts sideways by the tilt each physics step; aim against the drift over the
     // time the ball takes to get there, plus what earlier shots taught.
-    float t = target.z / (kShotSpeed * 0.85f);
+    float t = target.z / (MainScript::shotSpeed * 0.85f);
     float lateralAccel = -game.levelParentRotation / 40.f * 50.f;
     float needX = target.x - 0.5f * lateralAccel * t * t;
     float angle = std::atan2(needX, target.z) * Mathf::Rad2Deg;

@@ -63,6 +63,7 @@ public:
     static constexpr int TUTORIAL_MAX_SCREEN = 5;
     static constexpr float screenRefWidth = 320.0f;
     static constexpr float shakeSpeed = 55.0f;
+    static constexpr float shotSpeed = 16.0f;  // units per second along the aim
     static constexpr const char* APP_VERSION = "1.8";
     static constexpr int VERSION_CODE = 5;
     static constexpr const char* GAME_NAME_STR = "PLOVARN";

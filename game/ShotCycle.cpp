@@ -19,7 +19,6 @@
 using namespace engine;
 
 namespace {
-constexpr float kShotSpeed = 16.f;        // units per second along the aim
 constexpr float kAimSwingDegrees = 35.f;  // the aim swings from +35 to -35 and back
 constexpr float kAimOutOfSightY = -50.f;  // where the aim waits while the ball is out
 constexpr float kReservedCorner = 60.f;   // pixels at 320 wide, scaled by screenMul
@@ -76,7 +75,7 @@ void MainScript::InGameStep() {
 
 void MainScript::FireBall() {
     ballBody->SetKinematic(false);
-    ballBody->SetVelocity(aimObjPose->forward() * kShotSpeed);
+    ballBody->SetVelocity(aimObjPose->forward() * shotSpeed);
     ExtensionMethods::SetLocalPositionY(*aimObjPose, kAimOutOfSightY);
     readyToShoot = false;
     ballMissed = false;

@@ -16,20 +16,20 @@ namespace engine {
 
 namespace {
 
-RectTransform* RectOf(const GameObject& o) {
+RectTransform* EventRectOf(const GameObject& o) {
     if (o.ComponentCount() == 0) return nullptr;
     if (auto* rt = dynamic_cast<RectTransform*>(o.ComponentAt(0))) return rt;
     return o.GetComponent<RectTransform>();
 }
 
 Selectable* ControlOf(GameObject* o) {
-    RectTransform* rt = o ? RectOf(*o) : nullptr;
+    RectTransform* rt = o ? EventRectOf(*o) : nullptr;
     Selectable* s = rt ? rt->parts().selectable : nullptr;
     return s && s->isActiveAndEnabled() ? s : nullptr;
 }
 
 EventTrigger* TriggerOf(GameObject* o) {
-    RectTransform* rt = o ? RectOf(*o) : nullptr;
+    RectTransform* rt = o ? EventRectOf(*o) : nullptr;
     EventTrigger* t = rt ? rt->parts().trigger : nullptr;
     return t && t->isActiveAndEnabled() ? t : nullptr;
 }

@@ -66,15 +66,15 @@ LeadRange LeadRangeFor(SectionKind kind) {
 
 // --- bass ---------------------------------------------------------------------------------------
 
-enum class BassTone { Root, Fifth, Octave, Approach };
+enum class BassDegree { Root, Fifth, Octave, Approach };
 
 struct BassStep {
     double beat, beats;
-    BassTone tone;
+    BassDegree tone;
 };
 
 std::vector<BassStep> BassPattern(SectionKind kind) {
-    using B = BassTone;
+    using B = BassDegree;
     switch (kind) {
         case SectionKind::Intro: return {{0, 1.9, B::Root}, {2, 1.9, B::Root}};
         case SectionKind::Verse:
@@ -105,10 +105,10 @@ void WriteBassBar(Score& s, const Registers& reg, SectionKind kind, double barBe
     for (const BassStep& step : BassPattern(kind)) {
         int midi = BassMidi(reg, root);
         switch (step.tone) {
-            case BassTone::Root: break;
-            case BassTone::Fifth: midi = BassMidi(reg, root + 4); break;
-            case BassTone::Octave: midi += 12; break;
-            case BassTone::Approach:
+            case BassDegree::Root: break;
+            case BassDegree::Fifth: midi = BassMidi(reg, root + 4); break;
+            case BassDegree::Octave: midi += 12; break;
+            case BassDegree::Approach:
                 // A scale step into the next chord; the fifth when the chord does not change.
                 midi = nextRoot == root ? BassMidi(reg, root + 4) : BassMidi(reg, nextRoot - 1);
                 break;
