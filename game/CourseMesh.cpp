@@ -111,8 +111,8 @@ bool AddFewestTriangles(MeshData& mesh, GridVertices& grid, int nx, int nz,
     };
     // A column of vertices beside a block: every one on the block's side, the ends elsewhere.
     auto column = [&](int i, int k0, int k1, bool every) {
-        std::vector<uint32_t> chain;
         if (!every) return std::vector<uint32_t>{grid.At(i, k0), grid.At(i, k1)};
+        std::vector<uint32_t> chain;
         for (int k = k0; k <= k1; ++k) chain.push_back(grid.At(i, k));
         return chain;
     };
