@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
+#include "data/SavedKeys.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
@@ -156,13 +158,18 @@ void StartGameHooks(ModuleContext& m) {
 void FinishGameHooks(ModuleContext& m) {
     if (!m.options->demo || !m.store) return;
     engine::KeyValueStore& s = *m.store;
-    engine::Log::Info("Best scores: three lives " + std::to_string(s.GetInt("TL_best")) +
-                      ", in a row " + std::to_string(s.GetInt("IAR_best")) + ", ten shots " +
-                      std::to_string(s.GetInt("TS_best")) + "; putts " +
-                      std::to_string(s.GetInt("totalPutts")) + ", returning putts " +
-                      std::to_string(s.GetInt("totalReturningPutts")) + ", missed " +
-                      std::to_string(s.GetInt("totalMissed")) + ", seconds played " +
-                      std::to_string(s.GetInt("totalTimePlayed")));
+    std::string line = "Best scores:";
+    const char* separator = " ";
+    for (const GameModeRules& mode : GameModeTable()) {
+        line += separator + std::string(mode.name) + " " +
+                std::to_string(s.GetInt(mode.bestKey->key, mode.bestKey->absent));
+        separator = ", ";
+    }
+    auto count = [&s](const SavedInt& k) { return std::to_string(s.GetInt(k.key, k.absent)); };
+    engine::Log::Info(line + "; putts " + count(saved::kTotalPutts) + ", returning putts " +
+                      count(saved::kTotalReturningPutts) + ", missed " +
+                      count(saved::kTotalMissed) + ", seconds played " +
+                      count(saved::kTotalTimePlayed));
 }
 
 }  // namespace app

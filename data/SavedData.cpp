@@ -42,12 +42,8 @@ void MainScript::LoadSavedData() {
     startupCounter = Mathf::AddClamped(read(saved::kStartupCounter), 1);
     SaveInt(saved::kStartupCounter, startupCounter);
     selectedLevel = read(saved::kSelectedLevel);
-    TL_best = read(saved::kThreeLivesBest);
-    IAR_best = read(saved::kInARowBest);
-    TS_best = read(saved::kTenShotsBest);
-    TL_prevBest = TL_best;
-    IAR_prevBest = IAR_best;
-    TS_prevBest = TS_best;
+    for (const GameModeRules& mode : gameModes)
+        this->*mode.prevBest = this->*mode.best = read(*mode.bestKey);
     // The settings keep their current values when nothing is stored.
     soundEnabled = store->GetInt(saved::kSoundEnabled.key, soundEnabled ? 1 : 0) == 1;
     musicVolVal = store->GetFloat(saved::kMusicVolume.key, musicVolVal);
@@ -58,11 +54,10 @@ void MainScript::LoadSavedData() {
 }
 
 void MainScript::CallbackResetBestScores() {
-    IAR_best = TL_best = TS_best = 0;
-    SaveInt(saved::kThreeLivesBest, 0);
-    SaveInt(saved::kInARowBest, 0);
-    SaveInt(saved::kTenShotsBest, 0);
-    IAR_prevBest = TL_prevBest = TS_prevBest = 0;
+    for (const GameModeRules& mode : gameModes) {
+        this->*mode.prevBest = this->*mode.best = 0;
+        SaveInt(*mode.bestKey, 0);
+    }
 }
 
 void MainScript::CallbackResetGame() {

@@ -64,7 +64,9 @@ void AutoPilot::StartGame(MainScript& game) {
     started_ = true;
     if (settings_.level) game.selectedLevel = *settings_.level;
     GAME_MODES mode =
-        settings_.mode ? *settings_.mode : static_cast<GAME_MODES>(Random::Range(0, 3));
+        settings_.mode
+            ? *settings_.mode
+            : static_cast<GAME_MODES>(Random::Range(0, static_cast<int>(game.gameModes.size())));
     game.OnClickModeBtns(mode);
 }
 

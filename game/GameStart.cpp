@@ -51,35 +51,14 @@ void MainScript::startGame() {
     ActivateLevel(selectedLevel);
     ballBody->SetKinematic(false);
     RespawnBall();
+    const GameModeRules& mode = CurrentMode();
     for (GameObject* g : inGameTopBarGroups) g->SetActive(false);
-    inGameTopBarGroups[static_cast<size_t>(ToInt(gameMode))]->SetActive(true);
-    switch (gameMode) {
-        case GAME_MODES::TEN_SHOTS:
-            TS_score = 0;
-            TS_shotsLeft = 10;
-            TS_prevBest = TS_best;
-            TS_UI_ScoreText->SetText("0");
-            TS_UI_ShotsLeftText->SetText("10");
-            TS_UI_BestText->SetText(IntToText(TS_best));
-            break;
-        case GAME_MODES::IN_A_ROW:
-            IAR_score = 0;
-            IAR_prevBest = IAR_best;
-            IAR_UI_ScoreText->SetText("0");
-            IAR_UI_LastText->SetText(IntToText(IAR_last));
-            IAR_UI_BestText->SetText(IntToText(IAR_best));
-            break;
-        case GAME_MODES::THREE_LIVES:
-            TL_score = 0;
-            TL_multiplier = 1;
-            TL_lives = TL_MAX_LIVES;
-            TL_prevBest = TL_best;
-            TL_UI_ScoreText->SetText("0");
-            TL_UI_MultiplierText->SetText("x1");
-            UpdateLivesBallsInUI();
-            TL_UI_BestText->SetText(IntToText(TL_best));
-            break;
-    }
+    inGameTopBarGroups[mode.topBar]->SetActive(true);
+    this->*mode.score = 0;
+    this->*mode.prevBest = this->*mode.best;
+    (this->*mode.scoreText)->SetText("0");
+    (this->*mode.bestText)->SetText(IntToText(this->*mode.best));
+    mode.begin(*this);
     bGamePaused = false;
     bGameComplete = false;
     BlurGameView(false);

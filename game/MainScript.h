@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/GameModes.h"
 #include "game/GameTypes.h"
 #include "game/HoleBurst.h"
 
@@ -91,6 +93,11 @@ public:
     // ---- Gameplay (game/) -------------------------------------------------------------------
     float screenMul = 0;
     GAME_MODES gameMode = GAME_MODES::THREE_LIVES;
+    // What differs by mode (game/GameModes.cpp), indexed by gameMode; a test may hand in a copy
+    // with rows of its own.
+    std::span<const GameModeRules> gameModes = GameModeTable();
+    // The row of gameMode (the first row, and an error logged, for a mode the table lacks).
+    const GameModeRules& CurrentMode() const;
     bool bGamePaused = false;
     bool bGameComplete = false;
     bool readyToShoot = true;

@@ -1,5 +1,6 @@
-// MainScript's hole detection and scoring: the ball-contact handler, the three modes' rules for a
-// holed putt and a miss, the end of a game and the game-over screen, and the life markers.
+// MainScript's hole detection and scoring: the ball-contact handler, a holed putt and a miss
+// scored by the current mode's row (game/GameModes.cpp), the end of a game and the game-over
+// screen, and the life markers.
 #include "data/SavedKeys.h"
 #include "engine/core/Mathf.h"
 #include "engine/render/ParticleSystem.h"
@@ -13,37 +14,21 @@
 using namespace engine;
 
 namespace {
-// In in-a-row and ten shots a putt scores its hole's value, a returning putt 226 times that.
-constexpr int kReturningPuttFactor = 226;
-// In three lives a putt scores hole x multiplier x 50, and a returning putt 225 more per hole point.
-constexpr int kThreeLivesPointsPerHole = 50;
-constexpr int kThreeLivesReturnBonus = 225;
-// The multiplier rises by one with each holed putt while it is at most 14, so it tops out at x15.
-constexpr int kThreeLivesLastRaise = 14;
-
-// "x" and the multiplier, as the top bar shows it.
-std::string MultiplierText(int multiplier) {
-    std::string s = "x";
-    s += IntToText(multiplier);
-    return s;
-}
-
 int HoleNumber(const std::string& name) {
     if (name == "holeTrigger1") return 1;
     if (name == "holeTrigger2") return 2;
     if (name == "holeTrigger3") return 3;
     return 0;
 }
-// The mode as its button names it.
-const char* ModeName(GAME_MODES mode) {
-    switch (mode) {
-        case GAME_MODES::THREE_LIVES: return "3 LIVES";
-        case GAME_MODES::IN_A_ROW: return "IN A ROW";
-        case GAME_MODES::TEN_SHOTS: return "10 SHOTS";
-    }
-    return "";
-}
 }  // namespace
+
+const GameModeRules& MainScript::CurrentMode() const {
+    size_t i = static_cast<size_t>(ToInt(gameMode));
+    if (i < gameModes.size()) return gameModes[i];
+    DebugLog("no rules for game mode " + IntToText(ToInt(gameMode)) + ": playing the first mode's",
+             "error");
+    return gameModes.front();
+}
 
 void MainScript::OnBallContact(GameObject& volume) {
     const std::string& name = volume.name();
@@ -68,41 +53,16 @@ void MainScript::OnBallContact(GameObject& volume) {
 }
 
 void MainScript::UpdateScore(int hole) {
-    switch (gameMode) {
-        case GAME_MODES::TEN_SHOTS:
-            TS_score += ballMissed ? kReturningPuttFactor * hole : hole;
-            TS_UI_ScoreText->SetText(IntToText(TS_score));
-            if (TS_score > TS_best) {
-                TS_best = TS_score;
-                SaveInt(saved::kTenShotsBest, TS_best);
-                TS_UI_BestText->SetText(IntToText(TS_best));
-            }
-            if (TS_shotsLeft <= 0) GameCompleteEvent();
-            break;
-        case GAME_MODES::IN_A_ROW:
-            IAR_score += ballMissed ? kReturningPuttFactor * hole : hole;
-            IAR_UI_ScoreText->SetText(IntToText(IAR_score));
-            if (IAR_score > IAR_best) {
-                IAR_best = IAR_score;
-                SaveInt(saved::kInARowBest, IAR_best);
-                IAR_UI_BestText->SetText(IntToText(IAR_best));
-            }
-            break;
-        case GAME_MODES::THREE_LIVES:
-            TL_score += hole * TL_multiplier * kThreeLivesPointsPerHole +
-                        (ballMissed ? hole * kThreeLivesReturnBonus : 0);
-            TL_UI_ScoreText->SetText(IntToText(TL_score));
-            if (TL_score > TL_best) {
-                TL_best = TL_score;
-                TL_UI_BestText->SetText(IntToText(TL_best));
-                SaveInt(saved::kThreeLivesBest, TL_best);
-            }
-            if (TL_multiplier <= kThreeLivesLastRaise) {
-                ++TL_multiplier;
-                TL_UI_MultiplierText->SetText(MultiplierText(TL_multiplier));
-            }
-            break;
+    const GameModeRules& mode = CurrentMode();
+    int& score = this->*mode.score;
+    score += mode.points(*this, hole, ballMissed);
+    (this->*mode.scoreText)->SetText(IntToText(score));
+    if (int& best = this->*mode.best; score > best) {
+        best = score;
+        SaveInt(*mode.bestKey, best);
+        (this->*mode.bestText)->SetText(IntToText(best));
     }
+    if (mode.afterPutt(*this)) GameCompleteEvent();
     termsScriptComp->showTerm("");
     returningPuttParticle->transform().SetPosition(
         particlePosArr[static_cast<size_t>(hole - 1)]->transform().position());
@@ -124,63 +84,25 @@ void MainScript::UpdateScore(int hole) {
 }
 
 void MainScript::HandleShotMissed() {
-    switch (gameMode) {
-        case GAME_MODES::TEN_SHOTS:
-            if (TS_shotsLeft <= 0) GameCompleteEvent();
-            break;
-        case GAME_MODES::IN_A_ROW:
-            IAR_last = IAR_score;
-            IAR_UI_LastText->SetText(IntToText(IAR_last));
-            if (IAR_score >= 1) GameCompleteEvent();
-            break;
-        case GAME_MODES::THREE_LIVES:
-            --TL_lives;
-            UpdateLivesBallsInUI();
-            TL_multiplier = 1;
-            TL_UI_MultiplierText->SetText("x1");
-            if (TL_lives <= 0) GameCompleteEvent();
-            break;
-    }
+    if (CurrentMode().missed(*this)) GameCompleteEvent();
 }
 
 void MainScript::GameCompleteEvent() {
     bGameComplete = true;
     CalculateCommonStats();
     gmOvrNewBestScore->SetActive(false);
-    int score = 0, best = 0, prevBest = 0;
-    switch (gameMode) {
-        case GAME_MODES::THREE_LIVES:
-            score = TL_score;
-            best = TL_best;
-            prevBest = TL_prevBest;
-            break;
-        case GAME_MODES::IN_A_ROW:
-            score = IAR_score;
-            best = IAR_best;
-            prevBest = IAR_prevBest;
-            break;
-        case GAME_MODES::TEN_SHOTS:
-            score = TS_score;
-            best = TS_best;
-            prevBest = TS_prevBest;
-            break;
-    }
+    const GameModeRules& mode = CurrentMode();
+    int score = this->*mode.score;
     gmOvrScoreText->SetText(IntToText(score));
-    gmOvrScoreBestText->SetText("BEST SCORE: " + IntToText(best));
-    if (score > prevBest) gmOvrNewBestScore->SetActive(true);
+    gmOvrScoreBestText->SetText("BEST SCORE: " + IntToText(this->*mode.best));
+    bool newBest = score > this->*mode.prevBest;
+    if (newBest) gmOvrNewBestScore->SetActive(true);
     // Without a new best, the box says which game this was instead of leaving its foot empty.
-    gmOvrModeText->SetText(ModeName(gameMode));
-    gmOvrModeText->gameObject().SetActive(score <= prevBest);
+    gmOvrModeText->SetText(mode.name);
+    gmOvrModeText->gameObject().SetActive(!newBest);
     SwitchScreen(SCREENS::GameOver);
     BlurGameView(true);
     Invoke("ShowGameOverBtnsInvoke", 0);
-}
-
-void MainScript::UpdateLivesBallsInUI() {
-    for (size_t j = 0; j < TL_UI_LivesBallsArray.size(); ++j) {
-        TL_UI_LivesBallsArray[j]->SetActive(false);
-        if (static_cast<int>(j) < TL_lives) TL_UI_LivesBallsArray[j]->SetActive(true);
-    }
 }
 
 void MainScript::ShowGameOverBtnsInvoke() {

@@ -79,10 +79,7 @@ void MainScript::FireBall() {
     ExtensionMethods::SetLocalPositionY(*aimObjPose, kAimOutOfSightY);
     readyToShoot = false;
     ballMissed = false;
-    if (gameMode == GAME_MODES::TEN_SHOTS) {
-        --TS_shotsLeft;
-        TS_UI_ShotsLeftText->SetText(IntToText(TS_shotsLeft));
-    }
+    CurrentMode().shotFired(*this);
     PlaySoundFX(strikeSound);
     PlaySoundFX(throwSound);
 }

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <limits>
+#include <vector>
 
+#include "data/SavedKeys.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/CanvasGroup.h"
@@ -63,14 +65,10 @@ TEST_F(Scoring, HoledAndReturningPuttsByMode) {
         g.TL_multiplier = c.multiplierBefore;
         g.ballMissed = c.returning;
         int putts = g.totalPutts, returning = g.totalReturningPutts;
-        int before = c.mode == GAME_MODES::THREE_LIVES ? g.TL_score
-                     : c.mode == GAME_MODES::IN_A_ROW  ? g.IAR_score
-                                                       : g.TS_score;
+        int& score = g.*g.CurrentMode().score;
+        int before = score;
         Contact(c.volume);
-        int after = c.mode == GAME_MODES::THREE_LIVES ? g.TL_score
-                    : c.mode == GAME_MODES::IN_A_ROW  ? g.IAR_score
-                                                      : g.TS_score;
-        EXPECT_EQ(after - before, c.points);
+        EXPECT_EQ(score - before, c.points);
         if (c.mode == GAME_MODES::THREE_LIVES) {
             EXPECT_EQ(g.TL_multiplier, c.multiplierAfter);
         }
@@ -178,6 +176,53 @@ TEST_F(Scoring, MissLineMarksTheShotOnce) {
     EXPECT_EQ(g.TS_score, 0);
     EXPECT_EQ(g.totalMissed, 1);
     EXPECT_FALSE(g.ballMissed);
+}
+
+// A fourth mode is one more row: a copy of the table with a sudden-death row (a putt scores ten
+// times its hole, the first miss ends the game) plays through start, putts, a new best under its
+// own key and game over, with no other change to the game.
+TEST_F(Scoring, AFourthRowPlaysAsAMode) {
+    static constexpr SavedInt kSuddenDeathBest{"suddenDeathBest", 0};
+    static int shotsFired = 0;
+    std::vector<GameModeRules> modes(GameModeTable().begin(), GameModeTable().end());
+    GameModeRules sudden = modes[ToInt(GAME_MODES::TEN_SHOTS)];  // its fields and score bar
+    sudden.mode = static_cast<GAME_MODES>(modes.size());
+    sudden.name = "SUDDEN DEATH";
+    sudden.bestKey = &kSuddenDeathBest;
+    sudden.begin = [](MainScript&) {};
+    sudden.shotFired = [](MainScript&) { ++shotsFired; };
+    sudden.points = [](const MainScript&, int hole, bool) { return 10 * hole; };
+    sudden.afterPutt = [](MainScript&) { return false; };
+    sudden.missed = [](MainScript&) { return true; };
+    modes.push_back(sudden);
+
+    MainScript& g = rig_.game();
+    g.gameModes = modes;
+    g.tutorialActive = false;
+    rig_.StartGame(sudden.mode, 2);
+    const int shotsLeft = g.TS_shotsLeft;
+    rig_.Tap(270, 400);
+    EXPECT_EQ(shotsFired, 1) << "the row's shot rule runs at the tap";
+    EXPECT_EQ(g.TS_shotsLeft, shotsLeft) << "ten shots' rule does not";
+    Contact("holeTrigger2");
+    Contact("holeTrigger3");
+    EXPECT_EQ(g.TS_UI_ScoreText->text(), "50");
+    EXPECT_EQ(rig_.store().GetInt("suddenDeathBest"), 50);
+    EXPECT_EQ(rig_.store().GetInt(saved::kTenShotsBest.key), 0) << "ten shots' best is its own";
+    EXPECT_FALSE(g.bGameComplete);
+    Contact("outCol");
+    EXPECT_TRUE(g.bGameComplete);
+    EXPECT_EQ(g.gmOvrScoreBestText->text(), "BEST SCORE: 50");
+    EXPECT_TRUE(g.gmOvrNewBestScore->activeSelf());
+
+    g.OnClickPlayAgainBtn();
+    rig_.FramesUntil([&] { return rig_.MenuAtRest(); }, 600);
+    EXPECT_EQ(g.TS_UI_ScoreText->text(), "0");
+    EXPECT_EQ(g.TS_UI_BestText->text(), "50");
+    Contact("outCol");
+    EXPECT_TRUE(g.bGameComplete);
+    EXPECT_FALSE(g.gmOvrNewBestScore->activeSelf());
+    EXPECT_EQ(g.gmOvrModeText->text(), "SUDDEN DEATH");
 }
 
 }  // namespace
