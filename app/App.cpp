@@ -110,7 +110,12 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     // for in the frame that shows the game. The future waits for it, at the latest, on return.
     std::future<void> webReady = std::async(std::launch::async, [] { WebRequest::Prepare(); });
 
-    if (options.seed) Random::Seed(static_cast<uint32_t>(*options.seed));
+    // Every launch plays a new course unless a seed is given; the log names the seed, so that
+    // the run can be played again with --seed.
+    const uint32_t seed =
+        options.seed ? static_cast<uint32_t>(*options.seed) : Random::EntropySeed();
+    Random::Seed(seed);
+    Log::Info("Random seed: " + std::to_string(seed));
 
     const std::string dataDir = FindDataDir(options.dataDir);
     std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(dataDir);

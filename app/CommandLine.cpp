@@ -141,7 +141,8 @@ const Option kOptions[] = {
          return std::string();
      }},
     {"--frames", "N", "quit after N frames", SetFrames},
-    {"--seed", "N", "seed the random numbers with N, for repeatable runs", SetSeed},
+    {"--seed", "N", "seed the random numbers with N (default: a new seed each launch, logged)",
+     SetSeed},
     {"--input", "FILE", "play the scripted input in FILE (one 'FRAME EVENT ARGS' a line)",
      [](std::string_view v, CommandLineOptions& o) {
          o.inputFile = v;

@@ -12,6 +12,10 @@
 using namespace engine;
 
 void MainScript::Awake() {
+    courseRandom = RandomFor(RandomUse::Course);
+    shakeRandom = RandomFor(RandomUse::CameraShake);
+    puttSoundRandom = RandomFor(RandomUse::PuttSound);
+    musicRandom = RandomFor(RandomUse::Music);
     RegisterOperations();
     LoadSavedData();
     BindScenePaths(LookupStep::Creation);

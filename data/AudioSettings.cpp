@@ -5,7 +5,6 @@
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/MainScript.h"
@@ -66,7 +65,7 @@ void MainScript::PlayButtonClickSound() { PlaySoundFX(buttonClickSound); }
 void MainScript::MusicPlaylistStep() {
     if (!musicSource || musicClips.empty()) return;
     if (musicVolVal > 0 && !musicSource->isPlaying() && playNextTrack) {
-        int i = Random::Range(0, static_cast<int>(musicClips.size()));
+        int i = musicRandom.Range(0, static_cast<int>(musicClips.size()));
         musicSource->SetClip(musicClips[static_cast<size_t>(i)]);
         musicSource->Play();
     }

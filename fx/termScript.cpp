@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/Random.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
@@ -20,6 +19,7 @@ constexpr float kShrinkStep = 0.15f;
 void termScript::Describe(ComponentType<termScript>&) {}
 
 void termScript::Awake() {
+    praiseRandom = RandomFor(RandomUse::Praise);
     RegisterOperation("bounceInvoke", [this] { bounceInvoke(); });
     RegisterOperation("zoomOutInvoke", [this] { zoomOutInvoke(); });
     thisTextComp = gameObject().GetComponent<Text>();
@@ -40,7 +40,7 @@ void termScript::showTerm(const std::string& textVal) {
     gameObject().SetActive(true);
     bounce(1);
     if (textVal.empty()) {
-        int i = Random::Range(0, static_cast<int>(textsArray.size()));
+        int i = praiseRandom.Range(0, static_cast<int>(textsArray.size()));
         if (thisTextComp) thisTextComp->SetText(textsArray[static_cast<size_t>(i)]);
         if (particleObjSystem) particleObjSystem->Play();
     } else if (thisTextComp) {

@@ -9,6 +9,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/GameTypes.h"
 
 namespace engine {
 class ParticleSystem;
@@ -32,6 +33,7 @@ public:
     engine::ParticleSystem* particleObjSystem = nullptr;
     static constexpr std::array<const char*, 6> textsArray = {
         "IN THE HOLE", "NICE PUTT", "AWESOME PUTT", "HOLE IN ONE", "GREAT", "EXCELLENT"};
+    engine::RandomStream praiseRandom;  // seeded at Awake
     int bounceEnd = 0;
     float bounceAccel = 0.6f;
     float bounceConvert = 0.4f;

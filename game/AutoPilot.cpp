@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/Mathf.h"
-#include "engine/core/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
@@ -66,7 +65,7 @@ void AutoPilot::StartGame(MainScript& game) {
     GAME_MODES mode =
         settings_.mode
             ? *settings_.mode
-            : static_cast<GAME_MODES>(Random::Range(0, static_cast<int>(game.gameModes.size())));
+            : static_cast<GAME_MODES>(random_.Range(0, static_cast<int>(game.gameModes.size())));
     game.OnClickModeBtns(mode);
 }
 
@@ -84,7 +83,7 @@ float AutoPilot::AimFor(MainScript& game, int hole) const {
 }
 
 void AutoPilot::AimAndTap(InputState& state, MainScript& game) {
-    if (!watching_) targetHole_ = game.selectedLevel == 2 ? Random::Range(1, 4) : 1;
+    if (!watching_) targetHole_ = game.selectedLevel == 2 ? random_.Range(1, 4) : 1;
     float wanted = Mathf::Clamp(AimFor(game, targetHole_), -34.f, 34.f);
     float now = SignedAngle(game.aimObjPose->localEulerAngles().y);
     // The tutorial's first and last pages take a tap without a shot.

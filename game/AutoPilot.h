@@ -35,6 +35,7 @@ private:
     float AimFor(MainScript& game, int hole) const;
 
     Settings settings_;
+    engine::RandomStream random_ = RandomFor(RandomUse::Demo);  // the demo's own choices
     MainScript* game_ = nullptr;
     bool started_ = false;
     int targetHole_ = 1;

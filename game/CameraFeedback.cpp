@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Mathf.h"
-#include "engine/core/Random.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -93,11 +92,14 @@ Routine MainScript::ShakeCamera() {
         float phi = (Time::time() - hitTime) * shakeSpeed;
         float s = std::sin(phi);
         ExtensionMethods::SetLocalEulerAnglesX(
-            *cameraObjPose, originalPosition.x - s * Random::Range(-shakeDistance, shakeDistance));
+            *cameraObjPose,
+            originalPosition.x - s * shakeRandom.Range(-shakeDistance, shakeDistance));
         ExtensionMethods::SetLocalEulerAnglesY(
-            *cameraObjPose, originalPosition.y - s * Random::Range(-shakeDistance, shakeDistance));
+            *cameraObjPose,
+            originalPosition.y - s * shakeRandom.Range(-shakeDistance, shakeDistance));
         ExtensionMethods::SetLocalEulerAnglesZ(
-            *cameraObjPose, originalPosition.z + s * Random::Range(-shakeDistance, shakeDistance));
+            *cameraObjPose,
+            originalPosition.z + s * shakeRandom.Range(-shakeDistance, shakeDistance));
         if (phi > 6.2831855f) {
             hitTime = Time::time();
             --shakeCounter;
@@ -112,5 +114,5 @@ void MainScript::PlaySoundFX(const AudioClip* clip) {
 }
 
 void MainScript::PlayPuttSound() {
-    PlaySoundFX(ballPotSound[static_cast<size_t>(Random::Range(0, 3))]);
+    PlaySoundFX(ballPotSound[static_cast<size_t>(puttSoundRandom.Range(0, 3))]);
 }

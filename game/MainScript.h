@@ -147,6 +147,10 @@ public:
     engine::Transform* aimObjPose = nullptr;
     engine::GameObject* levelParentObj = nullptr;
     float levelParentRotation = 0;
+    // The draws of the course (each shot's tilt) and of the cosmetic effects, seeded at creation.
+    engine::RandomStream courseRandom;
+    engine::RandomStream shakeRandom;
+    engine::RandomStream puttSoundRandom;
     engine::Transform* mushroomObjPose = nullptr;
     float mushroomPosX = 0;
     int mushroomPosPinPongDir = 1;
@@ -290,6 +294,7 @@ public:
     std::vector<std::string> musicArray;  // resource paths of the tracks, set in the scene
     std::vector<const engine::AudioClip*> musicClips;
     bool playNextTrack = true;
+    engine::RandomStream musicRandom;
     engine::AudioSource* musicSource = nullptr;
     const engine::AudioClip* buttonClickSound = nullptr;
     engine::Toggle* soundToggle = nullptr;

@@ -7,7 +7,6 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -91,7 +90,7 @@ void MainScript::BindScenePaths(LookupStep step) {
 
 void MainScript::FindCourseObjects() {
     BindScenePaths(LookupStep::Course);
-    levelParentRotation = Random::Range(-4.f, 4.f);
+    levelParentRotation = courseRandom.Range(-4.f, 4.f);
 }
 
 void MainScript::Update() {

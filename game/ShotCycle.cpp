@@ -6,7 +6,6 @@
 #include "data/SavedKeys.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Mathf.h"
-#include "engine/core/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
 #include "engine/render/TrailRenderer.h"
@@ -114,7 +113,7 @@ void MainScript::FixedUpdate() {
 }
 
 void MainScript::RespawnBall() {
-    levelParentRotation = Random::Range(-4.f, 4.f);
+    levelParentRotation = courseRandom.Range(-4.f, 4.f);
     UpdateAngleGui();
     ballBody->SetVelocity(Vector3::Zero());
     ballBody->SetPosition(kTeePosition);

@@ -64,16 +64,17 @@ void BM_ThousandRandomShots(benchmark::State& state) {
         g.tutorialActive = false;
         int fired = 0, ended = 0, holed = 0;
         float longest = 0;
+        engine::RandomStream random(11);
         rig.StartGame(GAME_MODES::TEN_SHOTS, 1);
         for (int i = 0; i < 1000; ++i) {
             int level = i % 2 + 1;
             if (g.bGameComplete || g.TS_shotsLeft <= 0 || g.selectedLevel != level)
                 rig.StartGame(GAME_MODES::TEN_SHOTS, level);
-            rig.SetTilt(engine::Random::Range(-4.f, 4.f));
-            g.mushroomPosX = engine::Random::Range(-2.f, 15.f);
-            rig.Frames(engine::Random::Range(0, 240));
+            rig.SetTilt(random.Range(-4.f, 4.f));
+            g.mushroomPosX = random.Range(-2.f, 15.f);
+            rig.Frames(random.Range(0, 240));
             int putts = g.totalPutts + g.totalReturningPutts;
-            if (!rig.ShootAt(engine::Random::Range(-35.f, 35.f))) continue;
+            if (!rig.ShootAt(random.Range(-35.f, 35.f))) continue;
             ++fired;
             int frames = 0;
             while (!g.readyToShoot && frames < 60 * 30) {

@@ -1,5 +1,7 @@
-// The one random source of the engine. Seeded once (--seed), so that a run with the same seed and
-// the same input is the same run. Not thread-safe: main thread only.
+// Random numbers: the run's seed (--seed, or the system's entropy, logged so that any run can be
+// played again) and streams derived from it, one per purpose. A purpose draws only from its own
+// stream, so how often one of them draws (the music, whose tracks end on the sound device's
+// clock) never moves the numbers another one gets. Not thread-safe: main thread only.
 #pragma once
 
 #include <cstdint>
@@ -7,18 +9,34 @@
 
 namespace engine {
 
-class Random {
+class RandomStream {
 public:
-    static void Seed(uint32_t seed);
+    explicit RandomStream(uint32_t seed = 0) : gen_(seed) {}
+    void Seed(uint32_t seed) { gen_.seed(seed); }
     // Uniform float in [min, max], both ends included.
-    static float Range(float min, float max);
+    float Range(float min, float max);
     // Uniform integer in [min, max); returns min when max <= min.
-    static int Range(int min, int max);
+    int Range(int min, int max);
     // Uniform float in [0, 1].
-    static float Value() { return Range(0.f, 1.f); }
+    float Value() { return Range(0.f, 1.f); }
 
 private:
-    static std::mt19937& Engine();
+    std::mt19937 gen_;
+};
+
+class Random {
+public:
+    // The run's seed; streams made after it are derived from it.
+    static void Seed(uint32_t seed) { runSeed_ = seed; }
+    static uint32_t RunSeed() { return runSeed_; }
+    // A seed from the system's entropy (std::random_device, which a browser has too).
+    static uint32_t EntropySeed();
+    // The stream of one purpose (any number the caller gives it; callers keep theirs apart),
+    // seeded from the run's seed and the purpose: the same pair gives the same numbers.
+    static RandomStream Stream(uint32_t purpose);
+
+private:
+    static inline uint32_t runSeed_ = 12345u;
 };
 
 }  // namespace engine

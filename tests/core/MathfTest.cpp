@@ -76,25 +76,40 @@ TEST(Mathf, TableOfHelpers) {
     }
 }
 
-TEST(Random, SeededRunsRepeatAndRangesHold) {
-    engine::Random::Seed(7);
-    float a = engine::Random::Range(-4.f, 4.f);
-    int i = engine::Random::Range(0, 3);
-    engine::Random::Seed(7);
-    EXPECT_EQ(a, engine::Random::Range(-4.f, 4.f));
-    EXPECT_EQ(i, engine::Random::Range(0, 3));
+TEST(Random, SeededStreamsRepeatAndRangesHold) {
+    engine::RandomStream r(7);
+    float a = r.Range(-4.f, 4.f);
+    int i = r.Range(0, 3);
+    r.Seed(7);
+    EXPECT_EQ(a, r.Range(-4.f, 4.f));
+    EXPECT_EQ(i, r.Range(0, 3));
     bool seen[3] = {};
     for (int k = 0; k < 1000; ++k) {
-        float f = engine::Random::Range(-4.f, 4.f);
+        float f = r.Range(-4.f, 4.f);
         ASSERT_GE(f, -4.f);
         ASSERT_LE(f, 4.f);
-        int n = engine::Random::Range(0, 3);
+        int n = r.Range(0, 3);
         ASSERT_GE(n, 0);
         ASSERT_LT(n, 3);
         seen[n] = true;
     }
     EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
-    EXPECT_EQ(engine::Random::Range(5, 5), 5);
+    EXPECT_EQ(r.Range(5, 5), 5);
+}
+
+// A purpose's stream depends on the run's seed and the purpose alone.
+TEST(Random, EachPurposeHasItsOwnStreamOfTheRunsSeed) {
+    auto first = [](uint32_t seed, uint32_t purpose) {
+        engine::Random::Seed(seed);
+        return engine::Random::Stream(purpose).Range(-4.f, 4.f);
+    };
+    EXPECT_EQ(first(3, 1), first(3, 1));
+    EXPECT_NE(first(3, 1), first(3, 2));
+    EXPECT_NE(first(3, 1), first(4, 1));
+    engine::Random::Seed(3);
+    engine::RandomStream course = engine::Random::Stream(1), music = engine::Random::Stream(2);
+    for (int k = 0; k < 50; ++k) music.Value();
+    EXPECT_EQ(course.Range(-4.f, 4.f), first(3, 1));
 }
 
 }  // namespace

@@ -100,16 +100,17 @@ protected:
     // Shots with a random aim phase, tilt and obstacle phase; the ball is never touched.
     Tally RandomShots(int count, bool steer, int level) {
         Tally t;
+        engine::RandomStream random(7);
         rig_.StartGame(GAME_MODES::TEN_SHOTS, level);
         for (int i = 0; i < count; ++i) {
             if (g().bGameComplete || g().TS_shotsLeft <= 0)
                 rig_.StartGame(GAME_MODES::TEN_SHOTS, level);
-            rig_.SetTilt(engine::Random::Range(-4.f, 4.f));
-            g().mushroomPosX = engine::Random::Range(-2.f, 15.f);
-            g().mushroomPosPinPongDir = engine::Random::Range(0, 2) ? 1 : -1;
+            rig_.SetTilt(random.Range(-4.f, 4.f));
+            g().mushroomPosX = random.Range(-2.f, 15.f);
+            g().mushroomPosPinPongDir = random.Range(0, 2) ? 1 : -1;
             // A random wait puts the aim's swing at a random phase.
-            rig_.Frames(engine::Random::Range(0, 240));
-            ShotResult r = Shoot(engine::Random::Range(-35.f, 35.f), steer);
+            rig_.Frames(random.Range(0, 240));
+            ShotResult r = Shoot(random.Range(-35.f, 35.f), steer);
             ++t.shots;
             t.ended += r.ended;
             t.holed += r.holed;

@@ -81,7 +81,7 @@ TEST(RepeatableRun, DrawnOrNotTheSameSeedPlaysTheSameGame) {
     // demo holes putts and misses one); the consent query fails at once, as with no network,
     // whatever network the machine has.
     const std::string common =
-        "--headless --demo --seed 11 --frames 1200 --size 144x256 --assets " + assets.string() +
+        "--headless --demo --seed 3 --frames 1200 --size 144x256 --assets " + assets.string() +
         " --consent-url http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort());
     for (const char* kind : {"drawn", "undrawn"}) {
         fs::create_directories(dir / kind);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
@@ -149,3 +150,34 @@ TEST(Tutorial, StepsRideOnTheShotTaps) {
 }
 
 }  // namespace
+
+// The course's tilts come from a stream of their own: music tracks ending (on a real device,
+// whenever the sound device says) and praise picked between the shots draw from theirs.
+TEST(CourseRandom, TiltsAreTheSameWhateverTheCosmeticDrawsDoBetweenShots) {
+    auto tilts = [](bool busyInBetween) {
+        GameRig::Options o = NoWidgets();
+        o.seed = 21;
+        GameRig rig(o);
+        MainScript& g = rig.game();
+        g.tutorialActive = false;
+        rig.StartGame(GAME_MODES::TEN_SHOTS, 2);
+        std::vector<float> seen{g.levelParentRotation};
+        for (int shot = 0; shot < 3; ++shot) {
+            for (int k = 0; k < 5; ++k) {
+                if (busyInBetween) {
+                    g.musicSource->Stop();
+                    g.MusicPlaylistStep();
+                    g.termsScriptComp->showTerm("");
+                }
+                rig.Frames(1);
+            }
+            EXPECT_TRUE(rig.ShootAt(0, /*parkObstacle=*/true));
+            EXPECT_TRUE(rig.WaitForShotEnd());
+            seen.push_back(g.levelParentRotation);
+        }
+        return seen;
+    };
+    std::vector<float> quiet = tilts(false);
+    EXPECT_EQ(quiet, tilts(true));
+    EXPECT_NE(quiet[0], quiet[1]) << "a new tilt for every shot";
+}
