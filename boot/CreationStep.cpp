@@ -1,7 +1,9 @@
-// MainScript's creation step: the saved data is read before anything else, the table of
-// operations that can be called by name (deferred screen actions, message-box callbacks, the
-// award text's springs, the overlay's end) is registered, and the first-loading overlay covers
-// the game while the consent check runs (boot/FirstLoading.cpp).
+// MainScript's creation step: the operations callable by name (deferred screen actions,
+// message-box callbacks, the overlay's end; their names are MainScript::Op) are registered, the
+// saved data is read, and the first-loading overlay covers the game while the consent check runs
+// (boot/FirstLoading.cpp).
+#include <array>
+
 #include "data/SavedKeys.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -33,21 +35,42 @@ void MainScript::Awake() {
     }
     firstLoadingConsentGroup->SetActive(false);
     StartRoutine(FadeInFirstLoadingName());
-    CancelInvoke("LevelLoadingFinishedContinue");
-    Invoke("LevelLoadingFinishedContinue", LEVEL_LOADING_TIME);
+    CancelInvoke(Op::LoadingFinished);
+    Invoke(Op::LoadingFinished, LEVEL_LOADING_TIME);
 }
 
+namespace {
+struct Registered {
+    OperationName name;
+    void (MainScript::*run)();
+};
+constexpr std::array<Registered, MainScript::Op::kAll.size()> kRegistered{{
+    {MainScript::Op::ShowGameOverBtns, &MainScript::ShowGameOverBtnsInvoke},
+    {MainScript::Op::ResumeGame, &MainScript::ResumeGameFunction},
+    {MainScript::Op::QuitToMainMenu, &MainScript::QuitToMainMenu},
+    {MainScript::Op::CloseGame, &MainScript::CallbackCloseGame},
+    {MainScript::Op::Quit, &MainScript::CallbackQuit},
+    {MainScript::Op::Restart, &MainScript::CallbackRestart},
+    {MainScript::Op::ResetBestScores, &MainScript::CallbackResetBestScores},
+    {MainScript::Op::ResetStats, &MainScript::callbackResetStats},
+    {MainScript::Op::ResetGame, &MainScript::CallbackResetGame},
+    {MainScript::Op::StartGame, &MainScript::startGame},
+    {MainScript::Op::RespawnBall, &MainScript::RespawnBall},
+    {MainScript::Op::LoadingFinished, &MainScript::LevelLoadingFinishedContinue},
+}};
+constexpr bool EveryNameRegisteredOnce() {
+    for (size_t i = 0; i < kRegistered.size(); ++i) {
+        if (kRegistered[i].name != MainScript::Op::kAll[i]) return false;
+        for (size_t j = 0; j < i; ++j)
+            if (kRegistered[j].name == kRegistered[i].name) return false;
+    }
+    return true;
+}
+static_assert(EveryNameRegisteredOnce(),
+              "each operation name of MainScript::Op is registered once, in the list's order");
+}  // namespace
+
 void MainScript::RegisterOperations() {
-    RegisterOperation("ShowGameOverBtnsInvoke", [this] { ShowGameOverBtnsInvoke(); });
-    RegisterOperation("ResumeGameFunction", [this] { ResumeGameFunction(); });
-    RegisterOperation("QuitToMainMenu", [this] { QuitToMainMenu(); });
-    RegisterOperation("CallbackCloseGame", [this] { CallbackCloseGame(); });
-    RegisterOperation("CallbackQuit", [this] { CallbackQuit(); });
-    RegisterOperation("CallbackRestart", [this] { CallbackRestart(); });
-    RegisterOperation("CallbackResetBestScores", [this] { CallbackResetBestScores(); });
-    RegisterOperation("callbackResetStats", [this] { callbackResetStats(); });
-    RegisterOperation("CallbackResetGame", [this] { CallbackResetGame(); });
-    RegisterOperation("startGame", [this] { startGame(); });
-    RegisterOperation("RespawnBall", [this] { RespawnBall(); });
-    RegisterOperation("LevelLoadingFinishedContinue", [this] { LevelLoadingFinishedContinue(); });
+    for (const Registered& r : kRegistered)
+        RegisterOperation(r.name, [this, run = r.run] { (this->*run)(); });
 }

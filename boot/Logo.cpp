@@ -46,9 +46,9 @@ void Logo::Describe(ComponentType<Logo>& t) {
 }
 
 void Logo::Awake() {
-    RegisterOperation("StartLoading", [this] { StartLoading(); });
-    RegisterOperation("LoadLevelInvoke", [this] { LoadLevelInvoke(); });
-    RegisterOperation("ActivateLoadedScene", [this] { ActivateLoadedScene(); });
+    RegisterOperation(Op::StartLoading, [this] { StartLoading(); });
+    RegisterOperation(Op::LoadLevel, [this] { LoadLevelInvoke(); });
+    RegisterOperation(Op::ActivateLoadedScene, [this] { ActivateLoadedScene(); });
 }
 
 void Logo::Start() {
@@ -66,7 +66,7 @@ void Logo::Start() {
     loadingGroupObj = s.Find(kLoadingGroupPath);
     loadErrorText = s.Find(kLoadErrorPath)->GetComponent<Text>();
     blackFadeCanvasGroupComp->alpha = 1;
-    Invoke("StartLoading", 2.5f);
+    Invoke(Op::StartLoading, 2.5f);
 }
 
 void Logo::Update() {
@@ -107,7 +107,7 @@ void Logo::LoadLevelActivate() {
     Engine* engine = scene()->engine();
     asyncLoading = engine ? engine->LoadSceneAsync(GAME_SCENE) : nullptr;
     if (asyncLoading) asyncLoading->allowSceneActivation = false;
-    InvokeRepeating("LoadLevelInvoke", 0.1f, 0.05f);
+    InvokeRepeating(Op::LoadLevel, 0.1f, 0.05f);
 }
 
 void Logo::LoadLevelInvoke() {
@@ -122,8 +122,8 @@ void Logo::LoadLevelInvoke() {
     logoAnimScale = false;
     loading = false;
     loadingGroupObj->SetActive(false);
-    CancelInvoke("LoadLevelInvoke");
-    Invoke("ActivateLoadedScene", 0.7f);
+    CancelInvoke(Op::LoadLevel);
+    Invoke(Op::ActivateLoadedScene, 0.7f);
 }
 
 void Logo::ActivateLoadedScene() {
@@ -131,7 +131,7 @@ void Logo::ActivateLoadedScene() {
 }
 
 void Logo::ShowLoadError() {
-    CancelInvoke("LoadLevelInvoke");
+    CancelInvoke(Op::LoadLevel);
     loading = false;
     const std::string reason =
         asyncLoading ? asyncLoading->Error() : "there is no engine to load it";

@@ -6,9 +6,11 @@
 // It talks to the engine only: the clock, the delayed calls by name and the held scene load.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/OperationName.h"
 
 namespace engine {
 class AsyncSceneLoad;
@@ -32,6 +34,14 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+
+    // The operations its delayed calls name; Awake registers exactly these.
+    struct Op {
+        static constexpr engine::OperationName StartLoading{"StartLoading"};
+        static constexpr engine::OperationName LoadLevel{"LoadLevelInvoke"};
+        static constexpr engine::OperationName ActivateLoadedScene{"ActivateLoadedScene"};
+        static constexpr std::array kAll{StartLoading, LoadLevel, ActivateLoadedScene};
+    };
 
     void StartLoading();
     void LoadLevelActivate();

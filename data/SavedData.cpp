@@ -35,7 +35,7 @@ bool MainScript::HasSaved(const SavedFlag& flag) const {
 void MainScript::LoadSavedData() {
     KeyValueStore* store = SavedStore();
     if (!store) {
-        DebugLog("no saved data available: playing with the defaults", "error");
+        DebugLog("no saved data available: playing with the defaults", LogType::Error);
         return;
     }
     auto read = [store](const SavedInt& k) { return store->GetInt(k.key, k.absent); };

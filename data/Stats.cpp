@@ -21,7 +21,7 @@ void MainScript::StatsInit() {
     GameObject* content = s.Find(scene_path::kStatsContent);
     GameObject* row0 = s.Find(scene_path::kStatsFirstRow);
     if (!content || !row0) {
-        DebugLog("the statistics rows are missing from the scene", "error");
+        DebugLog("the statistics rows are missing from the scene", LogType::Error);
         return;
     }
     statsTitleTexts[0] = row0->GetComponent<Text>();

@@ -20,8 +20,8 @@ void termScript::Describe(ComponentType<termScript>&) {}
 
 void termScript::Awake() {
     praiseRandom = RandomFor(RandomUse::Praise);
-    RegisterOperation("bounceInvoke", [this] { bounceInvoke(); });
-    RegisterOperation("zoomOutInvoke", [this] { zoomOutInvoke(); });
+    RegisterOperation(Op::Bounce, [this] { bounceInvoke(); });
+    RegisterOperation(Op::ZoomOut, [this] { zoomOutInvoke(); });
     thisTextComp = gameObject().GetComponent<Text>();
     if (GameObject* parent = gameObject().parent())
         if (GameObject* p = parent->Find("ParticleParent/Particle"))
@@ -49,11 +49,11 @@ void termScript::showTerm(const std::string& textVal) {
 }
 
 void termScript::bounce(int sizeEnd) {
-    CancelInvoke("bounceInvoke");
+    CancelInvoke(Op::Bounce);
     bounceEnd = sizeEnd;
     bounceActualSize = 0;
     bounceSizeAdd = 0.01f;
-    InvokeRepeating("bounceInvoke", kSpringFirstDelay, kStepInterval);
+    InvokeRepeating(Op::Bounce, kSpringFirstDelay, kStepInterval);
 }
 
 void termScript::bounceInvoke() {
@@ -62,8 +62,8 @@ void termScript::bounceInvoke() {
     bounceActualSize += step;
     bounceSizeAdd = step;
     if (std::fabs(step) < 0.0001f) {
-        CancelInvoke("bounceInvoke");
-        InvokeRepeating("zoomOutInvoke", kHold, kStepInterval);
+        CancelInvoke(Op::Bounce);
+        InvokeRepeating(Op::ZoomOut, kHold, kStepInterval);
     }
 }
 
@@ -71,12 +71,12 @@ void termScript::zoomOutInvoke() {
     bounceActualSize -= kShrinkStep;
     if (bounceActualSize < 0) {
         bounceActualSize = 0;
-        CancelInvoke("zoomOutInvoke");
+        CancelInvoke(Op::ZoomOut);
         gameObject().SetActive(false);
     }
 }
 
 void termScript::cancelInvokes() {
-    CancelInvoke("bounceInvoke");
-    CancelInvoke("zoomOutInvoke");
+    CancelInvoke(Op::Bounce);
+    CancelInvoke(Op::ZoomOut);
 }

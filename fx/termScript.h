@@ -27,6 +27,12 @@ public:
     void bounce(int sizeEnd);
     void bounceInvoke();
     void zoomOutInvoke();
+    // The steps' names as its repeating calls use them; Awake registers exactly these.
+    struct Op {
+        static constexpr engine::OperationName Bounce{"bounceInvoke"};
+        static constexpr engine::OperationName ZoomOut{"zoomOutInvoke"};
+        static constexpr std::array kAll{Bounce, ZoomOut};
+    };
     void cancelInvokes();
 
     engine::Text* thisTextComp = nullptr;

@@ -13,7 +13,8 @@ void BallScript::Start() {
     if (engine::GameObject* o = scene()->Find(scene_path::kController))
         mainScriptComp = o->GetComponent<MainScript>();
     if (!mainScriptComp)
-        MainScript::DebugLog("BallScript: no MainScript on MainScriptObj", "error");
+        MainScript::DebugLog("BallScript: no MainScript on MainScriptObj",
+                             MainScript::LogType::Error);
 }
 
 void BallScript::OnTriggerEnter(engine::GameObject& other) {

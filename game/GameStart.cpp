@@ -25,7 +25,7 @@ void MainScript::SetLevelBtnsActiveState(int level) {
     GameObject* one = s.Find(scene_path::kOneHoleBtn);
     GameObject* three = s.Find(scene_path::kThreeHolesBtn);
     if (!one || !three) {
-        DebugLog("level buttons are not shown: selection left as it is", "error");
+        DebugLog("level buttons are not shown: selection left as it is", LogType::Error);
         return;
     }
     Button* oneBtn = one->GetComponent<Button>();

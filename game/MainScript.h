@@ -18,6 +18,7 @@
 #include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/OperationName.h"
 #include "game/GameModes.h"
 #include "game/GameTypes.h"
 #include "game/HoleBurst.h"
@@ -87,8 +88,31 @@ public:
     // Puts every class-level value back to its initial value (tests run many scenes).
     static void ResetClassLevelValues();
 
-    // One log line: "KS Error: <value>" for type "error", "KS Debug: <value>" otherwise.
-    static void DebugLog(const std::string& value, const std::string& type = "normal");
+    // One log line: "KS Error: <value>" for an error, "KS Debug: <value>" otherwise.
+    enum class LogType { Normal, Error };
+    static void DebugLog(const std::string& value, LogType type = LogType::Normal);
+
+    // ---- Operations called by name ----------------------------------------------------------
+    // The delayed calls, the message box's buttons and the deferred action of a screen change
+    // name these; RegisterOperations (boot/CreationStep.cpp) registers exactly this list, which
+    // the build checks against its table and a test against the live controller.
+    struct Op {
+        static constexpr engine::OperationName ShowGameOverBtns{"ShowGameOverBtnsInvoke"};
+        static constexpr engine::OperationName ResumeGame{"ResumeGameFunction"};
+        static constexpr engine::OperationName QuitToMainMenu{"QuitToMainMenu"};
+        static constexpr engine::OperationName CloseGame{"CallbackCloseGame"};
+        static constexpr engine::OperationName Quit{"CallbackQuit"};
+        static constexpr engine::OperationName Restart{"CallbackRestart"};
+        static constexpr engine::OperationName ResetBestScores{"CallbackResetBestScores"};
+        static constexpr engine::OperationName ResetStats{"callbackResetStats"};
+        static constexpr engine::OperationName ResetGame{"CallbackResetGame"};
+        static constexpr engine::OperationName StartGame{"startGame"};
+        static constexpr engine::OperationName RespawnBall{"RespawnBall"};
+        static constexpr engine::OperationName LoadingFinished{"LevelLoadingFinishedContinue"};
+        static constexpr std::array kAll{
+            ShowGameOverBtns, ResumeGame, QuitToMainMenu, CloseGame, Quit,        Restart,
+            ResetBestScores,  ResetStats, ResetGame,      StartGame, RespawnBall, LoadingFinished};
+    };
 
     // ---- Gameplay (game/) -------------------------------------------------------------------
     float screenMul = 0;
@@ -225,14 +249,14 @@ public:
     SCREENS screenToGoAfterMenuAnim = SCREENS::Null;
     float btnAnimVel = 0;
     float btnAnimTarget = 0;
-    std::string whatToDoAfterMenuAnim;
+    engine::OperationName whatToDoAfterMenuAnim;  // empty: nothing to run
     float gameNameTargetPos = 0;
     float gameNameVel = 0;
     engine::BlurEffect* cameraBlur = nullptr;
 
     void MenuSystemInit();
     void SwitchScreen(SCREENS targetScreen);
-    void DoThisAfterAnim(const std::string& action);
+    void DoThisAfterAnim(engine::OperationName action);
     void SwitchToPrevScreen();
     void GameNameShow(bool val);
     void UpdateMenuSystem();
@@ -270,9 +294,10 @@ public:
     engine::Text* msgBoxMessageText = nullptr;
     std::array<engine::GameObject*, 2> msgBoxBtnObjs{};
     std::array<engine::Text*, 2> msgBoxBtnTexts{};
-    std::array<std::string, 2> msgConfirmCallbacks;
+    // What each button runs after its press (an empty name: it only closes the box).
+    std::array<engine::OperationName, 2> msgConfirmCallbacks;
     void MessageBoxShow(int btnCount, const std::string& msg,
-                        const std::array<std::string, 2>* callbacks = nullptr,
+                        const std::array<engine::OperationName, 2>* callbacks = nullptr,
                         const std::array<std::string, 2>* btnsText = nullptr);
     void MessageBoxOnClickBtn(int id);
     void AskCloseGame();

@@ -1,6 +1,6 @@
-// MainScript's start-up sequence, course lookup, per-frame skeleton and log line, plus the table
-// of its operations callable by name. Index: Describe, class-level values, DebugLog, Start,
-// BindScenePaths, FindCourseObjects, Update, RegisterOperations.
+// MainScript's start-up sequence, course lookup, per-frame skeleton and log line. Index:
+// Describe, class-level values, DebugLog, Start, BindScenePaths, FindCourseObjects, Update.
+// The operations callable by name are registered in the creation step (boot/CreationStep.cpp).
 #include <cstdio>
 
 #include "data/SavedKeys.h"
@@ -50,9 +50,9 @@ void MainScript::ResetClassLevelValues() {
     gameNamePos = 1;
 }
 
-void MainScript::DebugLog(const std::string& value, const std::string& type) {
+void MainScript::DebugLog(const std::string& value, LogType type) {
     if (!KS_DEBUG) return;
-    Log::Line((type == "error" ? "KS Error: " : "KS Debug: ") + value);
+    Log::Line((type == LogType::Error ? "KS Error: " : "KS Debug: ") + value);
 }
 
 void MainScript::Start() {
@@ -84,7 +84,7 @@ void MainScript::BindScenePaths(LookupStep step) {
         if (GameObject* o = scene()->Find(p.path))
             p.keep(*this, *o);
         else
-            DebugLog("no shown object at " + p.path, "error");
+            DebugLog("no shown object at " + p.path, LogType::Error);
     }
 }
 

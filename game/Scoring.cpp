@@ -26,7 +26,7 @@ const GameModeRules& MainScript::CurrentMode() const {
     size_t i = static_cast<size_t>(ToInt(gameMode));
     if (i < gameModes.size()) return gameModes[i];
     DebugLog("no rules for game mode " + IntToText(ToInt(gameMode)) + ": playing the first mode's",
-             "error");
+             LogType::Error);
     return gameModes.front();
 }
 
@@ -102,7 +102,7 @@ void MainScript::GameCompleteEvent() {
     gmOvrModeText->gameObject().SetActive(!newBest);
     SwitchScreen(SCREENS::GameOver);
     BlurGameView(true);
-    Invoke("ShowGameOverBtnsInvoke", 0);
+    Invoke(Op::ShowGameOverBtns, 0);
 }
 
 void MainScript::ShowGameOverBtnsInvoke() {

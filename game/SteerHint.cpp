@@ -19,7 +19,9 @@ void SteerHint::Describe(ComponentType<SteerHint>& t) {
 void SteerHint::Start() {
     if (GameObject* o = scene()->Find(scene_path::kController))
         game_ = o->GetComponent<MainScript>();
-    if (!game_) MainScript::DebugLog("SteerHint: no MainScript on MainScriptObj", "error");
+    if (!game_)
+        MainScript::DebugLog("SteerHint: no MainScript on MainScriptObj",
+                             MainScript::LogType::Error);
     Show(false);
 }
 

@@ -41,7 +41,7 @@ void MainScript::SwitchScreen(SCREENS targetScreen) {
     screenToGoAfterMenuAnim = targetScreen;
 }
 
-void MainScript::DoThisAfterAnim(const std::string& action) {
+void MainScript::DoThisAfterAnim(OperationName action) {
     BeginOutPhase(btnAnimTarget);
     whatToDoAfterMenuAnim = action;
 }
@@ -81,5 +81,5 @@ void MainScript::UpdateMenuSystem() {
             next->SetActive(true);
     }
     screenToGoAfterMenuAnim = SCREENS::Null;
-    whatToDoAfterMenuAnim.clear();
+    whatToDoAfterMenuAnim = {};
 }

@@ -7,7 +7,7 @@
 using namespace engine;
 
 void MainScript::MessageBoxShow(int btnCount, const std::string& msg,
-                                const std::array<std::string, 2>* callbacks,
+                                const std::array<OperationName, 2>* callbacks,
                                 const std::array<std::string, 2>* btnsText) {
     if (msgBoxMessageText) msgBoxMessageText->SetText(msg);
     std::array<std::string, 2> labels =
@@ -21,43 +21,44 @@ void MainScript::MessageBoxShow(int btnCount, const std::string& msg,
         if (msgBoxBtnTexts[static_cast<size_t>(i)])
             msgBoxBtnTexts[static_cast<size_t>(i)]->SetText(labels[static_cast<size_t>(i)]);
     }
-    msgConfirmCallbacks = callbacks ? *callbacks : std::array<std::string, 2>{};
+    msgConfirmCallbacks = callbacks ? *callbacks : std::array<OperationName, 2>{};
     SwitchScreen(SCREENS::MessageBox);
 }
 
 void MainScript::MessageBoxOnClickBtn(int id) {
     if (id < 0 || id > 1) return;
-    const std::string& cb = msgConfirmCallbacks[static_cast<size_t>(id)];
+    OperationName cb = msgConfirmCallbacks[static_cast<size_t>(id)];
     if (!cb.empty()) Invoke(cb, 0);
     SwitchToPrevScreen();
 }
 
 namespace {
-std::array<std::string, 2> YesRuns(const char* callback) { return {"", callback}; }
+// CANCEL only closes the box; YES runs `callback`.
+std::array<OperationName, 2> YesRuns(OperationName callback) { return {OperationName{}, callback}; }
 }  // namespace
 
 void MainScript::AskCloseGame() {
-    auto cb = YesRuns("CallbackCloseGame");
+    auto cb = YesRuns(Op::CloseGame);
     MessageBoxShow(2, "ARE YOU SURE YOU WANT TO CLOSE THE GAME?", &cb);
 }
 void MainScript::AskQuitGame() {
-    auto cb = YesRuns("CallbackQuit");
+    auto cb = YesRuns(Op::Quit);
     MessageBoxShow(2, "ARE YOU SURE YOU WANT TO QUIT THE GAME?", &cb);
 }
 void MainScript::AskRestartGame() {
-    auto cb = YesRuns("CallbackRestart");
+    auto cb = YesRuns(Op::Restart);
     MessageBoxShow(2, "ARE YOU SURE YOU WANT TO RESTART THE GAME?", &cb);
 }
 void MainScript::AskResetBestScores() {
-    auto cb = YesRuns("CallbackResetBestScores");
+    auto cb = YesRuns(Op::ResetBestScores);
     MessageBoxShow(2, "ARE YOU SURE YOU WANT TO RESET YOUR BEST SCORES?", &cb);
 }
 void MainScript::AskResetStats() {
-    auto cb = YesRuns("callbackResetStats");
+    auto cb = YesRuns(Op::ResetStats);
     MessageBoxShow(2, "ARE YOU SURE YOU WANT TO RESET THE STATS?", &cb);
 }
 void MainScript::AskResetGame() {
-    auto cb = YesRuns("CallbackResetGame");
+    auto cb = YesRuns(Op::ResetGame);
     MessageBoxShow(
         2,
         "ALL YOUR PROGRESS AND SETTINGS WILL BE RESET. ARE YOU SURE YOU WANT TO DO THIS?\n"

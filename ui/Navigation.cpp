@@ -57,7 +57,7 @@ void MainScript::BackButtonFunctions() {
         case SCREENS::InGame: PauseGameFunction(); break;
         case SCREENS::Pause:
             SwitchScreen(SCREENS::InGame);
-            DoThisAfterAnim("ResumeGameFunction");
+            DoThisAfterAnim(Op::ResumeGame);
             break;
         case SCREENS::GameOver: QuitToMainMenu(); break;
         case SCREENS::MessageBox: MessageBoxOnClickBtn(0); break;
@@ -107,7 +107,7 @@ void MainScript::OpenMoreGames() {
     if (!promo) {
         DebugLog(
             std::string(scene_path::kMoreGames) + " has no NewGamePromo: no store list to open",
-            "error");
+            LogType::Error);
         return;
     }
     promo->OnClickMoreGamesStore();

@@ -5,8 +5,8 @@
 void NewGamePromo::Describe(engine::ComponentType<NewGamePromo>&) {}
 
 void NewGamePromo::Awake() {
-    RegisterOperation("OnClickMoreGamesStore", [this] { OnClickMoreGamesStore(); });
-    RegisterOperation("OnClickGMGBtn", [this] { OnClickGMGBtn(); });
+    RegisterOperation(Op::MoreGamesStore, [this] { OnClickMoreGamesStore(); });
+    RegisterOperation(Op::GmgBtn, [this] { OnClickGMGBtn(); });
 }
 
 void NewGamePromo::OnClickMoreGamesStore() { MainScript::OpenURL(MainScript::URL_GMG_STORE); }

@@ -3,6 +3,8 @@
 // OnClickGMGBtn is the same action under the name a control may be bound to.
 #pragma once
 
+#include <array>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -13,4 +15,10 @@ public:
 
     void OnClickMoreGamesStore();
     void OnClickGMGBtn();
+    // The names a control may call them by; Awake registers exactly these.
+    struct Op {
+        static constexpr engine::OperationName MoreGamesStore{"OnClickMoreGamesStore"};
+        static constexpr engine::OperationName GmgBtn{"OnClickGMGBtn"};
+        static constexpr std::array kAll{MoreGamesStore, GmgBtn};
+    };
 };

@@ -9,11 +9,13 @@ using namespace engine;
 
 namespace {
 
+constexpr OperationName kTick{"Tick"};
+
 class Spinner : public ComponentBase<Spinner> {
 public:
     float angle = 0;
     void Awake() override {
-        RegisterOperation("Tick", [this] { angle += 1; });
+        RegisterOperation(kTick, [this] { angle += 1; });
     }
     void Update() override { angle += Time::deltaTime() * 30; }
     void FixedUpdate() override { angle *= 0.999f; }

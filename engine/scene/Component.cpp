@@ -31,19 +31,25 @@ void Component::SetEnabled(bool on) {
         s->ComponentDeactivated(this);
 }
 
-void Component::RegisterOperation(std::string name, std::function<void()> op) {
+void Component::RegisterOperation(OperationName name, std::function<void()> op) {
     for (auto& [n, f] : operations_)
-        if (n == name) {
+        if (n == name.text()) {
             f = std::move(op);
             return;
         }
-    operations_.emplace_back(std::move(name), std::move(op));
+    operations_.emplace_back(std::string(name.text()), std::move(op));
 }
 
 const std::function<void()>* Component::FindOperation(std::string_view name) const {
     for (const auto& [n, f] : operations_)
         if (n == name) return &f;
     return nullptr;
+}
+
+std::vector<std::string_view> Component::OperationNames() const {
+    std::vector<std::string_view> names;
+    for (const auto& [n, f] : operations_) names.push_back(n);
+    return names;
 }
 
 namespace {
@@ -59,28 +65,29 @@ Invoker* InvokerOf(const Component& c, std::string_view name) {
 }
 }  // namespace
 
-void Component::Invoke(std::string_view name, float delay) {
-    if (Invoker* inv = InvokerOf(*this, name))
-        inv->Schedule(this, name, GameNow() + static_cast<double>(delay < 0 ? 0 : delay), -1.f);
+void Component::Invoke(OperationName name, float delay) {
+    if (Invoker* inv = InvokerOf(*this, name.text()))
+        inv->Schedule(this, name.text(), GameNow() + static_cast<double>(delay < 0 ? 0 : delay),
+                      -1.f);
 }
 
-void Component::InvokeRepeating(std::string_view name, float delay, float interval) {
-    if (Invoker* inv = InvokerOf(*this, name))
-        inv->Schedule(this, name, GameNow() + static_cast<double>(delay < 0 ? 0 : delay),
+void Component::InvokeRepeating(OperationName name, float delay, float interval) {
+    if (Invoker* inv = InvokerOf(*this, name.text()))
+        inv->Schedule(this, name.text(), GameNow() + static_cast<double>(delay < 0 ? 0 : delay),
                       interval < 0 ? 0 : interval);
 }
 
-void Component::CancelInvoke(std::string_view name) {
-    if (Scene* s = scene()) s->invoker().Cancel(this, name);
+void Component::CancelInvoke(OperationName name) {
+    if (Scene* s = scene()) s->invoker().Cancel(this, name.text());
 }
 
 void Component::CancelInvoke() {
     if (Scene* s = scene()) s->invoker().CancelAll(this);
 }
 
-bool Component::IsInvoking(std::string_view name) const {
+bool Component::IsInvoking(OperationName name) const {
     Scene* s = scene();
-    return s && s->invoker().IsPending(this, name);
+    return s && s->invoker().IsPending(this, name.text());
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

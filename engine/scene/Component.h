@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/OperationName.h"
 #include "engine/scene/Routine.h"
 
 namespace engine {
@@ -62,19 +63,22 @@ public:
 
     virtual std::unique_ptr<Component> Clone() const = 0;
 
-    // Operations callable by name. Names are matched exactly, case included.
-    void RegisterOperation(std::string name, std::function<void()> op);
+    // Operations callable by name. Names are matched exactly, case included; registering a name
+    // again replaces its operation.
+    void RegisterOperation(OperationName name, std::function<void()> op);
     // The operation registered under `name`, or nullptr.
     const std::function<void()>* FindOperation(std::string_view name) const;
+    // The names registered, in registration order.
+    std::vector<std::string_view> OperationNames() const;
     // Calls the named operation after `delay` seconds of game time (0: later this frame, also
     // while the time scale is 0). An unknown name is logged and ignored.
-    void Invoke(std::string_view name, float delay);
+    void Invoke(OperationName name, float delay);
     // First call after `delay`, then every `interval` seconds of game time.
-    void InvokeRepeating(std::string_view name, float delay, float interval);
+    void InvokeRepeating(OperationName name, float delay, float interval);
     // Cancels the pending call and the repeats of `name`; with no name, all of this component's.
-    void CancelInvoke(std::string_view name);
+    void CancelInvoke(OperationName name);
     void CancelInvoke();
-    bool IsInvoking(std::string_view name) const;
+    bool IsInvoking(OperationName name) const;
 
     // Starts a step-wise routine owned by this component; its first step has already run.
     RoutineId StartRoutine(Routine routine);

@@ -61,11 +61,12 @@ TEST_F(Menus, RequestAtValueOneRestartsFromZeroAndTheDeferredActionRunsOnce) {
     MainScript& g = rig_.game();
     Settle();
     int resumes = 0;
-    g.RegisterOperation("CountResume", [&resumes] { ++resumes; });
+    constexpr engine::OperationName kCountResume{"CountResume"};
+    g.RegisterOperation(kCountResume, [&resumes] { ++resumes; });
     g.SwitchScreen(SCREENS::About);
     rig_.FramesUntil([&g] { return g.curScreen == SCREENS::About; }, 300);
     ASSERT_EQ(MainScript::btnAnimValue, 1.f) << "the frame of the swap";
-    g.DoThisAfterAnim("CountResume");  // a request at exactly 1 starts again from 0
+    g.DoThisAfterAnim(kCountResume);  // a request at exactly 1 starts again from 0
     EXPECT_EQ(MainScript::btnAnimValue, 0.f);
     Settle();
     rig_.Frames(30);
