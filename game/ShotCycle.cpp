@@ -11,6 +11,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/FloatText.h"
 #include "game/MainScript.h"
 #include "ui/ExtensionMethods.h"
@@ -57,6 +58,9 @@ void MainScript::InGameStep() {
     Vector2 press = Input::pointerPosition();
     float corner = kReservedCorner * screenMul;
     if (press.x <= corner && press.y <= corner) return;  // the pause button's corner
+    // The corner is sized once from the window's width; wherever the layout has put the pause
+    // button (or any other control) since, a press on it is the control's alone.
+    if (const UiSystem* ui = System<UiSystem>(); ui && ui->ControlAt(press)) return;
 
     if (readyToShoot) {
         if (tutorialActive) {

@@ -70,6 +70,10 @@ public:
     // The top-most widget under a screen point (pixels from the bottom-left) that the pointer
     // can hit, as of the last layout; nullptr over nothing.
     GameObject* Raycast(Vector2 point) const;
+    // The control or event trigger a press at a screen point (pixels from the bottom-left) would
+    // go to, as of the last layout; nullptr when the point is over no control. Game code asks it
+    // so a press meant for a button is not also taken as a tap on the world behind it.
+    GameObject* ControlAt(Vector2 point) const { return HandlerOf(Raycast(point)); }
     // The centre of the shown widget at `path`, in pixels from the top-left, as of the last
     // layout; nullopt when there is no such widget (scripted clicks by path use this).
     std::optional<Vector2> WidgetCenterTopLeft(std::string_view path) const;

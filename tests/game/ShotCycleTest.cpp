@@ -7,6 +7,7 @@
 
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/game/GameRig.h"
 
@@ -45,6 +46,73 @@ TEST_F(ShotCycle, ReservedCornerNeverFires) {
     EXPECT_NEAR(g.ballBody->velocity().Length(), 16.f, 0.5f);
     EXPECT_LT(g.aimObjPose->localPosition().y, -40.f) << "the aim is parked out of sight";
 }
+
+// The corner is sized once from the window's width at start, the pause button by the layout of
+// the window the game has now: a press on any part of the button pauses and fires nothing.
+struct PauseEdgeCase {
+    const char* name;
+    int width, height;                // the window at start
+    int resizedWidth, resizedHeight;  // and after the game has started (0: not resized)
+};
+
+class PauseButtonEdge : public testing::TestWithParam<PauseEdgeCase> {};
+
+TEST_P(PauseButtonEdge, APressOnTheButtonsOuterPartPausesAndFiresNothing) {
+    const PauseEdgeCase& c = GetParam();
+    GameRig::Options o;
+    o.width = c.width;
+    o.height = c.height;
+    GameRig rig(o);
+    MainScript& g = rig.game();
+    g.tutorialActive = false;
+    rig.StartGame(GAME_MODES::TEN_SHOTS, 1);
+    int height = c.height;
+    if (c.resizedWidth) {
+        rig.engine().SetScreenSize(c.resizedWidth, c.resizedHeight);
+        height = c.resizedHeight;
+        rig.Frames(2);
+    }
+    auto& button = *rig.engine()
+                        .scene()
+                        ->Find("Canvas/AllParent/InGame/PauseBtn")
+                        ->GetComponent<engine::RectTransform>();
+    const engine::Rect r = button.rect();
+    // Just inside the edges farthest from the screen's corner, where the corner ends first.
+    struct Edge {
+        const char* name;
+        engine::Vector2 local;  // a point of the button's own rectangle
+    };
+    const Edge edges[] = {{"right", {r.xMax() - 0.01f * r.width, r.center().y}},
+                          {"top", {r.center().x, r.yMax() - 0.01f * r.height}},
+                          {"top right", {r.xMax() - 0.01f * r.width, r.yMax() - 0.01f * r.height}}};
+    for (const Edge& e : edges) {
+        SCOPED_TRACE(e.name);
+        engine::Vector2 p = button.layout().toScreen.Apply(e.local);  // from the bottom-left
+        rig.Tap(p.x, float(height) - p.y);
+        EXPECT_TRUE(g.readyToShoot) << "no shot at the press";
+        ASSERT_TRUE(rig.FramesUntil(
+            [&] { return g.curScreen == SCREENS::Pause && rig.MenuAtRest(); }, 300));
+        EXPECT_TRUE(g.bGamePaused);
+        EXPECT_EQ(g.TS_shotsLeft, 10);
+        EXPECT_TRUE(g.ballBody->isKinematic());
+        rig.Key(engine::Key::Escape);  // resume
+        ASSERT_TRUE(rig.FramesUntil(
+            [&] { return g.curScreen == SCREENS::InGame && rig.MenuAtRest() && !g.bGamePaused; },
+            300));
+    }
+    // A press on the green still fires.
+    rig.Tap(float(c.resizedWidth ? c.resizedWidth : c.width) / 2, float(height) / 2);
+    EXPECT_FALSE(g.readyToShoot);
+    EXPECT_EQ(g.TS_shotsLeft, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, PauseButtonEdge,
+    testing::Values(PauseEdgeCase{"Portrait", 540, 960, 0, 0},
+                    PauseEdgeCase{"Landscape", 1920, 1080, 0, 0},
+                    PauseEdgeCase{"PortraitTurnedToALargerLandscape", 540, 960, 1920, 1080},
+                    PauseEdgeCase{"SmallPortraitResizedLarger", 360, 640, 1080, 1920}),
+    [](const testing::TestParamInfo<PauseEdgeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShotCycle, TapsWhileRollingDoNothingAndGiveUpCountsAsAMiss) {
     MainScript& g = rig_.game();
