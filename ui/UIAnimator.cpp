@@ -22,7 +22,21 @@ void UIAnimator::Describe(ComponentType<UIAnimator>& t) {
     t.Field("animAlpha", &UIAnimator::animAlpha);
 }
 
+// The placement at start is made the moment the widget is first shown, not at its Start: a screen
+// shown during a frame's updates gets its Starts only on the next frame, after this one is drawn,
+// and would be drawn once fully in place before it slid in.
+void UIAnimator::OnEnable() {
+    if (!started) PlaceAtStart();
+}
+
 void UIAnimator::Start() {
+    if (!started) PlaceAtStart();
+}
+
+void UIAnimator::PlaceAtStart() {
+    // The first show may come before the widget's layout has woken: it keeps the designed
+    // placement, not the one on the slide's start.
+    if (auto* layout = gameObject().GetComponent<LandscapeLayout>()) layout->Capture();
     rect = gameObject().GetComponent<RectTransform>();
     float v = MainScript::btnAnimValue;
     if (animAlpha) {

@@ -17,6 +17,7 @@ class RectTransform;
 class UIAnimator : public engine::ComponentBase<UIAnimator>, public engine::OrientationListener {
 public:
     static void Describe(engine::ComponentType<UIAnimator>& t);
+    void OnEnable() override;
     void Start() override;
     void Update() override;
     void OrientationSwitched(engine::Vector2 previousPosition) override;
@@ -32,4 +33,7 @@ public:
     bool animAlpha = false;
     engine::CanvasGroup* group = nullptr;
     bool started = false;
+
+private:
+    void PlaceAtStart();
 };

@@ -41,10 +41,11 @@ public:
     // Puts the widget in the landscape or the portrait placement; nothing when it is already.
     void Apply(bool landscape);
     bool landscapeApplied() const { return applied_.value; }
-
-private:
+    // Keeps the widget's placement now as its portrait one, once (at Awake, or earlier when a
+    // component before it on the object moves the widget as it wakes).
     void Capture();
 
+private:
     // The RectTransform's own values (its scale and turn are not switched) and the text's size.
     RuntimeOnly<RectFields> portrait_;
     RuntimeOnly<float> portraitFontSize_;

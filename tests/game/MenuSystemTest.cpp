@@ -11,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/game/GameRig.h"
@@ -261,6 +262,56 @@ TEST_P(PoppingPanels, WhatSitsOnAPanelStaysOnItThroughoutItsScaleIn) {
         }
         EXPECT_GT(frames, 5) << "the panel pops in over several frames";
         c.leave();
+        Settle();
+    }
+}
+
+// Where an animated widget must be drawn on the frame its screen is first shown: at the start of
+// its slide in (transparent, at zero scale, on its anchor), as every later show has it.
+void ExpectAtSlideStart(engine::GameObject& o) {
+    if (auto* a = o.GetComponent<UIAnimator>(); a && !a->isGameName) {
+        SCOPED_TRACE(o.Path());
+        auto* rt = o.GetComponent<engine::RectTransform>();
+        auto* group = o.GetComponent<engine::CanvasGroup>();
+        if (a->animAlpha && group) {
+            EXPECT_EQ(group->alpha, 0.f);
+        }
+        if (a->animScaleX) {
+            EXPECT_EQ(o.transform().localScale().x, 0.f);
+        }
+        if (a->animScaleY) {
+            EXPECT_EQ(o.transform().localScale().y, 0.f);
+        }
+        if (a->animX) {
+            EXPECT_NEAR(rt->anchoredPosition.x, 0.f, 1e-3f);
+        }
+        if (a->animY) {
+            EXPECT_NEAR(rt->anchoredPosition.y, 0.f, 1e-3f);
+        }
+    }
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        if (o.Child(i)->activeSelf()) ExpectAtSlideStart(*o.Child(i));
+}
+
+TEST_P(PoppingPanels, AScreensFirstFrameShowsItAtTheStartOfItsSlideIn) {
+    MainScript& g = rig_.game();
+    g.tutorialActive = false;
+    Settle();
+    const SCREENS order[] = {SCREENS::About,      SCREENS::Stats,      SCREENS::Settings,
+                             SCREENS::Console,    SCREENS::ModeSelect, SCREENS::InGame,
+                             SCREENS::Pause,      SCREENS::MessageBox, SCREENS::GameOver,
+                             SCREENS::RateGameMsg};
+    for (SCREENS s : order) {
+        SCOPED_TRACE(kScreenNames[ToInt(s)]);
+        if (s == SCREENS::InGame) {
+            g.selectedLevel = 1;
+            g.OnClickModeBtns(GAME_MODES::THREE_LIVES);
+        } else {
+            g.SwitchScreen(s);
+        }
+        // The frame of the swap has run through its drawing when the screen is current.
+        ASSERT_TRUE(rig_.FramesUntil([&] { return g.curScreen == s; }, 300));
+        ExpectAtSlideStart(*g.screensObjArray[ToInt(s)]);
         Settle();
     }
 }
