@@ -1,14 +1,14 @@
 // The course as the real scene builds it, checked where a wrong number shows on screen: nothing
 // solid fills a cup (a block under the green once did, and cups read as flat paint), the
 // mushroom's collider is the stem the player sees, every flag's shadow falls beside its cup, and
-// at both ends of its sweep the mushroom is either over the green or inside the hedge it slides
-// into.
+// the mushroom slides into hollow hedges at both ends of its sweep without passing through them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/render/MeshRenderer.h"
@@ -107,7 +107,7 @@ TEST_F(CourseLook, EveryFlagCastsAShadowThatReachesPastItsCup) {
     }
 }
 
-TEST_F(CourseLook, TheMushroomIsHitWhereItIsSeenAndStaysInPlayAtBothEnds) {
+TEST_F(CourseLook, TheMushroomIsHitWhereItIsSeenAndTurnsBackInsideAHedge) {
     GameObject* mushroom = rig_.engine().scene()->FindAny("LevelParent/level-3hole/mushroom");
     ASSERT_NE(mushroom, nullptr);
     auto* collider = mushroom->GetComponent<engine::CylinderCollider>();
@@ -117,24 +117,42 @@ TEST_F(CourseLook, TheMushroomIsHitWhereItIsSeenAndStaysInPlayAtBothEnds) {
     EXPECT_NEAR(collider->radius(), stem->transform().lossyScale().x / 2, 0.02f)
         << "the ball meets the stem it sees, not air around it";
 
-    GameObject* left = green_->Find("Surface/hedgeLeft");
-    GameObject* right = green_->Find("Surface/hedgeRight");
-    ASSERT_TRUE(left && right);
+    // The hedges it slides into are hollow: along its whole sweep no part of the mushroom (its
+    // cap and its stem, as boxes) passes through a block of a hedge, and where it turns back it
+    // is off the green and under a roof.
+    std::vector<Box> blocks;
+    for (const char* side : {"Surface/hedgeLeft", "Surface/hedgeRight"}) {
+        GameObject* hedge = green_->Find(side);
+        ASSERT_NE(hedge, nullptr) << side;
+        EachObject(*hedge, [&](GameObject& o) {
+            if (o.GetComponent<engine::MeshRenderer>()) blocks.push_back(InGreen(o));
+        });
+    }
+    ASSERT_GE(blocks.size(), 8u) << "each hedge is built of several blocks";
     const float greenHalf = 6.f;
-    const float capRadius = cap->transform().lossyScale().x / 2;
-    MainScript& g = rig_.game();
+    auto partsAt = [&](float posX) {
+        Vector3 p = mushroom->transform().localPosition();
+        mushroom->transform().SetLocalPosition({posX - 2, p.y, p.z});
+        // The cap is a sphere: its box is a fair stand-in at a hedge's flat walls.
+        return std::vector<Box>{InGreen(*cap), InGreen(*stem)};
+    };
+    for (float posX = -2.f; posX <= 15.f; posX += 0.05f) {
+        for (const Box& part : partsAt(posX))
+            for (const Box& b : blocks)
+                ASSERT_FALSE(part.Overlaps(b))
+                    << "the mushroom at " << posX << " runs into a hedge's block at green x "
+                    << b.lo.x << ".." << b.hi.x;
+    }
     for (float end : {-2.f, 15.f}) {
         SCOPED_TRACE(end);
-        // Where the obstacle turns back: local X is the coordinate minus 2.
-        Vector3 p = mushroom->transform().localPosition();
-        g.mushroomPosX = end;
-        mushroom->transform().SetLocalPosition({end - 2, p.y, p.z});
-        Vector3 c = green_->transform().InverseTransformPoint(mushroom->transform().position());
-        Box hedge = InGreen(c.x < 0 ? *left : *right);
-        bool overGreen = std::fabs(c.x) + capRadius <= greenHalf;
-        bool inHedge = c.x - capRadius >= hedge.lo.x - 0.5f && c.x + capRadius <= hedge.hi.x &&
-                       c.z >= hedge.lo.z && c.z <= hedge.hi.z;
-        EXPECT_TRUE(overGreen || inHedge) << "mushroom at green x " << c.x;
+        Box capBox = partsAt(end)[0];
+        bool offGreen = std::min(std::fabs(capBox.lo.x), std::fabs(capBox.hi.x)) > greenHalf;
+        EXPECT_TRUE(offGreen) << "it turns back out of play's way";
+        bool roofed = std::any_of(blocks.begin(), blocks.end(), [&](const Box& b) {
+            return b.lo.y >= capBox.hi.y && b.lo.x <= capBox.lo.x && b.hi.x >= capBox.hi.x &&
+                   b.lo.z <= capBox.lo.z && b.hi.z >= capBox.hi.z;
+        });
+        EXPECT_TRUE(roofed) << "it turns back under a hedge's roof";
     }
 }
 

@@ -31,8 +31,13 @@ BANK_START = {1: 24.8, 2: 44.6}    # where each level's bank rises from the gree
 MUSHROOM_Z = 10.0
 MUSHROOM_PARENT_X = -4.5           # the obstacle's local X runs -4..13: world -8.5..8.5
 MUSHROOM_STEM_RADIUS = 0.75        # the stem the ball meets: picture and collider alike
-# Hedges the mushroom slides into at each end of its sweep, standing off the green's sides.
-HEDGE_INNER_X, HEDGE_OUTER_X, HEDGE_DEPTH, HEDGE_HEIGHT = 6.25, 10.4, 3.4, 2.6
+# Hedges the mushroom slides into at each end of its sweep, standing off the green's sides: each
+# is hollow, with an opening towards the green as wide and tall as the mushroom, so it turns back
+# inside its hedge instead of sinking into leaves. Across the green (X) from the opening to the
+# far wall, along it (Z) the cavity's half depth, the walls' thickness, up from the green.
+HEDGE_INNER_X, HEDGE_OUTER_X = 6.25, 10.4
+HEDGE_CAVITY_HALF_Z, HEDGE_WALL = 1.5, 0.45
+HEDGE_CAVITY_TOP, HEDGE_TOP, HEDGE_FOOT = 2.3, 2.75, -2.0   # the foot stands in the field
 
 GREEN_CENTRE_Z = (GREEN_Z0 + GREEN_Z1) / 2
 SIN = math.sin(math.radians(SLOPE_DEG))
@@ -173,14 +178,43 @@ def mushroom():
 
 def hedges():
     """A hedge at each side of the green where the mushroom's sweep ends, so it slides into cover
-    instead of off the course. Scenery only: a ball that leaves the green there is out of play,
-    as it always was, and falls away rather than bouncing back onto the green."""
-    x = (HEDGE_INNER_X + HEDGE_OUTER_X) / 2
-    return [obj("hedgeLeft" if side < 0 else "hedgeRight",
-                position=[side * x, HEDGE_HEIGHT / 2 - 0.3, MUSHROOM_Z - GREEN_CENTRE_Z],
-                scale=[HEDGE_OUTER_X - HEDGE_INNER_X, HEDGE_HEIGHT, HEDGE_DEPTH],
-                components=[mesh("box", "#2F8A36", texture="leaves", tiling=[2, 1])])
-            for side in (-1, 1)]
+    instead of off the course: a roof, a wall in front and behind, a wall at the far end and a
+    shaded floor, open towards the green. Scenery only: a ball that leaves the green there is out
+    of play, as it always was, and falls away rather than bouncing back onto the green."""
+    length = HEDGE_OUTER_X - HEDGE_INNER_X
+    cavity_x = length - HEDGE_WALL
+    half_z = HEDGE_CAVITY_HALF_Z + HEDGE_WALL
+    wall_h = HEDGE_TOP - HEDGE_FOOT
+    leaves = "#2F8A36"
+
+    def block(name, x0, x1, y0, y1, z0, z1, color=leaves, textured=True):
+        # x measured from the opening outwards; the leaves' pattern keeps about one repeat
+        # every two units along the block's longest side.
+        size = [x1 - x0, y1 - y0, z1 - z0]
+        tiling = [max(size[0], size[2]) / 2, max(size[1], 1.0) / 2.6]
+        look = mesh("box", color, texture="leaves", tiling=tiling) if textured else mesh("box", color)
+        return obj(name, position=[(x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2], scale=size,
+                   components=[look])
+
+    parts = [
+        block("roof", 0, length, HEDGE_CAVITY_TOP, HEDGE_TOP, -half_z, half_z),
+        block("front", 0, length, HEDGE_FOOT, HEDGE_CAVITY_TOP, -half_z, -HEDGE_CAVITY_HALF_Z),
+        block("back", 0, length, HEDGE_FOOT, HEDGE_CAVITY_TOP, HEDGE_CAVITY_HALF_Z, half_z),
+        block("end", cavity_x, length, HEDGE_FOOT, HEDGE_CAVITY_TOP, -HEDGE_CAVITY_HALF_Z,
+              HEDGE_CAVITY_HALF_Z),
+        # The floor inside, level with the green and in the hedge's shade.
+        block("floor", 0, cavity_x, HEDGE_FOOT, -0.01, -HEDGE_CAVITY_HALF_Z, HEDGE_CAVITY_HALF_Z,
+              color="#1E4A22", textured=False),
+    ]
+    hedges = []
+    for side in (-1, 1):
+        # The left hedge is the mirror image: its blocks placed on the other side rather than
+        # by a negative scale, so every face keeps its outward normal.
+        mirrored = [dict(p, position=[side * p["position"][0]] + p["position"][1:]) for p in parts]
+        hedges.append(obj("hedgeLeft" if side < 0 else "hedgeRight",
+                          position=[side * HEDGE_INNER_X, 0, MUSHROOM_Z - GREEN_CENTRE_Z],
+                          children=mirrored))
+    return hedges
 
 
 def fringe(surface_z):
