@@ -89,7 +89,7 @@ void Clock::PaceFrame() {
     const double share = 1.0 / targetFrameRate_;
     if (cost < 1.25 * share) return;
     ++missedFrames_;
-    if (unscaledTime_ - lastMissLogged_ < 1.0) return;
+    if (!reportEveryMiss_ && unscaledTime_ - lastMissLogged_ < 1.0) return;
     lastMissLogged_ = unscaledTime_;
     char line[160];
     std::snprintf(line, sizeof line,

@@ -45,6 +45,8 @@ public:
     // the log with its cost (at most once a second, with the count of misses since the last
     // report), and the beat starts again from it.
     void PaceFrame();
+    // Every missed frame gets its own line (a developer watching the pace), not one a second.
+    void SetReportEveryMiss(bool on) { reportEveryMiss_ = on; }
     // Time since the current scene was loaded restarts at 0.
     void SceneLoaded() { sceneTime_ = 0; }
 
@@ -96,6 +98,7 @@ private:
     uint64_t frameCount_ = 0;
     int missedFrames_ = 0;
     double lastMissLogged_ = -1e9;
+    bool reportEveryMiss_ = false;
 };
 
 // Read-only access to the clock of the running engine.

@@ -13,18 +13,26 @@ Log::Sink& CurrentSink() {
     static Log::Sink sink;
     return sink;
 }
-}  // namespace
 
-void Log::Line(std::string_view line) {
+void WriteLine(std::string_view line, std::FILE* stream) {
     // The background scene loader may log from its worker thread.
     std::lock_guard lock(SinkMutex());
     if (CurrentSink()) {
         CurrentSink()(line);
         return;
     }
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+}  // namespace
+
+void Log::Line(std::string_view line) { WriteLine(line, stderr); }
+
+void Log::Result(std::string_view text) {
+    std::string line = "KS Debug: ";
+    line += text;
+    WriteLine(line, stdout);
 }
 
 void Log::Error(std::string_view text) {

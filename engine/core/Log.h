@@ -1,6 +1,8 @@
-// The one log sink of the program. Every line, the game's and the engine's, goes through here
-// to standard output, one line each, flushed at once so a crash loses nothing already logged.
-// Errors are written "KS Error: <text>", information "KS Debug: <text>"; tests can capture lines.
+// The one log sink of the program. Every diagnostic line, the game's and the engine's, goes
+// through here to standard error, one line each, flushed at once so a crash loses nothing
+// already logged. Errors are written "KS Error: <text>", information "KS Debug: <text>".
+// Results a caller asked for (a demo's scores) go to standard output, so a script can read them
+// apart from the diagnostics. Tests can capture every line, results included.
 #pragma once
 
 #include <functional>
@@ -18,8 +20,10 @@ public:
     static void Info(std::string_view text);
     // Writes the line as it is.
     static void Line(std::string_view line);
+    // Writes "KS Debug: " + text to standard output: a result of the run, not a diagnostic.
+    static void Result(std::string_view text);
 
-    // Replaces standard output with a capture function (nullptr restores standard output).
+    // Replaces both streams with a capture function (nullptr restores them).
     using Sink = std::function<void(std::string_view line)>;
     static void SetSink(Sink sink);
 };

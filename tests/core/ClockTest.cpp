@@ -1,6 +1,7 @@
 // The clock's fixed-step accumulator and time scale, and the pace realtime frames show at.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -97,4 +98,41 @@ TEST(ClockPacing, FramesShowOnTheBeatAndAMissIsLoggedWithItsCost) {
     EXPECT_EQ(log.Count("took 18.0 ms"), 0) << "under a quarter over is not a miss";
     EXPECT_EQ(sleeps.size(), std::size(frames) - 2);
     for (auto d : sleeps) EXPECT_GT(d.count(), 0);
+}
+
+// A slow machine that misses every frame for three seconds: the log gets a line a second with
+// the count of misses since the last one, or, for a developer who asked, a line a miss.
+TEST(ClockPacing, MissedFramesAreReportedOnceASecondUnlessEveryMissIsAsked) {
+    using namespace std::chrono;
+    for (const bool everyMiss : {false, true}) {
+        SCOPED_TRACE(everyMiss ? "every miss" : "once a second");
+        Clock::WallTime now{};
+        Clock c(Clock::Source::Realtime);
+        c.SetWallClock({[&] { return now; }, [&](steady_clock::duration d) { now += d; }});
+        c.SetTargetFrameRate(60);
+        c.SetReportEveryMiss(everyMiss);
+        engine::LogCapture log;
+        const int frames = 120;  // 25 ms each: 3 s
+        for (int f = 0; f < frames; ++f) {
+            c.BeginFrame();
+            now += milliseconds(25);
+            c.PaceFrame();
+        }
+        int reported = 0, lines = 0;
+        for (const std::string& line : log.Lines()) {
+            const size_t at = line.find("ms (");
+            if (line.find("KS Debug: frame ") != 0 || at == std::string::npos) continue;
+            ++lines;
+            reported += std::stoi(line.substr(at + 4));
+        }
+        if (everyMiss) {
+            EXPECT_GE(lines, frames - 1);  // the first frame may have no frame before it
+            EXPECT_LE(lines, frames);
+        } else {
+            EXPECT_GE(lines, 3);
+            EXPECT_LE(lines, 4);
+        }
+        // Every miss is counted in some line, but the last second's misses wait for the next.
+        EXPECT_GE(reported, everyMiss ? frames - 1 : frames - 1 - 40);
+    }
 }
