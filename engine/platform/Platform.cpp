@@ -21,6 +21,23 @@ std::string SdlError(std::string_view what) {
     return s;
 }
 
+// Video drivers that draw into memory only: a window there shows on no screen.
+bool WindowNobodySees(const char* driver) {
+    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+// The display variables as they are, for a message on why none could be reached.
+std::string DisplayNames() {
+    std::string s;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!s.empty()) s += ", ";
+        const char* value = SDL_getenv(name);
+        s += name;
+        s += value && *value ? std::string("=") + value : std::string(" unset");
+    }
+    return s;
+}
+
 void ChooseDrivers(bool headless) {
     if (headless) {
         // Override wins over an SDL_VIDEODRIVER variable: a headless run must never open a window.
@@ -100,16 +117,18 @@ bool Platform::Init(const PlatformOptions& options) {
     ChooseDrivers(m.headless);
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error(
-            SdlError(m.headless ? "SDL offscreen video did not start" : "SDL video did not start"));
+        Log::Error(m.headless ? SdlError("SDL offscreen video did not start")
+                              : SdlError("no display could be reached (" + DisplayNames() +
+                                         "), so no window can open"));
         SDL_Quit();
         return false;
     }
-    if (!m.headless && SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0) {
-        // SDL falls back to offscreen when it finds no display: nobody sees the window, so
-        // behave as a headless run (no vsync, links logged).
-        Log::Info("no display found: running offscreen");
-        m.headless = true;
+    if (!m.headless && WindowNobodySees(SDL_GetCurrentVideoDriver())) {
+        // SDL falls back to a driver without a screen when it reaches no display. A window
+        // asked for that nobody can see is a run nobody can play or end: refuse it.
+        Log::Error("no display could be reached (" + DisplayNames() + "), so no window can open");
+        SDL_Quit();
+        return false;
     }
     if (!m.headless) {
         // Neither is essential: the keyboard stands in for a missing stick or accelerometer.

@@ -32,7 +32,8 @@ public:
     Platform& operator=(const Platform&) = delete;
 
     // Opens the window and makes its GL context current. False, with the reason logged, when no
-    // window or no GL 3.3 core context can be had. Audio is left to the audio layer, but headless
+    // window or no GL 3.3 core context can be had, and when a window is asked for but no display
+    // can be reached (SDL would fall back to drawing into memory, where nobody sees it). Audio is left to the audio layer, but headless
     // runs select SDL's "dummy" audio driver unless SDL_AUDIODRIVER (variable or hint) is set.
     bool Init(const PlatformOptions& options);
     // Closes the window and SDL itself (all subsystems): the last engine part to shut down.
