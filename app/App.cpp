@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/Modules.h"
+#include "app/PicturesFolder.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/store/DataFolderLock.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiAssetLoad.h"
 
@@ -25,35 +27,43 @@ namespace fs = std::filesystem;
 
 namespace app {
 
-std::string FindAssetsDir(const std::string& given, const std::string& argv0) {
+#ifndef PLOVARN_ASSETS_FROM_PROGRAM
+#define PLOVARN_ASSETS_FROM_PROGRAM "../share/plovarn/assets"
+#endif
+
+std::string_view InstalledAssetsFromProgram() { return PLOVARN_ASSETS_FROM_PROGRAM; }
+
+std::string FindAssetsDir(const std::string& given, const std::string& programDir) {
     auto holdsScenes = [](const fs::path& p) {
         std::error_code ec;
         return fs::is_directory(p / "scenes", ec);
     };
     if (!given.empty()) return holdsScenes(given) ? given : std::string{};
-    std::error_code ec;
-    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
-    if (char* base = SDL_GetBasePath()) {
-        exe = fs::path(base) / "plovarn";
-        SDL_free(base);
-    }
-    fs::path dir = exe.parent_path();
+    const fs::path dir = programDir;
+    // The build tree's folder beside the program, then the installed layout's.
     for (const fs::path& candidate : {dir / "assets", dir.parent_path() / "assets",
-                                      dir.parent_path() / "share/plovarn/assets"}) {
+                                      (dir / InstalledAssetsFromProgram()).lexically_normal()}) {
         if (holdsScenes(candidate)) return candidate.string();
     }
     return {};
 }
 
+std::string ProgramDir(const std::string& argv0) {
+    if (char* base = SDL_GetBasePath()) {
+        std::string dir = base;
+        SDL_free(base);
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();  // SDL ends it with one
+        return dir;
+    }
+    std::error_code ec;
+    return fs::weakly_canonical(fs::path(argv0), ec).parent_path().string();
+}
+
 std::string PlayerScreenshotPath(const std::string& dataDir) {
     fs::path folder = dataDir;
     std::error_code ec;
-    const char* pictures = std::getenv("XDG_PICTURES_DIR");
-    const char* home = std::getenv("HOME");
-    if (pictures && *pictures && fs::is_directory(pictures, ec))
+    if (const std::string pictures = PicturesFolder(); fs::is_directory(pictures, ec))
         folder = pictures;
-    else if (home && *home && fs::is_directory(fs::path(home) / "Pictures", ec))
-        folder = fs::path(home) / "Pictures";
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -76,7 +86,7 @@ std::string FindDataDir(const std::string& given) {
 int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     using namespace engine;
 
-    std::string assets = FindAssetsDir(options.assetsDir, argv0);
+    std::string assets = FindAssetsDir(options.assetsDir, ProgramDir(argv0));
     if (assets.empty()) {
         Log::Error(options.assetsDir.empty()
                        ? "no game content found next to the program (use --assets DIR)"
@@ -117,7 +127,14 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     Random::Seed(seed);
     Log::Info("Random seed: " + std::to_string(seed));
 
+    // A second copy on the same saved data ends before it reads any of it.
     const std::string dataDir = FindDataDir(options.dataDir);
+    DataFolderLock dataLock = DataFolderLock::Acquire(dataDir);
+    if (dataLock.state() == DataFolderLock::State::Busy) {
+        Log::Error(dataLock.message());
+        return 1;
+    }
+    if (dataLock.state() == DataFolderLock::State::Unavailable) Log::Error(dataLock.message());
     std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(dataDir);
     store->SetLogWrites(options.logSaves);
 
@@ -130,7 +147,11 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     po.headless = options.headless;
     po.msaaSamples = 0;  // the renderer multisamples its own off-screen view
     bool hasWindow = platform.Init(po);
-    if (!hasWindow) Log::Error("no window or OpenGL context: running without drawing");
+    if (!hasWindow && !options.headless) {
+        Log::Error("the game needs a window to play in (--headless runs without one)");
+        return 1;
+    }
+    if (!hasWindow) Log::Error("no OpenGL context: running without drawing");
     InstallQuitSignalHandlers();
 
     Engine::Config config;
@@ -141,6 +162,7 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     // frame, so a headless run hands over on the same frame every time.
     config.awaitBackgroundLoads = config.clockSource == Clock::Source::Fixed;
     Engine engine(config);
+    engine.clock().SetReportEveryMiss(options.verbose);
     Input::Bind(&engine.input(), hasWindow ? &platform : nullptr);
     if (hasWindow)
         engine.SetScreenSize(platform.ScreenWidth(), platform.ScreenHeight());

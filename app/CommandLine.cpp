@@ -1,8 +1,9 @@
-// One table of options drives both the parser and the --help text, so they cannot drift apart.
+// One table of options drives the parser, the --help text and the manual page.
 #include "app/CommandLine.h"
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "engine/core/Excerpt.h"
 
@@ -29,9 +30,7 @@ std::optional<T> ParseWhole(std::string_view s) {
 using Setter = std::string (*)(std::string_view value, CommandLineOptions& o);
 
 struct Option {
-    std::string_view name;
-    std::string_view valueName;  // empty for a switch that takes no value
-    std::string_view help;
+    OptionDoc doc;
     Setter set;
 };
 
@@ -87,92 +86,103 @@ std::string SetLevel(std::string_view v, CommandLineOptions& o) {
 }
 
 std::string SetConsentUrl(std::string_view v, CommandLineOptions& o) {
+    if (v == "off") {
+        o.consentOff = true;
+        o.consentUrl.clear();
+        return {};
+    }
     if (!v.starts_with("http://") && !v.starts_with("https://"))
-        return "--consent-url: " + Quoted(v) + " is not an http:// or https:// address";
+        return "--consent-url: " + Quoted(v) + " is not an http:// or https:// address, or off";
     o.consentUrl = v;
+    o.consentOff = false;
+    return {};
+}
+
+template <bool CommandLineOptions::*field>
+std::string Switch(std::string_view, CommandLineOptions& o) {
+    o.*field = true;
+    return {};
+}
+
+template <std::string CommandLineOptions::*field>
+std::string Text(std::string_view v, CommandLineOptions& o) {
+    o.*field = v;
     return {};
 }
 
 const Option kOptions[] = {
-    {"--scene", "NAME", "start in the scene NAME instead of the game's first scene",
-     [](std::string_view v, CommandLineOptions& o) {
-         o.scene = v;
-         return std::string();
-     }},
-    {"--data-dir", "DIR", "keep saved data (scores, statistics, settings) in DIR",
-     [](std::string_view v, CommandLineOptions& o) {
-         o.dataDir = v;
-         return std::string();
-     }},
-    {"--assets", "DIR", "read scenes, sounds and textures from DIR",
-     [](std::string_view v, CommandLineOptions& o) {
-         o.assetsDir = v;
-         return std::string();
-     }},
-    {"--size", "WxH", "window size in pixels (default 540x960, shrunk to fit the screen)", SetSize},
-    {"--fullscreen", "", "start in full screen (F11 switches)",
-     [](std::string_view, CommandLineOptions& o) {
-         o.fullscreen = true;
-         return std::string();
-     }},
-    {"--version", "", "print the version and exit",
-     [](std::string_view, CommandLineOptions& o) {
-         o.version = true;
-         return std::string();
-     }},
-    {"--help", "", "print this help and exit",
-     [](std::string_view, CommandLineOptions& o) {
-         o.help = true;
-         return std::string();
-     }},
-    {"--headless", "", "run offscreen: no window, no audio device, links only logged",
-     [](std::string_view, CommandLineOptions& o) {
-         o.headless = true;
-         return std::string();
-     }},
-    {"--realtime", "", "follow the wall clock even headless (else fixed 1/60 s frames)",
-     [](std::string_view, CommandLineOptions& o) {
-         o.realtime = true;
-         return std::string();
-     }},
-    {"--draw-all", "", "with --headless: draw every frame (else only those a screenshot reads)",
-     [](std::string_view, CommandLineOptions& o) {
-         o.drawAll = true;
-         return std::string();
-     }},
-    {"--frames", "N", "quit after N frames", SetFrames},
-    {"--seed", "N", "seed the random numbers with N (default: a new seed each launch, logged)",
+    {{"--scene", 0, "NAME", "start in the scene NAME instead of the game's first scene"},
+     Text<&CommandLineOptions::scene>},
+    {{"--data-dir", 0, "DIR", "keep saved data (scores, statistics, settings) in DIR"},
+     Text<&CommandLineOptions::dataDir>},
+    {{"--assets", 0, "DIR", "read scenes, sounds and textures from DIR"},
+     Text<&CommandLineOptions::assetsDir>},
+    {{"--size", 0, "WxH", "window size in pixels (default 540x960, shrunk to fit the screen)"},
+     SetSize},
+    {{"--fullscreen", 0, "", "start in full screen (F11 switches)"},
+     Switch<&CommandLineOptions::fullscreen>},
+    {{"--headless", 0, "", "run offscreen: no window, no audio device, links only logged"},
+     Switch<&CommandLineOptions::headless>},
+    {{"--realtime", 0, "", "follow the wall clock even headless (else fixed 1/60 s frames)"},
+     Switch<&CommandLineOptions::realtime>},
+    {{"--draw-all", 0, "",
+      "with --headless: draw every frame (else only those a screenshot reads)"},
+     Switch<&CommandLineOptions::drawAll>},
+    {{"--frames", 0, "N", "quit after N frames"}, SetFrames},
+    {{"--seed", 0, "N", "seed the random numbers with N (default: a new seed each launch, logged)"},
      SetSeed},
-    {"--input", "FILE", "play the scripted input in FILE (one 'FRAME EVENT ARGS' a line)",
-     [](std::string_view v, CommandLineOptions& o) {
-         o.inputFile = v;
-         return std::string();
-     }},
-    {"--screenshot", "FILE", "write the last frame to FILE on exit",
-     [](std::string_view v, CommandLineOptions& o) {
-         o.screenshotFile = v;
-         return std::string();
-     }},
-    {"--play", "MODE", "start a game at once: three-lives, in-a-row or ten-shots", SetPlay},
-    {"--level", "1|2", "level of --play: 1 one hole, 2 three holes", SetLevel},
-    {"--demo", "", "let the game play by itself",
-     [](std::string_view, CommandLineOptions& o) {
-         o.demo = true;
-         return std::string();
-     }},
-    {"--log-saves", "", "log every saved value once it is safely in the file",
-     [](std::string_view, CommandLineOptions& o) {
-         o.logSaves = true;
-         return std::string();
-     }},
-    {"--consent-url", "URL",
-     "ask the consent provider at URL (default: ours, or $PLOVARN_CONSENT_URL)", SetConsentUrl},
+    {{"--input", 0, "FILE", "play the scripted input in FILE (one 'FRAME EVENT ARGS' a line)"},
+     Text<&CommandLineOptions::inputFile>},
+    {{"--screenshot", 0, "FILE", "write the last frame to FILE on exit"},
+     Text<&CommandLineOptions::screenshotFile>},
+    {{"--play", 0, "MODE", "start a game at once: three-lives, in-a-row or ten-shots"}, SetPlay},
+    {{"--level", 0, "1|2", "level of --play: 1 one hole, 2 three holes"}, SetLevel},
+    {{"--demo", 0, "", "let the game play by itself"}, Switch<&CommandLineOptions::demo>},
+    {{"--log-saves", 0, "", "log every saved value once it is safely in the file"},
+     Switch<&CommandLineOptions::logSaves>},
+    {{"--consent-url", 0, "URL",
+      "ask the consent provider at URL, or 'off' to send nothing (default: ours, or "
+      "$PLOVARN_CONSENT_URL)"},
+     SetConsentUrl},
+    {{"--verbose", 0, "", "log every missed frame (else at most one line a second)"},
+     Switch<&CommandLineOptions::verbose>},
+    {{"--version", 'V', "", "print the version and exit"}, Switch<&CommandLineOptions::version>},
+    {{"--help", 'h', "", "print this help and exit"}, Switch<&CommandLineOptions::help>},
 };
 
-const Option* FindOption(std::string_view name) {
-    const auto it = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                 [&](const Option& op) { return op.name == name; });
+const ExitStatusDoc kExitStatuses[] = {
+    {0, "the game ended normally"},
+    {1,
+     "the game could not start: no content found, no window (without --headless), or "
+     "another copy already running on the same data folder"},
+    {2, "a wrong command line, or an input script that cannot be read or played"},
+    {3, "a screenshot asked for was not written, or a scripted click found no widget"},
+    {4, "the game scene could not be loaded"},
+};
+
+// "--name", or "-x" for an option with a short form.
+const Option* FindOption(std::string_view arg) {
+    const auto it = std::find_if(std::begin(kOptions), std::end(kOptions), [&](const Option& op) {
+        if (arg.size() == 2 && arg[0] == '-' && op.doc.shortName) return arg[1] == op.doc.shortName;
+        return op.doc.name == arg;
+    });
     return it == std::end(kOptions) ? nullptr : it;
+}
+
+// "-h, --help" or "--frames N".
+std::string Synopsis(const OptionDoc& doc) {
+    std::string s;
+    if (doc.shortName) {
+        s += '-';
+        s += doc.shortName;
+        s += ", ";
+    }
+    s += doc.name;
+    if (!doc.valueName.empty()) {
+        s += ' ';
+        s += doc.valueName;
+    }
+    return s;
 }
 
 }  // namespace
@@ -190,13 +200,13 @@ CommandLineResult ParseArguments(const std::vector<std::string_view>& args) {
         }
         const Option* op = FindOption(arg);
         if (!op) {
-            r.error = arg.starts_with("-") ? "unknown option " + Quoted(arg) + " (see --help)"
-                                           : "unexpected argument " + Quoted(arg) + " (see --help)";
+            r.error = arg.starts_with("-") ? "unknown option " + Quoted(arg)
+                                           : "unexpected argument " + Quoted(arg);
             return r;
         }
-        const std::string name(op->name);
+        const std::string name(op->doc.name);
         std::string_view value;
-        if (op->valueName.empty()) {
+        if (op->doc.valueName.empty()) {
             if (inlineValue) {
                 r.error = name + " takes no value";
                 return r;
@@ -207,11 +217,11 @@ CommandLineResult ParseArguments(const std::vector<std::string_view>& args) {
             // A following option means the value was forgotten, not that it is the value.
             value = args[++i];
         } else {
-            r.error = name + " needs a value " + std::string(op->valueName);
+            r.error = name + " needs a value " + std::string(op->doc.valueName);
             return r;
         }
-        if (!op->valueName.empty() && value.empty()) {
-            r.error = name + " needs a value " + std::string(op->valueName);
+        if (!op->doc.valueName.empty() && value.empty()) {
+            r.error = name + " needs a value " + std::string(op->doc.valueName);
             return r;
         }
         if (std::string e = op->set(value, r.options); !e.empty()) {
@@ -228,25 +238,59 @@ CommandLineResult ParseCommandLine(int argc, const char* const argv[]) {
     return ParseArguments(args);
 }
 
+std::span<const OptionDoc> OptionDocs() {
+    static const std::vector<OptionDoc> docs = [] {
+        std::vector<OptionDoc> d;
+        for (const Option& op : kOptions) d.push_back(op.doc);
+        return d;
+    }();
+    return docs;
+}
+
+std::span<const ExitStatusDoc> ExitStatusDocs() { return kExitStatuses; }
+
+namespace {
+// `lead` then `body`, broken at spaces so no line runs past 79 columns; lines after the first
+// start under the body's first word.
+void AppendWrapped(std::string& text, const std::string& lead, std::string_view body) {
+    constexpr size_t kWidth = 79;
+    const std::string indent(lead.size(), ' ');
+    std::string line = lead;
+    size_t at = 0;
+    while (at < body.size()) {
+        size_t end = body.find(' ', at);
+        if (end == std::string_view::npos) end = body.size();
+        const std::string_view word = body.substr(at, end - at);
+        const bool first = line.size() == lead.size();
+        if (!first && line.size() + 1 + word.size() > kWidth) {
+            text += line + '\n';
+            line = indent;
+        } else if (!first) {
+            line += ' ';
+        }
+        line += word;
+        at = end + 1;
+    }
+    text += line + '\n';
+}
+}  // namespace
+
 std::string HelpText() {
     std::string text = "Usage: plovarn [options]\n";
     size_t width = 0;
-    for (const Option& op : kOptions)
-        width =
-            std::max(width, op.name.size() + (op.valueName.empty() ? 0 : op.valueName.size() + 1));
+    for (const Option& op : kOptions) width = std::max(width, Synopsis(op.doc).size());
     for (const Option& op : kOptions) {
-        std::string left(op.name);
-        if (!op.valueName.empty()) {
-            left += ' ';
-            left += op.valueName;
-        }
-        text += "  " + left + std::string(width - left.size() + 2, ' ');
-        text += op.help;
-        text += '\n';
+        const std::string left = Synopsis(op.doc);
+        AppendWrapped(text, "  " + left + std::string(width - left.size() + 2, ' '), op.doc.help);
     }
+    text += "\nExit status:\n";
+    for (const ExitStatusDoc& e : kExitStatuses)
+        AppendWrapped(text, "  " + std::to_string(e.status) + "  ", e.meaning);
     return text;
 }
 
 std::string_view VersionText() { return PLOVARN_VERSION; }
+
+std::string VersionLine() { return "plovarn " + std::string(VersionText()); }
 
 }  // namespace app

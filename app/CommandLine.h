@@ -1,10 +1,12 @@
 // The options of the plovarn program, parsed into one struct. The parser never prints and never
 // exits: help, version and errors come back in the result, and main decides what to do with them.
-// Values are given as "--opt VALUE" or "--opt=VALUE"; a later repeat of an option wins.
+// Values are given as "--opt VALUE" or "--opt=VALUE"; a later repeat of an option wins. The same
+// table of options gives the --help text and the manual page, so none of them can drift apart.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +36,10 @@ struct CommandLineOptions {
     bool demo = false;              // --demo: the game plays by itself
     bool logSaves = false;          // --log-saves: log each saved value once it is committed
     std::string consentUrl;         // --consent-url URL: the consent provider (http or https)
-    bool help = false;              // --help
-    bool version = false;           // --version
+    bool consentOff = false;        // --consent-url off: no consent query is sent at all
+    bool verbose = false;           // --verbose: every missed frame logged, not one a second
+    bool help = false;              // --help, -h
+    bool version = false;           // --version, -V
 };
 
 struct CommandLineResult {
@@ -51,9 +55,27 @@ CommandLineResult ParseCommandLine(int argc, const char* const argv[]);
 // The arguments without the program name.
 CommandLineResult ParseArguments(const std::vector<std::string_view>& args);
 
-// The --help text: a usage line, then one line per option.
+// One option as --help and the manual page show it.
+struct OptionDoc {
+    std::string_view name;       // "--frames"
+    char shortName;              // 'h' for -h; 0 when there is none
+    std::string_view valueName;  // "N"; empty for a switch
+    std::string_view help;       // one line
+};
+std::span<const OptionDoc> OptionDocs();
+
+// The program's exit statuses, each with what it means.
+struct ExitStatusDoc {
+    int status;
+    std::string_view meaning;
+};
+std::span<const ExitStatusDoc> ExitStatusDocs();
+
+// The --help text: a usage line, one line per option, then the exit statuses.
 std::string HelpText();
-// The --version text: "1.8".
+// The version number: "1.8".
 std::string_view VersionText();
+// What --version prints: "plovarn 1.8".
+std::string VersionLine();
 
 }  // namespace app

@@ -126,14 +126,23 @@ std::shared_ptr<engine::UiAssetLoad> StartUiAssetLoad(const std::string& assetsD
 std::string FirstSceneName() { return "loader"; }
 
 void ConfigureGame(ModuleContext& m) {
-    // --consent-url wins over PLOVARN_CONSENT_URL, which wins over the built-in address.
+    // --consent-url wins over PLOVARN_CONSENT_URL, which wins over the built-in address; "off"
+    // in either sends no query at all (an empty address).
+    if (m.options->consentOff) {
+        MainScript::consentBaseUrl.clear();
+        return;
+    }
     std::string url = m.options->consentUrl;
     if (url.empty())
         if (const char* env = std::getenv("PLOVARN_CONSENT_URL"); env && *env) {
             url = env;
+            if (url == "off") {
+                MainScript::consentBaseUrl.clear();
+                return;
+            }
             if (!url.starts_with("http://") && !url.starts_with("https://")) {
                 engine::Log::Error(
-                    "PLOVARN_CONSENT_URL is not an http:// or https:// address; using " +
+                    "PLOVARN_CONSENT_URL is not an http:// or https:// address, or off; using " +
                     std::string(MainScript::CONSENT_URL_DEFAULT));
                 url.clear();
             }
@@ -166,10 +175,10 @@ void FinishGameHooks(ModuleContext& m) {
         separator = ", ";
     }
     auto count = [&s](const SavedInt& k) { return std::to_string(s.GetInt(k.key, k.absent)); };
-    engine::Log::Info(line + "; putts " + count(saved::kTotalPutts) + ", returning putts " +
-                      count(saved::kTotalReturningPutts) + ", missed " +
-                      count(saved::kTotalMissed) + ", seconds played " +
-                      count(saved::kTotalTimePlayed));
+    engine::Log::Result(line + "; putts " + count(saved::kTotalPutts) + ", returning putts " +
+                        count(saved::kTotalReturningPutts) + ", missed " +
+                        count(saved::kTotalMissed) + ", seconds played " +
+                        count(saved::kTotalTimePlayed));
 }
 
 }  // namespace app

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     TuneMalloc();
     app::CommandLineResult parsed = app::ParseCommandLine(argc, argv);
     if (!parsed.ok()) {
-        std::fprintf(stderr, "plovarn: %s\n(see plovarn --help)\n", parsed.error.c_str());
+        std::fprintf(stderr, "plovarn: %s (see plovarn --help)\n", parsed.error.c_str());
         return 2;
     }
     if (parsed.options.help) {
@@ -36,8 +36,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parsed.options.version) {
-        std::printf("%.*s\n", static_cast<int>(app::VersionText().size()),
-                    app::VersionText().data());
+        std::puts(app::VersionLine().c_str());
         return 0;
     }
     return app::RunApp(parsed.options, argc > 0 ? argv[0] : "plovarn");

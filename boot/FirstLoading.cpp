@@ -17,6 +17,11 @@ using namespace engine;
 
 Routine MainScript::GetGDPRApplicable() {
     if (isGDPRApplicable != "null") co_return;
+    if (consentBaseUrl.empty()) {
+        // Switched off by the player or the packager: nothing is sent, as with no network.
+        DebugLog(ConsentFromFailure("the consent query is switched off").logLine);
+        co_return;
+    }
     wwwGDPR = WebRequest::Get(consentBaseUrl + CONSENT_QUERY_PATH);
     std::shared_ptr<WebRequest> request = wwwGDPR;
     // The condition holds only a plain pointer: GCC 12 may destroy the temporaries of a

@@ -344,8 +344,8 @@ public:
     void MusicPlaylistStep();
 
     // ---- Start-up and loading (boot/) -------------------------------------------------------
-    // The consent provider's address, a setting (--consent-url, PLOVARN_CONSENT_URL replace it);
-    // the query's path is fixed.
+    // The consent provider's address, a setting (--consent-url, PLOVARN_CONSENT_URL replace it;
+    // empty when switched off, and then no query is sent); the query's path is fixed.
     static constexpr const char* CONSENT_URL_DEFAULT = "https://consent.plovarn.example.com";
     static constexpr const char* CONSENT_QUERY_PATH = "/getconfig/pubvendors";
     static inline std::string consentBaseUrl = CONSENT_URL_DEFAULT;

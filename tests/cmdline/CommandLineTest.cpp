@@ -68,6 +68,12 @@ TEST(CommandLine, ValuesAcceptedAtTheirLimits) {
          [](const CommandLineOptions& o) { return o.seed == 18446744073709551615u; }},
         {{"--frames", "5", "--frames", "9"},
          [](const CommandLineOptions& o) { return o.frames == 9; }},
+        {{"-h", "-V"}, [](const CommandLineOptions& o) { return o.help && o.version; }},
+        {{"--consent-url", "off"},
+         [](const CommandLineOptions& o) { return o.consentOff && o.consentUrl.empty(); }},
+        {{"--consent-url", "off", "--consent-url", "http://x"},
+         [](const CommandLineOptions& o) { return !o.consentOff && o.consentUrl == "http://x"; }},
+        {{"--verbose", "--verbose"}, [](const CommandLineOptions& o) { return o.verbose; }},
     };
     for (const Case& c : cases) {
         const CommandLineResult r = Parse(c.args);
@@ -93,10 +99,12 @@ TEST_P(CommandLineErrors, OneLineNamingTheOption) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineErrors,
     testing::Values(
-        BadArgs{{"--bogus"}, "unknown option '--bogus' (see --help)"},
-        BadArgs{{"-h"}, "unknown option '-h' (see --help)"},
-        BadArgs{{"--bogus=3"}, "unknown option '--bogus' (see --help)"},
-        BadArgs{{"main"}, "unexpected argument 'main' (see --help)"},
+        BadArgs{{"--bogus"}, "unknown option '--bogus'"}, BadArgs{{"-x"}, "unknown option '-x'"},
+        BadArgs{{"-hV"}, "unknown option '-hV'"},
+        BadArgs{{"--consent-url", "consent.example"},
+                "--consent-url: 'consent.example' is not an http:// or https:// address, or off"},
+        BadArgs{{"--bogus=3"}, "unknown option '--bogus'"},
+        BadArgs{{"main"}, "unexpected argument 'main'"},
         BadArgs{{"--scene"}, "--scene needs a value NAME"},
         BadArgs{{"--scene", "--headless"}, "--scene needs a value NAME"},
         BadArgs{{"--input="}, "--input needs a value FILE"},
@@ -124,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--headless", "--frames", "x", "--bogus"}, "--frames: 'x' is not a whole number"},
         BadArgs{{"--play", "\x1b]0;owned\x07\n"},
                 "--play: '\\x1b]0;owned\\x07\\n' is not one of three-lives, in-a-row, ten-shots"},
-        BadArgs{{"--\xff\xfe"}, "unknown option '--\\xff\\xfe' (see --help)"}));
+        BadArgs{{"--\xff\xfe"}, "unknown option '--\\xff\\xfe'"}));
 
 TEST(CommandLine, AHugeArgumentIsQuotedShort) {
     const std::string value(1 << 20, '7');
@@ -140,26 +148,62 @@ TEST(CommandLine, ArgvSkipsTheProgramName) {
     EXPECT_EQ(r.options.frames, 3);
 }
 
-TEST(CommandLine, HelpListsEachOptionOnOneLine) {
+// Each option starts a line of its own, in the table's order, then the exit statuses do; a longer
+// text goes on under its first word, and no line runs past 79 columns.
+TEST(CommandLine, HelpListsEveryOptionThenEveryExitStatusWithinEightyColumns) {
     const std::string help = HelpText();
-    const char* options[] = {"--scene NAME", "--data-dir DIR",    "--assets DIR",     "--size WxH",
-                             "--fullscreen", "--version",         "--help",           "--headless",
-                             "--realtime",   "--draw-all",        "--frames N",       "--seed N",
-                             "--input FILE", "--screenshot FILE", "--play MODE",      "--level 1|2",
-                             "--demo",       "--log-saves",       "--consent-url URL"};
+    const std::vector<std::string> starts = {"Usage: plovarn [options]",
+                                             "  --scene NAME ",
+                                             "  --data-dir DIR ",
+                                             "  --assets DIR ",
+                                             "  --size WxH ",
+                                             "  --fullscreen ",
+                                             "  --headless ",
+                                             "  --realtime ",
+                                             "  --draw-all ",
+                                             "  --frames N ",
+                                             "  --seed N ",
+                                             "  --input FILE ",
+                                             "  --screenshot FILE ",
+                                             "  --play MODE ",
+                                             "  --level 1|2 ",
+                                             "  --demo ",
+                                             "  --log-saves ",
+                                             "  --consent-url URL ",
+                                             "  --verbose ",
+                                             "  -V, --version ",
+                                             "  -h, --help ",
+                                             "",
+                                             "Exit status:",
+                                             "  0  ",
+                                             "  1  ",
+                                             "  2  ",
+                                             "  3  ",
+                                             "  4  "};
     std::istringstream lines(help);
     std::string line;
-    std::vector<std::string> all;
-    while (std::getline(lines, line)) all.push_back(line);
-    ASSERT_EQ(all.size(), std::size(options) + 1) << help;  // the usage line, then one each
-    for (size_t i = 0; i < std::size(options); ++i) {
-        EXPECT_EQ(all[i + 1].rfind(std::string("  ") + options[i] + " ", 0), 0u) << all[i + 1];
+    std::vector<std::string> heads;  // the lines that are not a text's continuation
+    while (std::getline(lines, line)) {
+        EXPECT_LE(line.size(), 79u) << line;
+        if (line.starts_with("     ")) {
+            EXPECT_FALSE(heads.empty());
+            continue;
+        }
+        heads.push_back(line);
     }
-    EXPECT_NE(help.find("default 540x960"), std::string::npos);
+    ASSERT_EQ(heads.size(), starts.size()) << help;
+    for (size_t i = 0; i < starts.size(); ++i)
+        EXPECT_EQ(heads[i].rfind(starts[i], 0), 0u) << heads[i];
+    EXPECT_NE(help.find("default 540x960, shrunk to fit the\n                     screen"),
+              std::string::npos)
+        << "a wrapped text goes on under its first word";
     EXPECT_NE(help.find("three-lives"), std::string::npos);
 }
 
-TEST(CommandLine, VersionIs18) { EXPECT_EQ(VersionText(), "1.8"); }
+TEST(CommandLine, VersionIs18) {
+    EXPECT_EQ(VersionText(), "1.8");
+    EXPECT_EQ(VersionLine(), "plovarn 1.8");
+}
 
 }  // namespace
 }  // namespace app

@@ -172,6 +172,21 @@ TEST(FirstLoading, ConsentIsGivenOnceAndNeverAskedAgain) {
     std::filesystem::remove_all(dir);
 }
 
+// Switched off, the query is never sent and the game goes on as after a failed query: no answer,
+// nothing settled, the overlay gone at 4 s.
+TEST(FirstLoading, ASwitchedOffQuerySendsNothingAndGoesOnAsAFailedOne) {
+    engine::LogCapture log;
+    GameRig rig(WithConsentUrl("off"));
+    MainScript& g = rig.game();
+    EXPECT_EQ(g.wwwGDPR, nullptr);
+    StepToGameTime(rig, 4.0f);
+    rig.Frames(1);
+    EXPECT_EQ(StateOf(g), Overlay::Hidden);
+    EXPECT_EQ(g.isGDPRApplicable, "null");
+    EXPECT_FALSE(rig.store().HasKey("gdprConsentDone"));
+    EXPECT_EQ(log.Count("going with null. Error: the consent query is switched off"), 1);
+}
+
 TEST(FirstLoading, TheNameFadesInOverEightTenthsOfASecond) {
     GameRig rig(WithConsentUrl(""));
     auto* name = rig.engine()

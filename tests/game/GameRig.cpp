@@ -89,11 +89,15 @@ GameRig::GameRig(Options options) : options_(options) {
         if (!typed_.empty()) s.AddText(typed_);
         typed_.clear();
     });
-    // Nothing listens there: the consent query fails at once, as with no network.
-    MainScript::consentBaseUrl =
-        options_.consentUrl.empty()
-            ? "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort())
-            : options_.consentUrl;
+    // Nothing listens there: the consent query fails at once, as with no network; "off" sends
+    // none, as --consent-url off does.
+    if (options_.consentUrl == "off")
+        MainScript::consentBaseUrl.clear();
+    else
+        MainScript::consentBaseUrl =
+            options_.consentUrl.empty()
+                ? "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort())
+                : options_.consentUrl;
     if (!engine_->LoadScene(options_.scene)) return;
     game_ = LiveGame();
     engine_->Frame();  // start-up sequence

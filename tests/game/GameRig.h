@@ -22,7 +22,7 @@ public:
         int height = 960;
         uint32_t seed = 1;
         std::string dataDir;  // empty: a fresh temporary folder
-        // Where the consent query goes; empty: a local port nothing listens on.
+        // Where the consent query goes; empty: a local port nothing listens on; "off": nowhere.
         std::string consentUrl;
         // Step through the first-loading overlay, so the game is playable when the rig is made.
         bool untilOverlayGone = true;

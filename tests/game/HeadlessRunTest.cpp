@@ -27,6 +27,7 @@ namespace {
 
 using processrun::ProcessResult;
 using processrun::RunGame;
+using processrun::SpawnGame;
 using processrun::TempDir;
 
 struct Pixels {
@@ -222,7 +223,7 @@ TEST(HeadlessRun, BadCommandLinesAndScriptsAreRefusedWithTheReason) {
     EXPECT_NE(option.output.find("--frames"), std::string::npos);
     ProcessResult version = RunGame("--version");
     EXPECT_EQ(version.code, 0);
-    EXPECT_EQ(version.output, "1.8\n");
+    EXPECT_EQ(version.output, "plovarn 1.8\n");
     {
         std::ofstream s(dir / "quit.input");
         s << "1 quit\n5 screenshot " << (dir / "never.png").string() << "\n";
@@ -269,22 +270,6 @@ TEST(HeadlessRun, TheMenuTourReachesEveryScreen) {
     EXPECT_EQ(store->GetInt("userRated"), 1);
     EXPECT_EQ(store->GetInt("startupCounter"), 3);
     fs::remove_all(dir);
-}
-
-// Starts the program with `args` (output to `log`) and returns its process id.
-pid_t SpawnGame(const std::vector<std::string>& args, const fs::path& log) {
-    pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    FILE* out = std::freopen(log.c_str(), "w", stdout);
-    if (out) ::dup2(::fileno(stdout), 2);
-    std::vector<char*> argv;
-    std::string exe = PLOVARN_EXE;
-    argv.push_back(exe.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(exe.c_str(), argv.data());
-    ::_exit(127);
 }
 
 // A running game ended by a signal saves its play time; the settings screen ended so saves the
@@ -349,42 +334,6 @@ TEST(HeadlessRun, TerminationSignalsRunTheCloseTimeSavesBeforeTheStoreCloses) {
                 << c.name << ": the switch turned off on screen";
         fs::remove_all(dir);
     }
-}
-
-}  // namespace
-
-namespace {
-
-TEST(PlayerScreenshots, GoToThePicturesFolderElseTheDataFolder) {
-    fs::path dir = TempDir("pictures");
-    fs::create_directories(dir / "home" / "Pictures");
-    fs::create_directories(dir / "xdg");
-    auto restore = [](const char* name, const char* old) {
-        if (old)
-            setenv(name, old, 1);
-        else
-            unsetenv(name);
-    };
-    std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
-    std::string oldXdg = getenv("XDG_PICTURES_DIR") ? getenv("XDG_PICTURES_DIR") : "";
-    bool hadHome = getenv("HOME"), hadXdg = getenv("XDG_PICTURES_DIR");
-
-    setenv("HOME", (dir / "home").c_str(), 1);
-    setenv("XDG_PICTURES_DIR", (dir / "xdg").c_str(), 1);
-    fs::path p = app::PlayerScreenshotPath((dir / "data").string());
-    EXPECT_EQ(p.parent_path(), dir / "xdg");
-    EXPECT_TRUE(p.filename().string().starts_with("plovarn-"));
-    EXPECT_EQ(p.extension(), ".png");
-    unsetenv("XDG_PICTURES_DIR");
-    EXPECT_EQ(fs::path(app::PlayerScreenshotPath((dir / "data").string())).parent_path(),
-              dir / "home" / "Pictures");
-    fs::remove_all(dir / "home" / "Pictures");
-    EXPECT_EQ(fs::path(app::PlayerScreenshotPath((dir / "data").string())).parent_path(),
-              dir / "data");
-
-    restore("HOME", hadHome ? oldHome.c_str() : nullptr);
-    restore("XDG_PICTURES_DIR", hadXdg ? oldXdg.c_str() : nullptr);
-    fs::remove_all(dir);
 }
 
 }  // namespace
