@@ -62,8 +62,8 @@ TEST(DesktopRun, OutputAndDiagnosticsKeepToTheirStreamsWithTheirExitStatus) {
         {"-V", 0, "plovarn 1\\.8\n", ""},
         {"-h", 0, "Usage: plovarn \\[options\\]\n[^]*\nExit status:\n[^]*", ""},
         {"--headless --frames 5 --scene nowhere", 1, "", "KS Error: "},
-        {"--headless --demo --scene start --frames 3", 0,
-         "KS Debug: Best scores: [^\n]*\n", "KS Debug: OpenGL"},
+        {"--headless --demo --scene start --frames 3", 0, "KS Debug: Best scores: [^\n]*\n",
+         "KS Debug: OpenGL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
