@@ -15,15 +15,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ScenePaths.h"
 
 using namespace engine;
 
 namespace {
-constexpr const char* kLogoPath = "Canvas/Parent/Logo";
-constexpr const char* kBlackFadePath = "Canvas/Parent/BlackFade";
-constexpr const char* kLoadingGroupPath = "Canvas/Parent/LoadingGroup";
-constexpr const char* kProgressPath = "Canvas/Parent/LoadingGroup/LoadingBack/LoadingProgress";
-constexpr const char* kLoadErrorPath = "Canvas/Parent/LoadError";
+using loader_path::kBlackFade;
+using loader_path::kLoadError;
+using loader_path::kLoadingGroup;
+using loader_path::kLogo;
+using loader_path::kProgress;
 
 // The bar is full a hair before 0.9 x 1.11: the load stops reporting at 0.9 while held.
 constexpr float kBarFactor = 1.11f;
@@ -37,12 +38,12 @@ void SetScaleXY(Transform& t, float s) {
 
 void Logo::Describe(ComponentType<Logo>& t) {
     // Each object the start looks up, with the component it takes of it.
-    t.RequirePath(kLogoPath, typeid(RectTransform));
-    t.RequirePath(kLogoPath, typeid(CanvasGroup));
-    t.RequirePath(kBlackFadePath, typeid(CanvasGroup));
-    t.RequirePath(kLoadingGroupPath);
-    t.RequirePath(kProgressPath, typeid(Image));
-    t.RequirePath(kLoadErrorPath, typeid(Text));
+    t.RequirePath(kLogo, typeid(RectTransform));
+    t.RequirePath(kLogo, typeid(CanvasGroup));
+    t.RequirePath(kBlackFade, typeid(CanvasGroup));
+    t.RequirePath(kLoadingGroup);
+    t.RequirePath(kProgress, typeid(Image));
+    t.RequirePath(kLoadError, typeid(Text));
 }
 
 void Logo::Awake() {
@@ -58,13 +59,13 @@ void Logo::Start() {
     // own choice (--fullscreen, F11) and stays as it is.
     if (Screen::handheld()) Screen::setFullScreen(false);
     Scene& s = *scene();
-    loadingProgressImageComponenet = s.Find(kProgressPath)->GetComponent<Image>();
-    GameObject* logo = s.Find(kLogoPath);
+    loadingProgressImageComponenet = s.Find(kProgress)->GetComponent<Image>();
+    GameObject* logo = s.Find(kLogo);
     logoRect = logo->GetComponent<RectTransform>();
     logoCanvasGroup = logo->GetComponent<CanvasGroup>();
-    blackFadeCanvasGroupComp = s.Find(kBlackFadePath)->GetComponent<CanvasGroup>();
-    loadingGroupObj = s.Find(kLoadingGroupPath);
-    loadErrorText = s.Find(kLoadErrorPath)->GetComponent<Text>();
+    blackFadeCanvasGroupComp = s.Find(kBlackFade)->GetComponent<CanvasGroup>();
+    loadingGroupObj = s.Find(kLoadingGroup);
+    loadErrorText = s.Find(kLoadError)->GetComponent<Text>();
     blackFadeCanvasGroupComp->alpha = 1;
     Invoke(Op::StartLoading, 2.5f);
 }

@@ -29,7 +29,7 @@ void MainScript::StatsInit() {
         statsValueTexts[0] = v->GetComponent<Text>();
     for (int i = 1; i <= 3; ++i) {
         GameObject* row = content->AttachChild(row0->Clone());
-        row->SetName("Title" + std::to_string(i));
+        row->SetName(scene_path::kStatsRowName + std::to_string(i));
         if (auto* rect = row->GetComponent<RectTransform>())
             ExtensionMethods::SetAnchoredPositionY(*rect,
                                                    -127.f - 60.f * static_cast<float>(i - 1));

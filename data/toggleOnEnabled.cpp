@@ -4,11 +4,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
+#include "game/ScenePaths.h"
 
 using namespace engine;
 
 void toggleOnEnabled::Awake() {
-    if (GameObject* background = gameObject().Find("Background"))
+    if (GameObject* background = gameObject().Find(scene_path::kToggleBackground))
         graphic = background->GetComponent<Graphic>();
     toggle_ = gameObject().GetComponent<Toggle>();
     if (!toggle_) return;

@@ -5,6 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/ScenePaths.h"
 #include "ui/ExtensionMethods.h"
 
 using namespace engine;
@@ -24,7 +25,7 @@ void termScript::Awake() {
     RegisterOperation(Op::ZoomOut, [this] { zoomOutInvoke(); });
     thisTextComp = gameObject().GetComponent<Text>();
     if (GameObject* parent = gameObject().parent())
-        if (GameObject* p = parent->Find("ParticleParent/Particle"))
+        if (GameObject* p = parent->Find(scene_path::kTermParticle))
             particleObjSystem = p->GetComponent<ParticleSystem>();
 }
 

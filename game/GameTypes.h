@@ -26,11 +26,6 @@ enum class SCREENS {
     Null = 11,
 };
 
-// The enumerator names in value order, as the screen containers are named.
-constexpr std::array<std::string_view, 12> kScreenNames = {
-    "MainMenu", "ModeSelect", "About",      "Settings",    "Stats",   "InGame",
-    "Pause",    "GameOver",   "MessageBox", "RateGameMsg", "Console", "Null"};
-
 constexpr int ToInt(GAME_MODES m) { return static_cast<int>(m); }
 constexpr int ToInt(SCREENS s) { return static_cast<int>(s); }
 

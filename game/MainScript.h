@@ -22,6 +22,7 @@
 #include "game/GameModes.h"
 #include "game/GameTypes.h"
 #include "game/HoleBurst.h"
+#include "game/ScenePaths.h"
 
 namespace engine {
 class AudioClip;
@@ -48,7 +49,6 @@ class termScript;
 struct SavedInt;
 struct SavedFloat;
 struct SavedFlag;
-enum class LookupStep;
 
 class MainScript : public engine::ComponentBase<MainScript>, public engine::SoundUser {
 public:

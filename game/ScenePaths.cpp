@@ -170,7 +170,7 @@ std::vector<ScenePath> BuildTable() {
         Keep(S::Course, "LevelParent/particlePos1", &M::particlePosArr, 0),
         Keep(S::Course, "LevelParent/particlePos2", &M::particlePosArr, 1),
         Keep(S::Course, "LevelParent/particlePos3", &M::particlePosArr, 2),
-        Keep(S::Course, "LevelParent/missedTrigger", &M::missedTriggerObjPose),
+        Keep(S::Course, scene_path::kMissLine, &M::missedTriggerObjPose),
 
         // The widgets other operations write to (ui/Navigation.cpp, FindUIObjectsAndComponents).
         Keep(S::Widgets, Ui("GameName"), &M::gameNameRectTrans),
@@ -204,8 +204,10 @@ std::vector<ScenePath> BuildTable() {
             Keep(S::Widgets, Ui("InGame/TopBar/GroupTS/ScoreText"), &M::TS_UI_ScoreText),
             Keep(S::Widgets, Ui("InGame/TopBar/GroupTS/ShotsLeftText"), &M::TS_UI_ShotsLeftText),
             Keep(S::Widgets, Ui("InGame/TopBar/GroupTS/BestText"), &M::TS_UI_BestText),
-            Keep(S::Widgets, Ui("InGame/TermDisplayParent/TermDisplay"), &M::termDisplayObj),
-            Keep(S::Widgets, Ui("InGame/TermDisplayParent/TermDisplay"), &M::termsScriptComp),
+            Keep(S::Widgets, std::string(scene_path::kTermDisplayParent) + "TermDisplay",
+                 &M::termDisplayObj),
+            Keep(S::Widgets, std::string(scene_path::kTermDisplayParent) + "TermDisplay",
+                 &M::termsScriptComp),
             Keep(S::Widgets, Ui("GameOver/Box/ScoreText"), &M::gmOvrScoreText),
             Keep(S::Widgets, Ui("GameOver/Box/ScoreBestText"), &M::gmOvrScoreBestText),
             Keep(S::Widgets, Ui("GameOver/Box/NewBestScore"), &M::gmOvrNewBestScore),
@@ -239,9 +241,11 @@ std::vector<ScenePath> BuildTable() {
                  Check(scene_path::kConsentPrivacyPolicyBtn, std::type_index(typeid(Button))),
                  Check(scene_path::kFirstLoadingName, std::type_index(typeid(CanvasGroup))),
                  // termScript finds its particle burst beside itself.
-                 Check(Ui("InGame/TermDisplayParent/ParticleParent/Particle"),
+                 Check(std::string(scene_path::kTermDisplayParent) + scene_path::kTermParticle,
                        std::type_index(typeid(ParticleSystem))),
+                 Check(scene_path::kOutOfPlay),
              });
+    for (const char* hole : scene_path::kHoleTriggers) t.push_back(Check(hole));
     return t;
 }
 

@@ -6,11 +6,15 @@
 // A new lookup is one new row in ScenePaths.cpp.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
+
+#include "game/GameTypes.h"
 
 class MainScript;
 namespace engine {
@@ -32,8 +36,20 @@ struct ScenePath {
 // The table, in lookup order within each step.
 const std::vector<ScenePath>& ScenePaths();
 
+// The screen containers under scene_path::kCanvasRoot: the SCREENS enumerators' names in value
+// order.
+constexpr std::array<std::string_view, 12> kScreenNames = {
+    "MainMenu", "ModeSelect", "About",      "Settings",    "Stats",   "InGame",
+    "Pause",    "GameOver",   "MessageBox", "RateGameMsg", "Console", "Null"};
+static_assert(kScreenNames.size() == static_cast<size_t>(ToInt(SCREENS::Null)) + 1);
+
 // Paths that operations look up each time they run (or relative to a found object).
 namespace scene_path {
+// The last name of a path: what an object found by contact, not by path, is called.
+constexpr std::string_view NameOf(std::string_view path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
 inline constexpr const char* kCanvasRoot = "Canvas/AllParent/";
 inline constexpr const char* kController = "MainScriptObj";
 inline constexpr const char* kOneHoleBtn = "Canvas/AllParent/ModeSelect/Group/1HoleBtn";
@@ -42,6 +58,7 @@ inline constexpr const char* kGmgBtn = "Canvas/AllParent/MainMenu/ButtonsParent/
 inline constexpr const char* kStatsContent = "Canvas/AllParent/Stats/Group/Content";
 inline constexpr const char* kStatsFirstRow = "Canvas/AllParent/Stats/Group/Content/Title0";
 inline constexpr const char* kStatsRowValue = "Value";  // under each statistics row
+inline constexpr const char* kStatsRowName = "Title";   // the rows are Title0 to Title3
 inline constexpr const char* kRateMessage = "Canvas/AllParent/RateGameMsg/BG/Box/Message";
 inline constexpr const char* kMoreGames = "Canvas/AllParent/MoreGames";
 // The first-loading overlay's buttons (wired only while consent is unsettled) and the name that
@@ -51,4 +68,25 @@ inline constexpr const char* kConsentStartBtn =
 inline constexpr const char* kConsentPrivacyPolicyBtn =
     "FirstLoadingParent/CanvasFirstLoading/ConsentGroup/PrivacyPolicyBtn";
 inline constexpr const char* kFirstLoadingName = "FirstLoadingParent/CanvasFirstLoading/Name";
+// The trigger volumes the ball-contact handler tells apart by their names: the holes worth 1, 2
+// and 3, the out-of-play volume, and the miss line beyond the holes.
+inline constexpr std::array<const char*, 3> kHoleTriggers = {
+    "LevelParent/Green/Surface/holeTrigger1", "LevelParent/Green/Surface/holeTrigger2",
+    "LevelParent/Green/Surface/holeTrigger3"};
+inline constexpr const char* kOutOfPlay = "outCol";
+inline constexpr const char* kMissLine = "LevelParent/missedTrigger";
+// The award text on the play view, and its particle burst beside it (termScript finds it there).
+inline constexpr const char* kTermDisplayParent = "Canvas/AllParent/InGame/TermDisplayParent/";
+inline constexpr const char* kTermParticle = "ParticleParent/Particle";
+// The picture a toggle with toggleOnEnabled shows only while off, a child of the toggle.
+inline constexpr const char* kToggleBackground = "Background";
 }  // namespace scene_path
+
+// The loader scene's objects, which Logo::Describe requires of it (boot/Logo.cpp).
+namespace loader_path {
+inline constexpr const char* kLogo = "Canvas/Parent/Logo";
+inline constexpr const char* kBlackFade = "Canvas/Parent/BlackFade";
+inline constexpr const char* kLoadingGroup = "Canvas/Parent/LoadingGroup";
+inline constexpr const char* kProgress = "Canvas/Parent/LoadingGroup/LoadingBack/LoadingProgress";
+inline constexpr const char* kLoadError = "Canvas/Parent/LoadError";
+}  // namespace loader_path

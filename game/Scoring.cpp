@@ -10,14 +10,16 @@
 #include "fx/termScript.h"
 #include "game/FloatText.h"
 #include "game/MainScript.h"
+#include "game/ScenePaths.h"
 
 using namespace engine;
 
 namespace {
-int HoleNumber(const std::string& name) {
-    if (name == "holeTrigger1") return 1;
-    if (name == "holeTrigger2") return 2;
-    if (name == "holeTrigger3") return 3;
+// 1 to 3 for a hole's volume, 0 for any other.
+int HoleNumber(std::string_view name) {
+    for (size_t i = 0; i < scene_path::kHoleTriggers.size(); ++i)
+        if (name == scene_path::NameOf(scene_path::kHoleTriggers[i]))
+            return static_cast<int>(i) + 1;
     return 0;
 }
 }  // namespace
@@ -39,14 +41,14 @@ void MainScript::OnBallContact(GameObject& volume) {
         RespawnBall();
         PlayPuttSound();
     }
-    if (name == "outCol") {
+    if (name == scene_path::NameOf(scene_path::kOutOfPlay)) {
         RespawnBall();
         HandleShotMissed();
         totalMissed = Mathf::AddClamped(totalMissed, 1);
         SaveInt(saved::kTotalMissed, totalMissed);
         PlaySoundFX(missSound);
     }
-    if (name == "missedTrigger" && !ballMissed) {
+    if (name == scene_path::NameOf(scene_path::kMissLine) && !ballMissed) {
         ballMissed = true;
         termsScriptComp->showTerm("Missed!");
     }
