@@ -7,15 +7,18 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 
 #include "app/Modules.h"
 #include "app/PicturesFolder.h"
 #include "engine/app/Engine.h"
+#include "engine/core/Beside.h"
 #include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -83,8 +86,46 @@ std::string FindDataDir(const std::string& given) {
     return ".";
 }
 
-int RunApp(const CommandLineOptions& options, const std::string& argv0) {
+namespace {
+
+// One run of the program, from its options to its exit status, kept whole on the heap: the
+// desktop calls Step until it is over, the browser calls it once for each of its frames (a
+// browser's page returns to its event loop between frames, so nothing of the run may live on
+// the stack of the function that starts it).
+class GameRun {
+public:
+    explicit GameRun(const CommandLineOptions& options) : options_(options) {}
+
+    // Everything up to the first frame. An exit status when the run cannot start.
+    std::optional<int> Begin(const std::string& argv0);
+    // One frame; false once the run is over (End gives its status).
+    bool Step();
+    int End();
+
+private:
+    void FrameWithScreenshot(const std::string& file) {
+        modules_.pendingScreenshots.push_back(file);
+        engine_->Frame();
+    }
+
+    const CommandLineOptions options_;
+    engine::ScriptedInput script_;
+    std::string dataDir_;
+    engine::DataFolderLock dataLock_;
+    std::future<void> webReady_;
+    std::unique_ptr<engine::KeyValueStore> store_;
+    engine::Platform platform_;
+    bool hasWindow_ = false;
+    std::unique_ptr<engine::Engine> engine_;
+    ModuleContext modules_;
+    std::string firstFailure_;
+    bool screenshotFailed_ = false;
+    uint64_t frames_ = 0;  // 0: no limit
+};
+
+std::optional<int> GameRun::Begin(const std::string& argv0) {
     using namespace engine;
+    const CommandLineOptions& options = options_;
 
     std::string assets = FindAssetsDir(options.assetsDir, ProgramDir(argv0));
     if (assets.empty()) {
@@ -94,7 +135,6 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
         return 1;
     }
 
-    ScriptedInput script;
     if (!options.inputFile.empty()) {
         ScriptParseResult parsed = LoadInputScript(options.inputFile);
         if (!parsed.ok()) {
@@ -110,15 +150,15 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
                 return 2;
             }
         }
-        script = ScriptedInput(std::move(parsed.events), options.inputFile);
+        script_ = ScriptedInput(std::move(parsed.events), options.inputFile);
     }
 
     // The widgets' atlas and font take longer to make than the window and the GL take to start:
     // they are made beside them.
     std::shared_ptr<UiAssetLoad> uiAssets = StartUiAssetLoad(assets);
     // So is the web library's set-up, which the game scene's consent query would otherwise pay
-    // for in the frame that shows the game. The future waits for it, at the latest, on return.
-    std::future<void> webReady = std::async(std::launch::async, [] { WebRequest::Prepare(); });
+    // for in the frame that shows the game. The future waits for it, at the latest, at the end.
+    webReady_ = RunBeside([] { WebRequest::Prepare(); });
 
     // Every launch plays a new course unless a seed is given; the log names the seed, so that
     // the run can be played again with --seed.
@@ -128,17 +168,16 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     Log::Info("Random seed: " + std::to_string(seed));
 
     // A second copy on the same saved data ends before it reads any of it.
-    const std::string dataDir = FindDataDir(options.dataDir);
-    DataFolderLock dataLock = DataFolderLock::Acquire(dataDir);
-    if (dataLock.state() == DataFolderLock::State::Busy) {
-        Log::Error(dataLock.message());
+    dataDir_ = FindDataDir(options.dataDir);
+    dataLock_ = DataFolderLock::Acquire(dataDir_);
+    if (dataLock_.state() == DataFolderLock::State::Busy) {
+        Log::Error(dataLock_.message());
         return 1;
     }
-    if (dataLock.state() == DataFolderLock::State::Unavailable) Log::Error(dataLock.message());
-    std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(dataDir);
-    store->SetLogWrites(options.logSaves);
+    if (dataLock_.state() == DataFolderLock::State::Unavailable) Log::Error(dataLock_.message());
+    store_ = KeyValueStore::Open(dataDir_);
+    store_->SetLogWrites(options.logSaves);
 
-    Platform platform;
     PlatformOptions po;
     po.width = options.width;
     po.height = options.height;
@@ -146,12 +185,12 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     po.fullscreen = options.fullscreen;
     po.headless = options.headless;
     po.msaaSamples = 0;  // the renderer multisamples its own off-screen view
-    bool hasWindow = platform.Init(po);
-    if (!hasWindow && !options.headless) {
+    hasWindow_ = platform_.Init(po);
+    if (!hasWindow_ && !options.headless) {
         Log::Error("the game needs a window to play in (--headless runs without one)");
         return 1;
     }
-    if (!hasWindow) Log::Error("no OpenGL context: running without drawing");
+    if (!hasWindow_) Log::Error("no OpenGL context: running without drawing");
     InstallQuitSignalHandlers();
 
     Engine::Config config;
@@ -161,84 +200,103 @@ int RunApp(const CommandLineOptions& options, const std::string& argv0) {
     // On the fixed clock the game scene's background load is finished before the loader's next
     // frame, so a headless run hands over on the same frame every time.
     config.awaitBackgroundLoads = config.clockSource == Clock::Source::Fixed;
-    Engine engine(config);
+    engine_ = std::make_unique<Engine>(config);
+    Engine& engine = *engine_;
     engine.clock().SetReportEveryMiss(options.verbose);
-    Input::Bind(&engine.input(), hasWindow ? &platform : nullptr);
-    if (hasWindow)
-        engine.SetScreenSize(platform.ScreenWidth(), platform.ScreenHeight());
+    Input::Bind(&engine.input(), hasWindow_ ? &platform_ : nullptr);
+    if (hasWindow_)
+        engine.SetScreenSize(platform_.ScreenWidth(), platform_.ScreenHeight());
     else
         engine.SetScreenSize(options.width, options.height);
+    // Where the browser paces the frames itself (one a display refresh), the clock never waits.
+    if (platform_.PacesFrames())
+        engine.clock().SetWallClock(
+            Clock::WallClock{[] { return std::chrono::steady_clock::now(); },
+                             [](std::chrono::steady_clock::duration) {}});
 
-    ModuleContext modules;
-    modules.engine = &engine;
-    modules.platform = hasWindow ? &platform : nullptr;
-    modules.store = store.get();
-    modules.options = &options;
-    modules.uiAssets = std::move(uiAssets);
+    modules_.engine = &engine;
+    modules_.platform = hasWindow_ ? &platform_ : nullptr;
+    modules_.store = store_.get();
+    modules_.options = &options_;
+    modules_.uiAssets = std::move(uiAssets);
     RegisterComponents(ComponentRegistry::Global());
-    AddSystems(modules);
-    ConfigureGame(modules);
+    AddSystems(modules_);
+    ConfigureGame(modules_);
 
-    std::string firstFailure;
-    engine.SetInputSource([&](InputState& state, uint64_t frame) {
-        if (hasWindow) {
-            platform.PumpEvents(state);
-            if (platform.QuitRequested()) engine.RequestQuit();
+    engine.SetInputSource([this](InputState& state, uint64_t frame) {
+        if (hasWindow_) {
+            platform_.PumpEvents(state);
+            if (platform_.QuitRequested()) engine_->RequestQuit();
             if (state.screenshotAsked)
-                modules.pendingScreenshots.push_back(PlayerScreenshotPath(dataDir));
+                modules_.pendingScreenshots.push_back(PlayerScreenshotPath(dataDir_));
         }
-        if (!script.Empty()) {
-            ScriptFrameRequests req = script.Apply(static_cast<int64_t>(frame), state,
-                                                   static_cast<float>(state.screenHeight),
-                                                   ClickResolver(modules.clickResolver));
-            for (auto& s : req.screenshots) modules.pendingScreenshots.push_back(s);
-            if (req.quit) engine.RequestQuit();
-            if (!req.error.empty() && firstFailure.empty()) firstFailure = req.error;
+        if (!script_.Empty()) {
+            ScriptFrameRequests req = script_.Apply(static_cast<int64_t>(frame), state,
+                                                    static_cast<float>(state.screenHeight),
+                                                    ClickResolver(modules_.clickResolver));
+            for (auto& s : req.screenshots) modules_.pendingScreenshots.push_back(s);
+            if (req.quit) engine_->RequestQuit();
+            if (!req.error.empty() && firstFailure_.empty()) firstFailure_ = req.error;
         }
-        for (auto& hook : modules.inputHooks) hook(state);
-        if (QuitSignalReceived()) engine.RequestQuit();
+        for (auto& hook : modules_.inputHooks) hook(state);
+        if (QuitSignalReceived()) engine_->RequestQuit();
     });
     // Nobody sees a headless frame: only those whose pixels are read are drawn.
     if (options.headless && !options.drawAll)
-        engine.SetDrawFilter([&](uint64_t) { return !modules.pendingScreenshots.empty(); });
+        engine.SetDrawFilter([this](uint64_t) { return !modules_.pendingScreenshots.empty(); });
     // A screenshot asked for and not written fails the run: a caller waiting for the file
     // must not be told all went well.
-    bool screenshotFailed = false;
-    engine.SetPresenter([&](uint64_t) {
-        for (const auto& file : modules.pendingScreenshots)
-            if (!modules.screenshot || !modules.screenshot(file)) screenshotFailed = true;
-        modules.pendingScreenshots.clear();
-        if (hasWindow && engine.FrameDrawn()) platform.SwapBuffers();
+    engine.SetPresenter([this](uint64_t) {
+        for (const auto& file : modules_.pendingScreenshots)
+            if (!modules_.screenshot || !modules_.screenshot(file)) screenshotFailed_ = true;
+        modules_.pendingScreenshots.clear();
+        if (hasWindow_ && engine_->FrameDrawn()) platform_.SwapBuffers();
     });
 
     std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
     if (!engine.LoadScene(first)) return 1;
-    StartGameHooks(modules);
+    StartGameHooks(modules_);
+    frames_ = options.frames ? static_cast<uint64_t>(*options.frames) : 0;
+    return std::nullopt;
+}
 
-    uint64_t frames = options.frames ? static_cast<uint64_t>(*options.frames) : 0;
-    if (!options.screenshotFile.empty() && frames > 0) {
-        // The last frame is written after it is drawn.
-        engine.Run(frames - 1);
-        if (!engine.QuitRequested()) {
-            modules.pendingScreenshots.push_back(options.screenshotFile);
-            engine.Frame();
+bool GameRun::Step() {
+    engine::Engine& engine = *engine_;
+    const std::string& shot = options_.screenshotFile;
+    if (!shot.empty() && frames_ > 0) {
+        // The last frame is written after it is drawn; a quit before it leaves it untaken.
+        if (engine.QuitRequested()) return false;
+        if (engine.FramesRun() + 1 >= frames_) {
+            FrameWithScreenshot(shot);
+            return false;
         }
-    } else {
-        engine.Run(frames);
-        if (!options.screenshotFile.empty()) {
-            modules.pendingScreenshots.push_back(options.screenshotFile);
-            engine.Frame();
-        }
+    } else if (engine.QuitRequested() || (frames_ > 0 && engine.FramesRun() >= frames_)) {
+        if (!shot.empty()) FrameWithScreenshot(shot);
+        return false;
     }
-    for (const std::string& missed : script.ScreenshotsNotTaken()) {
-        Log::Error(missed);
-        screenshotFailed = true;
+    engine.Frame();
+    return true;
+}
+
+int GameRun::End() {
+    for (const std::string& missed : script_.ScreenshotsNotTaken()) {
+        engine::Log::Error(missed);
+        screenshotFailed_ = true;
     }
-    engine.NotifyApplicationQuit();
-    FinishGameHooks(modules);
-    if (engine.ExitStatus() != 0) return engine.ExitStatus();
-    if (!firstFailure.empty() || screenshotFailed) return 3;
+    engine_->NotifyApplicationQuit();
+    FinishGameHooks(modules_);
+    if (webReady_.valid()) webReady_.wait();
+    if (engine_->ExitStatus() != 0) return engine_->ExitStatus();
+    if (!firstFailure_.empty() || screenshotFailed_) return 3;
     return 0;
+}
+
+}  // namespace
+
+int RunApp(const CommandLineOptions& options, const std::string& argv0) {
+    auto run = std::make_shared<GameRun>(options);
+    if (std::optional<int> failed = run->Begin(argv0)) return *failed;
+    return engine::RunMainLoop([run] { return run->Step(); }, [run] { return run->End(); });
 }
 
 }  // namespace app

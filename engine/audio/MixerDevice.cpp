@@ -147,9 +147,11 @@ public:
         return voice >= 0 && voice < voices_ && Mix_Playing(voice) != 0;
     }
 
-    // Reports, from the main thread, what went wrong on the streaming side since the last frame.
+    // Reports, from the main thread, what went wrong on the streaming side since the last frame
+    // (and, without threads, fills the streams' rings).
     void Advance(double) override {
         if (!streams_) return;
+        streams_->Pump();
         if (int dry = streams_->TakeUnderruns(); dry > 0)
             Log::Error("audio: the music ran dry " + std::to_string(dry) +
                        " time(s) before its end: the streaming worker fell behind");

@@ -6,6 +6,8 @@
 
 #include <SDL_mixer.h>
 
+#include "engine/core/Beside.h"
+
 namespace engine {
 namespace {
 
@@ -18,7 +20,7 @@ constexpr Uint32 kIdleWaitMs = 50;
 StreamPlayer::StreamPlayer(int channels, int rate, size_t aheadFrames)
     : channels_(channels), rate_(rate), aheadFrames_(aheadFrames) {
     wake_ = SDL_CreateSemaphore(0);
-    worker_ = std::thread([this] { Work(); });
+    if constexpr (kThreadsAvailable) worker_ = std::thread([this] { Work(); });
 }
 
 StreamPlayer::~StreamPlayer() {
@@ -104,6 +106,11 @@ void StreamPlayer::Mix(float* out, size_t frames) {
         if (s.ring.Readable() < s.ring.Capacity() / 2) wake = true;
     }
     if (wake) SDL_SemPost(wake_);
+}
+
+void StreamPlayer::Pump() {
+    if constexpr (!kThreadsAvailable)
+        for (Slot& s : slots_) Service(s);
 }
 
 void StreamPlayer::Work() {

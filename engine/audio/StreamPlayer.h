@@ -51,6 +51,11 @@ public:
     int TakeUnderruns() { return underruns_.exchange(0, std::memory_order_relaxed); }
     std::string TakeReadFailure();
 
+    // Main thread, once a frame: where there are no threads (the browser) the rings are filled
+    // here instead of by the worker, a frame's worth of a third of a second each time; a no-op
+    // where the worker runs.
+    void Pump();
+
     int Channels() const { return channels_; }
     // Audio thread: adds every playing stream into `out`, `frames` frames of output.
     void Mix(float* out, size_t frames);

@@ -1,6 +1,6 @@
 // One linked GLSL program, for the 3D drawing and the widgets alike. Sources are written without
 // a #version line; Build puts the desktop "#version 330 core" in front (the sources keep to what
-// OpenGL ES 3.0 also accepts, so an ES build only swaps that line), then any #define lines that
+// OpenGL ES 3.0 also accepts, so the browser build only swaps that line), then any #define lines that
 // pick a variant of the same sources. Compile and link errors are logged with the program's name.
 #pragma once
 
@@ -25,7 +25,16 @@ public:
     GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
     GLuint Id() const { return id_; }
 
-    static const char* VersionLine() { return "#version 330 core\n"; }
+    // The version line and, for OpenGL ES (WebGL 2), the default precisions: high everywhere, so
+    // a uniform both stages read has the same precision in each, as ES requires.
+    static const char* VersionLine() {
+#if defined(__EMSCRIPTEN__)
+        return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+               "precision highp sampler2D;\n";
+#else
+        return "#version 330 core\n";
+#endif
+    }
 
 private:
     GLuint id_ = 0;

@@ -18,8 +18,11 @@ public:
     StreamBuffer(const StreamBuffer&) = delete;
     StreamBuffer& operator=(const StreamBuffer&) = delete;
 
+    // What the buffer holds. WebGL fixes a buffer's kind at its first binding and keeps index
+    // buffers apart from every other kind, so an index buffer is first bound as one.
+    enum class Kind { Vertices, Indices };
     // Makes the buffer with room for `bytes` (needs a current GL context).
-    void Create(size_t bytes);
+    void Create(size_t bytes, Kind kind = Kind::Vertices);
     // Replaces the start of the buffer with `bytes` of `data`, growing it first when it is too
     // small. The rest of the buffer is left undefined.
     void Write(const void* data, size_t bytes);

@@ -1,6 +1,7 @@
 // Parsing input scripts line by line with exact messages, and playing them into InputState.
 #include "engine/platform/InputScript.h"
 
+#include "engine/core/DecimalText.h"
 #include "engine/core/Excerpt.h"
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
@@ -44,9 +45,8 @@ std::vector<std::string_view> Words(std::string_view s) {
 }
 
 std::optional<float> ParseFloat(std::string_view s) {
-    float v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    const std::optional<float> v = ParseDecimal(s);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }
 

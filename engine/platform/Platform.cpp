@@ -4,6 +4,7 @@
 #include "engine/platform/Platform.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/GL.h"
 #include "engine/platform/PlatformInternal.h"
 #include "engine/platform/WindowSystemSize.h"
@@ -51,14 +52,16 @@ void ChooseDrivers(bool headless) {
     SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
     // Android's back key arrives as a key event instead of closing the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    browser_page::BeforeVideoStarts();
 }
 
 void SetContextAttributes(int msaaSamples) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        kGLES ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGLMajor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGLMinor);
+    if (!kGLES) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -141,7 +144,9 @@ bool Platform::Init(const PlatformOptions& options) {
     if (options.fullscreen && !m.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
     int width = options.width, height = options.height;
-    if (options.fitToDisplay && !m.headless) FitToDisplay(width, height);
+    // A page sizes the canvas itself.
+    if (options.fitToDisplay && !m.headless && !browser_page::PacesFrames())
+        FitToDisplay(width, height);
 
     // Multisampling first; drivers that refuse it fail at the window (GLX visual) or the context.
     int samples = options.msaaSamples > 0 ? options.msaaSamples : 0;
@@ -151,7 +156,9 @@ bool Platform::Init(const PlatformOptions& options) {
                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (m.window) m.context = SDL_GL_CreateContext(m.window);
         if (m.window && m.context) break;
-        const std::string why = SdlError(m.window ? "no OpenGL 3.3 core context" : "no window");
+        const std::string why =
+            SdlError(m.window ? (kGLES ? "no WebGL 2 context" : "no OpenGL 3.3 core context")
+                              : "no window");
         if (m.window) SDL_DestroyWindow(m.window);
         m.window = nullptr;
         if (samples == 0) {
@@ -168,8 +175,9 @@ bool Platform::Init(const PlatformOptions& options) {
     glGetIntegerv(GL_MINOR_VERSION, &m.glMinor);
     m.glVersion = GLString(GL_VERSION);
     m.glRenderer = GLString(GL_RENDERER);
-    if (m.glMajor * 10 + m.glMinor < 33) {
-        Log::Error("OpenGL 3.3 core needed, the driver gave " + m.glVersion);
+    if (m.glMajor * 10 + m.glMinor < kGLMajor * 10 + kGLMinor) {
+        Log::Error(std::string(kGLES ? "OpenGL ES 3.0 (WebGL 2)" : "OpenGL 3.3 core") +
+                   " needed, the driver gave " + m.glVersion);
         SDL_GL_DeleteContext(m.context);
         SDL_DestroyWindow(m.window);
         m.context = nullptr;
@@ -190,6 +198,7 @@ bool Platform::Init(const PlatformOptions& options) {
 
     // SDL2 starts desktop text input by itself; the game asks for it when a field wants typing.
     SDL_StopTextInput();
+    browser_page::Install();
 
     for (int i = 0; !m.headless && i < SDL_NumSensors(); ++i) {
         if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
@@ -272,8 +281,10 @@ bool Platform::Fullscreen() const { return impl_->fullscreen; }
 
 bool Platform::Handheld() {
     const std::string_view system = SDL_GetPlatform();
-    return system == "Android" || system == "iOS";
+    return system == "Android" || system == "iOS" || browser_page::Handheld();
 }
+
+bool Platform::PacesFrames() const { return browser_page::PacesFrames(); }
 
 void Platform::SetFullscreen(bool on) {
     Impl& m = *impl_;
@@ -313,11 +324,11 @@ void Platform::RequestQuit() { impl_->quitRequested = true; }
 bool Platform::QuitRequested() const { return impl_->quitRequested; }
 
 void Platform::StartTextInput() {
-    if (impl_->initialized) SDL_StartTextInput();
+    if (impl_->initialized && !browser_page::StartTextInput()) SDL_StartTextInput();
 }
 
 void Platform::StopTextInput() {
-    if (impl_->initialized) SDL_StopTextInput();
+    if (impl_->initialized && !browser_page::StopTextInput()) SDL_StopTextInput();
 }
 
 int Platform::GLMajorVersion() const { return impl_->glMajor; }

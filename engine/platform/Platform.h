@@ -62,6 +62,9 @@ public:
     void ToggleFullscreen() { SetFullscreen(!Fullscreen()); }
     // A phone or tablet (where leaving full screen shows the system's status bar), not a desktop.
     static bool Handheld();
+    // True where the host paces the frames (a browser's display refresh calls each one), so the
+    // program must not wait for a frame's time itself.
+    bool PacesFrames() const;
 
     // Opens a link in the system's browser or the app that handles it. Headless runs log
     // "OpenURL: <url>" (information) and open nothing; a failure is logged as an error.

@@ -2,6 +2,7 @@
 // game's keys by scancode (so A/D sit under the same fingers on every layout), typed text, the
 // gamepad's left stick, the accelerometer, size changes, F11, F12 and window close.
 #include "engine/core/Mathf.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/PlatformInternal.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ void Platform::PumpEvents(InputState& state) {
     if (m.sizeChecks > 0 && --m.sizeChecks == 0 && m.sizeOverride && m.fullscreen)
         m.LeaveRefusedFullscreen();
     state.tilt.hasSensor = m.accelerometer != nullptr;
+    browser_page::Poll(state);
     if (m.drawableWidth != state.screenWidth || m.drawableHeight != state.screenHeight) {
         state.resized = true;
         state.screenWidth = m.drawableWidth;

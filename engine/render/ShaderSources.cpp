@@ -52,7 +52,7 @@ void main() {
 )";
 
 const char* const kMatteFragment = R"(
-precision mediump float;
+precision highp float;
 in vec3 vLitColor;
 #ifdef TEXTURED
 in vec2 vUV;
@@ -93,7 +93,7 @@ void main() {
 )";
 
 const char* const kShinyFragment = R"(
-precision mediump float;
+precision highp float;
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
@@ -153,7 +153,7 @@ void main() {
 )";
 
 const char* const kSkyFragment = R"(
-precision mediump float;
+precision highp float;
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
@@ -179,7 +179,7 @@ void main() {
 )";
 
 const char* const kParticleFragment = R"(
-precision mediump float;
+precision highp float;
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
@@ -206,7 +206,7 @@ void main() {
 )";
 
 const char* const kTrailFragment = R"(
-precision mediump float;
+precision highp float;
 in float vAcross;
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
@@ -226,7 +226,7 @@ void main() {
 )";
 
 const char* const kBlitFragment = R"(
-precision mediump float;
+precision highp float;
 in vec2 vUV;
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
@@ -236,7 +236,7 @@ void main() {
 )";
 
 const char* const kBlurFragment = R"(
-precision mediump float;
+precision highp float;
 in vec2 vUV;
 uniform sampler2D uTexture;
 uniform vec2 uStep;          // one texel along the blur's direction

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/core/Beside.h"
 #include "engine/core/Log.h"
 #include "engine/gpu/GpuWork.h"
 #include "engine/gpu/MipChain.h"
@@ -49,7 +50,7 @@ void Texture::Bind(int unit) const {
 
 void TextureLibrary::Prefetch(std::string_view name) {
     if (textures_.count(name) || making_.count(name)) return;
-    making_.emplace(std::string(name), std::async(std::launch::async, [n = std::string(name)] {
+    making_.emplace(std::string(name), RunBeside([n = std::string(name)] {
                         Made m;
                         m.known = texgen::ByName(n, m.image);
                         return m;

@@ -5,11 +5,12 @@
 // component stop when it (or its object) is destroyed. No threads: everything on the main thread.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ struct WaitSeconds {
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     enum class WaitKind { None, Frame, Condition, Seconds };
 
@@ -37,21 +38,21 @@ public:
         float seconds = 0;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_never initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
 
-        std::suspend_always await_transform(NextFrame) {
+        co::suspend_always await_transform(NextFrame) {
             wait = WaitKind::Frame;
             return {};
         }
-        std::suspend_always await_transform(WaitUntil w) {
+        co::suspend_always await_transform(WaitUntil w) {
             wait = WaitKind::Condition;
             condition = std::move(w.condition);
             return {};
         }
-        std::suspend_always await_transform(WaitSeconds w) {
+        co::suspend_always await_transform(WaitSeconds w) {
             wait = WaitKind::Seconds;
             seconds = w.seconds;  // turned into a due time by the scheduler
             resumeAt = -1;

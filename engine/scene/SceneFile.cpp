@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Beside.h"
 #include "engine/core/Excerpt.h"
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
@@ -291,7 +292,9 @@ SceneLoadResult LoadSceneFile(const std::string& path, const std::string& sceneN
 AsyncSceneLoad::AsyncSceneLoad(std::string path, std::string sceneName,
                                const ComponentRegistry& registry)
     : sceneName_(std::move(sceneName)) {
-    worker_ = std::thread(&AsyncSceneLoad::Work, this, std::move(path), &registry);
+    StartBeside(worker_, [this, path = std::move(path), &registry]() mutable {
+        Work(std::move(path), &registry);
+    });
 }
 
 AsyncSceneLoad::~AsyncSceneLoad() {

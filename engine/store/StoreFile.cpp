@@ -4,6 +4,7 @@
 // be opened for writing is read through an immutable read-only connection so the player still
 // gets their values for the run.
 #include "engine/store/StoreFile.h"
+#include "engine/store/StorePersist.h"
 
 #include <sqlite3.h>
 
@@ -243,6 +244,7 @@ Attempt Try(const std::string& name, int flags, bool writable) {
         return a;
     }
     sqlite3_extended_result_codes(db, 1);
+    WatchCommits(db);
     // Closing the last connection normally checkpoints the WAL into the file and deletes it. Until
     // the file has proved sound that would write into a bad file (or drop its WAL) before it is
     // moved aside, so closing leaves both alone until then.

@@ -2,14 +2,16 @@
 
 #include <chrono>
 
+#include "engine/core/Beside.h"
+
 namespace engine {
 
 UiAssetLoad::UiAssetLoad(std::string fontPath) : fontPath_(std::move(fontPath)) {
     // The font first: it is the longer of the two.
-    font_ = std::async(std::launch::async, [path = fontPath_]() -> std::unique_ptr<Font> {
+    font_ = RunBeside([path = fontPath_]() -> std::unique_ptr<Font> {
         return path.empty() ? nullptr : Font::Load(path);
     });
-    atlas_ = std::async(std::launch::async, [] { return SpriteAtlas::BuildDefault(); });
+    atlas_ = RunBeside([] { return SpriteAtlas::BuildDefault(); });
 }
 
 UiAssetLoad::~UiAssetLoad() {

@@ -44,10 +44,8 @@ bool UiRenderer::Init(const SpriteAtlas& sprites, const Font* font) {
     glGenTextures(1, &spriteTexture_);
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
     // The atlas gutter holds to level 3. Grey and alpha, read by the shader as grey, grey,
-    // grey, alpha: the RGBA picture at half the memory.
+    // grey, alpha (.rrrg: WebGL has no texture swizzle): the RGBA picture at half the memory.
     UploadMipmapped(sprites.Width(), sprites.Height(), 2, sprites.Pixels().data(), 3);
-    const GLint greyAlpha[4] = {GL_RED, GL_RED, GL_RED, GL_GREEN};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, greyAlpha);
     GpuWork::TextureUploaded();
     // A software rasteriser reads one mip level, not two: the atlas is mostly drawn at its own
     // size, and half the texel reads is a saving on every pixel of a panel.
@@ -61,7 +59,7 @@ bool UiRenderer::Init(const SpriteAtlas& sprites, const Font* font) {
     UploadGlyphs(font);
 
     vertices_.Create(1024 * 4 * sizeof(UiVertex));
-    indices_.Create(1024 * 6 * sizeof(uint32_t));
+    indices_.Create(1024 * 6 * sizeof(uint32_t), StreamBuffer::Kind::Indices);
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertices_.Id());

@@ -31,7 +31,7 @@ void main() {
 
 // Quads over opaque white texels: the colour alone.
 inline constexpr const char* kFlatFragment = R"(
-precision mediump float;
+precision highp float;
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vColor; }
@@ -39,17 +39,17 @@ void main() { fragColor = vColor; }
 
 // Sprites: the grey-and-alpha atlas, tinted.
 inline constexpr const char* kSpriteFragment = R"(
-precision mediump float;
+precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uSprites;
 layout(location = 0) out vec4 fragColor;
-void main() { fragColor = texture(uSprites, vUv) * vColor; }
+void main() { fragColor = texture(uSprites, vUv).rrrg * vColor; }
 )";
 
 // Glyphs: fill over outline from the distance field.
 inline constexpr const char* kGlyphFragment = R"(
-precision mediump float;
+precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;

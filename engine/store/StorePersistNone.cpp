@@ -1,0 +1,7 @@
+#include "engine/store/StorePersist.h"
+
+namespace engine::storefile {
+
+void WatchCommits(sqlite3*) {}
+
+}  // namespace engine::storefile
