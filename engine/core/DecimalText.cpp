@@ -12,8 +12,8 @@ std::optional<float> ParseDecimal(std::string_view text) {
     if (text.empty() || text.size() >= sizeof buffer) return std::nullopt;
     for (char c : text) {
         const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' ||
-                             c == 'E' || c == 'i' || c == 'n' || c == 'f' || c == 'a' ||
-                             c == 'I' || c == 'N' || c == 'F' || c == 'A' || c == '+';
+                             c == 'E' || c == 'i' || c == 'n' || c == 'f' || c == 'a' || c == 'I' ||
+                             c == 'N' || c == 'F' || c == 'A' || c == '+';
         if (!allowed) return std::nullopt;
     }
     // A '+' only after an exponent, as from_chars reads it.

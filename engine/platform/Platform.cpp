@@ -156,9 +156,8 @@ bool Platform::Init(const PlatformOptions& options) {
                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (m.window) m.context = SDL_GL_CreateContext(m.window);
         if (m.window && m.context) break;
-        const std::string why =
-            SdlError(m.window ? (kGLES ? "no WebGL 2 context" : "no OpenGL 3.3 core context")
-                              : "no window");
+        const std::string why = SdlError(
+            m.window ? (kGLES ? "no WebGL 2 context" : "no OpenGL 3.3 core context") : "no window");
         if (m.window) SDL_DestroyWindow(m.window);
         m.window = nullptr;
         if (samples == 0) {

@@ -7,7 +7,8 @@ mergeInto(LibraryManager.library, {
     return Math.min(window.devicePixelRatio || 1, 2);
   },
   // SDL's audio resumes its audio context on the first tap or key through emscripten's
-  // autoResumeAudioContext, which this build must bring in itself; calling this does.
-  plovarn_page_audio_unlock__deps: ['$autoResumeAudioContext'],
+  // autoResumeAudioContext and calls its mixer through dynCall, which this build must bring in
+  // itself; calling this does.
+  plovarn_page_audio_unlock__deps: ['$autoResumeAudioContext', '$dynCall'],
   plovarn_page_audio_unlock: function() {},
 });
