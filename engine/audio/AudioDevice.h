@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Beside.h"
+
 namespace engine {
 
 struct AudioDeviceConfig {
@@ -23,9 +25,10 @@ struct AudioDeviceConfig {
     int maxVoices = 256;      // ... up to this many
     // WAV sounds longer than this (seconds; the music) are not decoded into memory but streamed
     // from their files, read and converted this many frames ahead of the mixer (16384: 0.37 s at
-    // 44.1 kHz).
+    // 44.1 kHz). Without threads (the browser) the frames fill the rings, so they hold enough to
+    // outlast the longest frames (a scene's hand-over, a first use of a shader): 1.5 s.
     double streamLongerThan = 5;
-    int streamAheadFrames = 16384;
+    int streamAheadFrames = kThreadsAvailable ? 16384 : 65536;
 };
 
 class AudioDevice {
