@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "boot/BootComponents.h"
+#include "data/DataComponents.h"
 #include "data/SavedKeys.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioComponents.h"
@@ -22,10 +24,12 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "fx/FxComponents.h"
 #include "game/AutoPilot.h"
 #include "game/CourseMesh.h"
 #include "game/GameComponents.h"
 #include "game/MainScript.h"
+#include "ui/MenuComponents.h"
 
 namespace app {
 namespace {
@@ -56,6 +60,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     engine::RegisterAudioComponents(registry);
     engine::RegisterUiComponents(registry);
     RegisterGameComponents(registry);
+    RegisterMenuComponents(registry);
+    RegisterDataComponents(registry);
+    RegisterFxComponents(registry);
+    RegisterBootComponents(registry);
 }
 
 std::unique_ptr<engine::PhysicsSystem> MakePhysicsSystem() {

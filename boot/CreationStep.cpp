@@ -4,12 +4,10 @@
 // (boot/FirstLoading.cpp).
 #include <array>
 
-#include "data/SavedKeys.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/MainScript.h"
-#include "game/ScenePaths.h"
 
 using namespace engine;
 

@@ -3,7 +3,6 @@
 // consent start button. The query never holds up a frame: the routine polls the request, which
 // runs on its own thread, and the decision takes whatever answer has arrived by then.
 #include "boot/ConsentReply.h"
-#include "data/SavedKeys.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Mathf.h"
 #include "engine/net/WebRequest.h"
@@ -11,7 +10,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/MainScript.h"
-#include "game/ScenePaths.h"
 
 using namespace engine;
 

@@ -5,7 +5,6 @@
 // ParseConsoleCommand; what the commands do to the game is here. Its fields and buttons are
 // found and wired with the other controls (game/ScenePaths.cpp).
 #include "console/ConsoleCommand.h"
-#include "data/SavedKeys.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store/KeyValueStore.h"
@@ -13,7 +12,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/TouchKeyboard.h"
 #include "game/MainScript.h"
-#include "ui/ExtensionMethods.h"
 
 using namespace engine;
 

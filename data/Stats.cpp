@@ -9,10 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/FloatText.h"
 #include "game/MainScript.h"
-#include "game/ScenePaths.h"
-#include "ui/ExtensionMethods.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
-#include "game/ScenePaths.h"
+#include "game/MainScript.h"
 
 using namespace engine;
 

@@ -2,12 +2,10 @@
 // main menu in a run ends on the RateGameMsg screen instead; "RateNow" opens the store page and
 // retires the prompt for good ("userRated"), "Later" and the back key only leave it. Its two
 // buttons are wired with the other controls (game/ScenePaths.cpp).
-#include "data/SavedKeys.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/MainScript.h"
-#include "game/ScenePaths.h"
 
 using namespace engine;
 

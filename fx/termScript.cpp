@@ -5,8 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/ScenePaths.h"
-#include "ui/ExtensionMethods.h"
+#include "game/MainScript.h"
 
 using namespace engine;
 

@@ -7,9 +7,9 @@
 #include <array>
 #include <string>
 
+#include "engine/core/Random.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/GameTypes.h"
 
 namespace engine {
 class ParticleSystem;

@@ -18,7 +18,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/MainScript.h"
-#include "ui/ExtensionMethods.h"
 
 using namespace engine;
 

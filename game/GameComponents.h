@@ -1,4 +1,6 @@
-// Registers the game's own component types with the registry, for scene files and lookups.
+// Registers the component types of game/ (the controller, the ball's contact forwarder, the
+// tutorial's pages, the steering hint) with the registry, for scene files and lookups; each of
+// the other folders registers its own (ui/MenuComponents.h and beside it).
 #pragma once
 
 namespace engine {

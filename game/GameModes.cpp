@@ -6,7 +6,6 @@
 #include <array>
 #include <string>
 
-#include "data/SavedKeys.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/FloatText.h"

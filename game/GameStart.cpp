@@ -1,6 +1,5 @@
 // MainScript's game start, modes and levels: the level and mode buttons, startGame, and the
 // course's look behind the menus and in each level.
-#include "data/SavedKeys.h"
 #include "engine/core/Clock.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
@@ -10,7 +9,6 @@
 #include "game/FloatText.h"
 #include "game/MainScript.h"
 #include "game/ScenePaths.h"
-#include "ui/ExtensionMethods.h"
 
 using namespace engine;
 

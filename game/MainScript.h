@@ -5,6 +5,9 @@
 // Declared once here with its fields grouped by the subsystem that owns them; each subsystem's
 // operations are defined in that subsystem's folder. Other components only call into it
 // (BallScript) or read its class-level values (UIAnimator, the binding widgets).
+// This is the one header the game's folders share: it brings what more than one folder uses
+// (the paths and mode tables, the saved keys, ExtensionMethods, the number texts, the award
+// text), and no folder includes another folder's header but this one.
 #pragma once
 
 #include <array>
@@ -14,15 +17,20 @@
 #include <string>
 #include <vector>
 
+#include "data/SavedKeys.h"
 #include "engine/audio/SoundUser.h"
 #include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/OperationName.h"
+#include "fx/termScript.h"
+#include "game/FloatText.h"
 #include "game/GameModes.h"
 #include "game/GameTypes.h"
 #include "game/HoleBurst.h"
 #include "game/ScenePaths.h"
+#include "ui/ExtensionMethods.h"
+#include "ui/NewGamePromo.h"
 
 namespace engine {
 class AudioClip;
@@ -44,11 +52,6 @@ class TrailRenderer;
 class Transform;
 class WebRequest;
 }  // namespace engine
-
-class termScript;
-struct SavedInt;
-struct SavedFloat;
-struct SavedFlag;
 
 class MainScript : public engine::ComponentBase<MainScript>, public engine::SoundUser {
 public:

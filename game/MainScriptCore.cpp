@@ -3,7 +3,6 @@
 // The operations callable by name are registered in the creation step (boot/CreationStep.cpp).
 #include <cstdio>
 
-#include "data/SavedKeys.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"

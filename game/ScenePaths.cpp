@@ -20,9 +20,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "fx/termScript.h"
 #include "game/MainScript.h"
-#include "ui/NewGamePromo.h"
 
 using namespace engine;
 using scene_path::kCanvasRoot;

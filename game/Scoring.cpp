@@ -1,13 +1,11 @@
 // MainScript's hole detection and scoring: the ball-contact handler, a holed putt and a miss
 // scored by the current mode's row (game/GameModes.cpp), the end of a game and the game-over
 // screen, and the life markers.
-#include "data/SavedKeys.h"
 #include "engine/core/Mathf.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "fx/termScript.h"
 #include "game/FloatText.h"
 #include "game/MainScript.h"
 #include "game/ScenePaths.h"

@@ -3,7 +3,6 @@
 // tee, the angle indicator, and the five-step tutorial that rides on the same taps.
 #include <cmath>
 
-#include "data/SavedKeys.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Mathf.h"
 #include "engine/physics/RigidBody.h"
@@ -14,7 +13,6 @@
 #include "engine/ui/UiSystem.h"
 #include "game/FloatText.h"
 #include "game/MainScript.h"
-#include "ui/ExtensionMethods.h"
 
 using namespace engine;
 

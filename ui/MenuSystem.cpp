@@ -8,7 +8,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/MainScript.h"
-#include "game/ScenePaths.h"
 
 using namespace engine;
 

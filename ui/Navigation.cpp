@@ -10,7 +10,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/MainScript.h"
-#include "game/ScenePaths.h"
 #include "ui/NewGamePromo.h"
 
 using namespace engine;

@@ -1,0 +1,6 @@
+#include "boot/BootComponents.h"
+
+#include "boot/Logo.h"
+#include "engine/scene/ComponentRegistry.h"
+
+void RegisterBootComponents(engine::ComponentRegistry& registry) { registry.Add<Logo>("Logo"); }
