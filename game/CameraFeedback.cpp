@@ -25,16 +25,17 @@ namespace {
 
 // Where the camera stands for the window's shape. Portrait is the course as designed. Seen
 // through the same lens in a window wider than tall, the green is a strip in the middle of a
-// wide field; there the camera stands a little higher and further back, looks down more steeply
-// and narrows its lens, so the green, the mushroom's whole sweep and the holes fill the view and
-// the far holes stay below the score bar along the top.
+// wide field; there the camera stands a little higher and further back and narrows its lens, so
+// the green, the mushroom's whole sweep and the holes fill the view, and it looks down less
+// steeply, so the whole course up to the top of the bank's board at its far end stays below the
+// score bar along the top (the bar takes the top sixth of a landscape window).
 struct CameraFrame {
     Vector3 position;
     float pitch;        // degrees down
     float fieldOfView;  // vertical, degrees
 };
 constexpr CameraFrame kPortraitFrame{{0, 10.4f, -11.35f}, 18, 60};
-constexpr CameraFrame kLandscapeFrame{{0, 13.f, -19.f}, 19.5f, 38};
+constexpr CameraFrame kLandscapeFrame{{0, 13.f, -19.f}, 15.f, 48};
 
 const CameraFrame& FrameForWindow() {
     return Screen::width() > Screen::height() ? kLandscapeFrame : kPortraitFrame;

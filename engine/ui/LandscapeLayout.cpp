@@ -2,6 +2,7 @@
 #include "engine/ui/LandscapeLayout.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -14,6 +15,7 @@ void LandscapeLayout::Describe(ComponentType<LandscapeLayout>& t) {
     t.Field("anchoredPosition", &LandscapeLayout::anchoredPosition);
     t.Field("sizeDelta", &LandscapeLayout::sizeDelta);
     t.Field("fontSize", &LandscapeLayout::fontSize);
+    t.Field("drawnInLandscape", &LandscapeLayout::drawnInLandscape);
 }
 
 void LandscapeLayout::Awake() { Capture(); }
@@ -44,6 +46,8 @@ void LandscapeLayout::Apply(bool landscape) {
         float size = landscape ? fontSize : portraitFontSize_.value;
         if (size > 0) text->SetFontSize(size);
     }
+    if (!drawnInLandscape)
+        if (auto* picture = gameObject().GetComponent<Graphic>()) picture->SetEnabled(!landscape);
     applied_.value = landscape;
     GameObject& o = gameObject();
     for (size_t i = 0; i < o.ComponentCount(); ++i)

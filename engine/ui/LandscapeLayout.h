@@ -37,6 +37,9 @@ public:
     Vector2 sizeDelta{100, 100};
     // A text's size in landscape; 0 keeps the portrait size.
     float fontSize = 0;
+    // False: the widget's own picture is left out in landscape (its children stay), for a panel
+    // that the landscape design puts on another panel already behind it.
+    bool drawnInLandscape = true;
 
     // Puts the widget in the landscape or the portrait placement; nothing when it is already.
     void Apply(bool landscape);

@@ -1,11 +1,20 @@
-// The camera behind the menus and after a returning putt: the sway's first pose, the shake that
-// always puts the camera back exactly, and a pause that freezes it mid-shake.
+// The camera behind the menus, in play and after a returning putt: the sway's first pose, the
+// whole course in view below the score bar in every window shape, the shake that always puts
+// the camera back exactly, and a pause that freezes it mid-shake.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tests/game/GameRig.h"
+#include "tests/game/OnScreen.h"
 
 using engine::Vector3;
 
@@ -33,6 +42,78 @@ TEST(Camera, FirstBackdropFrameIsTheRestingPose) {
     EXPECT_NEAR(std::min(e.y, 360 - e.y), 0.f, 1e-3f);
     EXPECT_GT(rig.game().cameraAnimSpeed, 0.f) << "the sway has moved on";
 }
+
+class CourseInView : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(CourseInView, TheWholeCourseShowsBelowTheScoreBarAndTheGaugeStaysInIt) {
+    GameRig::Options o;
+    o.width = GetParam().first;
+    o.height = GetParam().second;
+    GameRig rig(o);
+    MainScript& g = rig.game();
+    g.tutorialActive = false;
+    rig.StartGame(GAME_MODES::THREE_LIVES, 2);  // the longer course, three holes and its bank
+    engine::Scene& scene = *rig.engine().scene();
+    auto* cam = scene.FindAny("Camera")->GetComponent<engine::Camera>();
+    const onscreen::Bounds bar = onscreen::Of(
+        *scene.Find("Canvas/AllParent/InGame/TopBar")->GetComponent<engine::RectTransform>());
+
+    // The green's far corners, the holes, and every corner of the bank's board and rails.
+    std::vector<std::pair<std::string, Vector3>> points;
+    engine::Transform& green = scene.FindAny("LevelParent/Green")->transform();
+    for (float x : {-6.f, 6.f}) points.push_back({"far corner", green.TransformPoint({x, 0, 50})});
+    for (int i = 1; i <= 3; ++i) {
+        std::string hole = "holeTrigger" + std::to_string(i);
+        points.push_back(
+            {hole, scene.FindAny("LevelParent/Green/Surface/" + hole)->transform().position()});
+    }
+    for (const char* part : {"backboard", "railLeft", "railRight"}) {
+        engine::Transform& t =
+            scene.FindAny(std::string("LevelParent/col-3hole/") + part)->transform();
+        for (float x : {-0.5f, 0.5f})
+            for (float y : {-0.5f, 0.5f})
+                for (float z : {-0.5f, 0.5f}) points.push_back({part, t.TransformPoint({x, y, z})});
+    }
+    for (const auto& [name, world] : points) {
+        SCOPED_TRACE(name);
+        engine::Vector2 p = onscreen::Of(*cam, world, o.width, o.height);
+        EXPECT_LT(p.y, bar.y0) << "under the score bar";
+        EXPECT_GE(p.y, 0.f);
+        EXPECT_GE(p.x, 0.f);
+        EXPECT_LE(p.x, float(o.width));
+    }
+    if (o.width > o.height) {
+        // In landscape the gauge is part of the bar, not a panel over the course: every piece of
+        // it stays inside the bar, turned as far as the steepest tilt turns it.
+        rig.SetTilt(4);
+        rig.Frames(1);
+        engine::GameObject* gauge = scene.Find("Canvas/AllParent/InGame/AngleArrow");
+        for (size_t i = 0; i < gauge->ChildCount(); ++i) {
+            engine::GameObject* piece = gauge->Child(i);
+            if (!piece->activeSelf()) continue;
+            SCOPED_TRACE(piece->name());
+            auto* rt = piece->GetComponent<engine::RectTransform>();
+            onscreen::Bounds drawn = onscreen::Of(*rt);
+            if (auto* text = piece->GetComponent<engine::Text>()) {
+                drawn = {};
+                for (const engine::LaidGlyph& q : text->laidOut().glyphs) {
+                    drawn.Add(rt->layout().toScreen.Apply({q.x0, q.y0}));
+                    drawn.Add(rt->layout().toScreen.Apply({q.x1, q.y1}));
+                }
+            }
+            EXPECT_GE(drawn.y0, bar.y0);
+            EXPECT_LE(drawn.y1, bar.y1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, CourseInView,
+                         testing::Values(std::make_pair(540, 960), std::make_pair(1280, 720),
+                                         std::make_pair(1024, 768), std::make_pair(1920, 1080)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 
 TEST(Camera, ShakeRestoresTheCameraExactlyAndFreezesWhilePaused) {
     GameRig rig(NoWidgets());

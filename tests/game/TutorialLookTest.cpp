@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/game/GameRig.h"
+#include "tests/game/OnScreen.h"
 #include "ui/ExtensionMethods.h"
 
 using engine::RectTransform;
@@ -20,28 +21,7 @@ using engine::Vector3;
 
 namespace {
 
-// Screen bounds of a laid-out widget's rectangle (or a part of it), pixels from the bottom-left.
-struct Bounds {
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    void Add(Vector2 p) {
-        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-    }
-};
-
-Bounds OnScreen(const RectTransform& rt, const engine::Rect& r) {
-    Bounds b;
-    for (Vector2 c : {Vector2{r.x, r.y}, Vector2{r.x + r.width, r.y + r.height}})
-        b.Add(rt.layout().toScreen.Apply(c));
-    return b;
-}
-
-// Where a world point shows on a width x height screen, pixels from the bottom-left.
-Vector2 OnScreen(const engine::Camera& cam, Vector3 world, int width, int height) {
-    Vector3 ndc =
-        (cam.ProjectionMatrix(float(width) / float(height)) * cam.ViewMatrix()).ProjectPoint(world);
-    return {(ndc.x + 1) / 2 * float(width), (ndc.y + 1) / 2 * float(height)};
-}
+using onscreen::Bounds;
 
 class TutorialPages : public testing::TestWithParam<std::pair<int, int>> {};
 
@@ -60,11 +40,11 @@ TEST_P(TutorialPages, FitTheirWordsAndKeepClearOfTheBallAndTheAim) {
     engine::GameObject* head = g.aimObjObj->Find("arrowHead");
     ASSERT_TRUE(cam && head);
     float keepBelow =
-        OnScreen(*cam, g.ballPose->position() + Vector3{0, 0.5f, 0}, o.width, o.height).y;
+        onscreen::Of(*cam, g.ballPose->position() + Vector3{0, 0.5f, 0}, o.width, o.height).y;
     for (float swing : {-35.f, 0.f, 35.f}) {
         ExtensionMethods::SetLocalEulerAnglesY(*g.aimObjPose, swing);
-        keepBelow =
-            std::max(keepBelow, OnScreen(*cam, head->transform().position(), o.width, o.height).y);
+        keepBelow = std::max(keepBelow,
+                             onscreen::Of(*cam, head->transform().position(), o.width, o.height).y);
     }
 
     for (int page = 0; page < MainScript::TUTORIAL_MAX_SCREEN; ++page) {
@@ -84,7 +64,7 @@ TEST_P(TutorialPages, FitTheirWordsAndKeepClearOfTheBallAndTheAim) {
             glyphs.Add(textRect->layout().toScreen.Apply({q.x0, q.y0}));
             glyphs.Add(textRect->layout().toScreen.Apply({q.x1, q.y1}));
         }
-        const Bounds box = OnScreen(*card, card->rect());
+        const Bounds box = onscreen::Of(*card);
         // At least 20 canvas units between the words and every edge of the card.
         const float pad = 20 * scale;
         EXPECT_GE(glyphs.x0, box.x0 + pad);

@@ -120,6 +120,34 @@ TEST(Widgets, AWindowWiderThanTallTakesTheLandscapeDesignAndGivesItBack) {
     EXPECT_EQ(watcher->heard.size(), 2u);
 }
 
+TEST(Widgets, APanelLeftOutInLandscapeIsNeitherDrawnNorHitThereAndComesBack) {
+    json canvas = Obj(
+        "Canvas",
+        {Comp("Canvas", {{"referenceResolution", V2({720, 1280})},
+                         {"landscapeReferenceResolution", V2({1600, 900})}})},
+        {Obj(
+            "Panel",
+            {At({0, 0}, {300, 200}), Comp("Image"),
+             Comp("LandscapeLayout", {{"sizeDelta", V2({300, 200})}, {"drawnInLandscape", false}})},
+            {Obj("Label", {At({0, 0}, {200, 60}), Comp("Text", {{"text", "X"}})})})});
+    UiTestWorld world(json{{"objects", json::array({canvas})}}.dump(), 540, 960);
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    auto frame = [&](int width, int height) {
+        world.Resize(width, height);
+        world.Frame();
+        world.ui().LayOut(world.scene(), width, height, true);
+        // Above the label, on the panel.
+        return world.ui().Raycast({width / 2.f, height / 2.f + 60}) == world.Find("Canvas/Panel");
+    };
+    ASSERT_TRUE(frame(540, 960));
+    const size_t portraitQuads = world.ui().mesh().QuadCount();
+    EXPECT_FALSE(frame(1280, 720)) << "no panel to hit in landscape";
+    EXPECT_LT(world.ui().mesh().QuadCount(), portraitQuads) << "nor drawn";
+    EXPECT_GT(world.ui().mesh().QuadCount(), 0u) << "its label still is";
+    EXPECT_TRUE(frame(540, 960)) << "back in portrait";
+    EXPECT_EQ(world.ui().mesh().QuadCount(), portraitQuads);
+}
+
 TEST(Widgets, DrawOrderIsTreeOrder) {
     // Parent before its children, earlier siblings before later ones: later quads cover earlier.
     UiTestWorld world(CanvasScene(

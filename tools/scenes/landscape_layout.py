@@ -22,8 +22,8 @@ BOTTOM, CENTER, RIGHT = [0.5, 0.0], [0.5, 0.5], [1.0, 0.5]
 PANEL_X, ACTIONS_X, SIDE_BY_SIDE_Y = -280, 380, 330
 
 
-def place(anchor=None, pos=None, size=None, pivot=None, anchor_max=None, font=None):
-    out = {}
+def place(anchor=None, pos=None, size=None, pivot=None, anchor_max=None, font=None, drawn=True):
+    out = {} if drawn else {"drawnInLandscape": False}
     if anchor is not None:
         out["anchorMin"] = list(anchor)
         out["anchorMax"] = list(anchor_max or anchor)
@@ -40,9 +40,10 @@ def place(anchor=None, pos=None, size=None, pivot=None, anchor_max=None, font=No
 
 def top_bar():
     rows = {"InGame/TopBar": place([0, 1], (0, -10), (-40, 140), (0.5, 1), anchor_max=[1, 1]),
-            # The gauge sits in the bar's middle, clear of the course below.
-            "InGame/AngleBacking": place(TOP, (0, -80), (440, 140)),
-            "InGame/AngleArrow": place(TOP, (0, -72), (320, 120))}
+            # The gauge sits in the bar's middle, clear of the course below; the bar is its
+            # panel there, so its own is left out rather than darkening the bar a second time.
+            "InGame/AngleBacking": place(TOP, (0, -80), (440, 140), drawn=False),
+            "InGame/AngleArrow": place(TOP, (0, -80), (320, 120))}
     # Each group's entries: (label, value, corner, x, value's font size); the score to the left,
     # the rest to the right.
     entries = {
