@@ -16,6 +16,8 @@ void MainScript::Awake() {
     shakeRandom = RandomFor(RandomUse::CameraShake);
     puttSoundRandom = RandomFor(RandomUse::PuttSound);
     musicRandom = RandomFor(RandomUse::Music);
+    shotTake.Reserve();
+    lastShotTake.Reserve();
     RegisterOperations();
     LoadSavedData();
     BindScenePaths(LookupStep::Creation);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Mathf.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
@@ -15,6 +16,7 @@ using namespace engine;
 namespace {
 constexpr float kAimTolerance = 1.2f;  // degrees between the aim and the wanted angle
 constexpr int kGameOverPause = 150;    // frames on the game-over screen before playing again
+constexpr float kGiveUpAfter = 20.f;   // seconds of game time from the tap
 
 float SignedAngle(float deg) {
     float a = std::fmod(deg, 360.f);
@@ -36,7 +38,7 @@ void AutoPilot::FeedInput(InputState& state, Scene* scene) {
         if (!game_) return;
     }
     MainScript& game = *game_;
-    if (!game.levelLoadingDone || !game.ballBody) return;
+    if (!game.levelLoadingDone || !game.ballBody || game.replay.active) return;
     if (!started_ && (settings_.mode || settings_.demo)) {
         StartGame(game);
         return;
@@ -90,10 +92,14 @@ void AutoPilot::AimAndTap(InputState& state, MainScript& game) {
     bool tutorialPage =
         game.tutorialActive && (game.tutorialCurScreen == 0 || game.tutorialCurScreen >= 3);
     if (!tutorialPage && std::fabs(now - wanted) > kAimTolerance) return;
+    TapGreen(state);
+    watching_ = !tutorialPage;
+}
+
+void AutoPilot::TapGreen(InputState& state) {
     Vector2 centre{state.screenWidth * 0.5f, state.screenHeight * 0.45f};
     state.PressPointer(centre, static_cast<float>(state.screenHeight));
     releaseNext_ = true;
-    watching_ = !tutorialPage;
 }
 
 void AutoPilot::Steer(InputState& state, MainScript& game) {
@@ -113,6 +119,13 @@ void AutoPilot::Steer(InputState& state, MainScript& game) {
         return;
     }
     watching_ = false;
+    // A returning ball that has not dropped by now may lie still, held by the tilt: give it up
+    // with a tap, as a player would, so a self-played run never hangs on it.
+    if (Time::time() - game.shotStartTime >= kGiveUpAfter) {
+        state.tilt.scripted = 0.f;
+        TapGreen(state);
+        return;
+    }
     // Steer towards the nearest counted hole, damping the sideways speed.
     int holes = game.selectedLevel == 2 ? 3 : 1;
     float bestDist = 1e9f;

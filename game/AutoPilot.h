@@ -1,7 +1,7 @@
 // Plays the game from outside, through the same input a player gives: --play starts a game in a
 // mode (and, for this run only, a level) as soon as the game lets it; --demo also aims and taps,
-// steers a returning ball towards the nearest hole with the tilt, and starts again after each game
-// over. It feeds the frame's InputState after the real input, so the game cannot tell it apart.
+// steers a returning ball towards the nearest hole with the tilt (giving it up with a tap 20 s
+// after the shot), and starts again after each game over. It feeds the frame's InputState after the real input, so the game cannot tell it apart.
 #pragma once
 
 #include <array>
@@ -32,6 +32,8 @@ private:
     void StartGame(MainScript& game);
     void AimAndTap(engine::InputState& state, MainScript& game);
     void Steer(engine::InputState& state, MainScript& game);
+    // A tap on the green, released the next frame.
+    void TapGreen(engine::InputState& state);
     float AimFor(MainScript& game, int hole) const;
 
     Settings settings_;

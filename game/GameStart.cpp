@@ -44,6 +44,10 @@ void MainScript::OnClickModeBtns(GAME_MODES mode) {
 void MainScript::OnClickPlayAgainBtn() { startGame(); }
 
 void MainScript::startGame() {
+    EndReplay();
+    EndShot(ShotEnd::Left);
+    shotNumber = 0;
+    lastShotTake.Clear();
     gameNameTargetPos = 1;
     SwitchScreen(SCREENS::InGame);
     ActivateLevel(selectedLevel);

@@ -29,6 +29,7 @@
 #include "game/GameTypes.h"
 #include "game/HoleBurst.h"
 #include "game/ScenePaths.h"
+#include "game/ShotReplay.h"
 #include "ui/ExtensionMethods.h"
 #include "ui/NewGamePromo.h"
 
@@ -222,6 +223,33 @@ public:
     engine::CanvasGroup* gameOverButtonsParentCanvasGroup = nullptr;
     engine::Transform* levelSelectedObjTrans = nullptr;
     engine::RectTransform* gameNameRectTrans = nullptr;
+
+    // The shot in flight (from its tap to its end) and the last finished one, for its log line
+    // and the instant replay (game/ShotRecord.cpp, game/ShotReplay.cpp).
+    int shotNumber = 0;  // shots fired in this game
+    bool shotInFlight = false;
+    float shotStartTime = 0;  // game time at the tap
+    int shotStartScore = 0;
+    ShotTake shotTake;      // the shot in flight, being recorded
+    ShotTake lastShotTake;  // the last finished shot of this game
+    ShotFrame pendingShotFrame;
+    bool shotFramePending = false;  // drawn this frame; its camera is known once the frame ends
+    ReplayState replay;
+    engine::GameObject* replayBadgeObj = nullptr;
+    engine::GameObject* pauseWatchLastShotBtnObj = nullptr;
+
+    void BeginShot();
+    void EndShot(ShotEnd how, int hole = 0);
+    // Before the in-game step: the last frame's recorded poses get the camera it showed.
+    void FinishShotFrame();
+    // After the in-game step: this frame's poses, while a shot is in flight.
+    void RecordShotFrame();
+    bool HasLastShot() const { return !lastShotTake.frames.empty(); }
+    // The game-over and pause screens' WATCH LAST SHOT.
+    void WatchLastShot();
+    void ReplayStep();
+    void ShowShotFrame(const ShotFrame& frame);
+    void EndReplay();
 
     // Gameplay operations.
     void OnBallContact(engine::GameObject& volume);  // the ball-contact handler

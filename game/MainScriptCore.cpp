@@ -97,10 +97,16 @@ void MainScript::Update() {
     FrameCameraForWindow();
     UpdateMenuSystem();
     MusicPlaylistStep();
+    if (replay.active) {
+        ReplayStep();
+        return;
+    }
     if (Input::backReleased() && !SwitchPending()) BackButtonFunctions();
     if (curScreen != SCREENS::InGame) {
         MenuBackdropStep();
         return;
     }
+    FinishShotFrame();
     InGameStep();
+    RecordShotFrame();
 }

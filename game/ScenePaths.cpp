@@ -132,6 +132,8 @@ std::vector<ScenePath> BuildTable() {
         Click("Pause/MainMenuBtn", [](M& m) { m.AskQuitGame(); }),
         Click("GameOver/Buttons/PlayAgainBtn", [](M& m) { m.OnClickPlayAgainBtn(); }),
         Click("GameOver/Buttons/MainMenuBtn", Back),
+        Click("GameOver/Buttons/WatchLastShotBtn", [](M& m) { m.WatchLastShot(); }),
+        Click("Pause/WatchLastShotBtn", [](M& m) { m.WatchLastShot(); }),
         Click("MessageBox/Box/Buttons/Btn1", Back),
         Click("MessageBox/Box/Buttons/Btn2", [](M& m) { m.MessageBoxOnClickBtn(1); }),
         // The rate prompt (engage/RatePrompt.cpp) and the console (console/Console.cpp).
@@ -211,6 +213,8 @@ std::vector<ScenePath> BuildTable() {
             Keep(S::Widgets, Ui("GameOver/Box/NewBestScore"), &M::gmOvrNewBestScore),
             Keep(S::Widgets, Ui("GameOver/Box/ModeText"), &M::gmOvrModeText),
             Keep(S::Widgets, Ui("GameOver/Buttons"), &M::gameOverButtonsParentCanvasGroup),
+            Keep(S::Widgets, Ui("Pause/WatchLastShotBtn"), &M::pauseWatchLastShotBtnObj),
+            Keep(S::Widgets, Ui("ReplayBadge"), &M::replayBadgeObj),
             Keep(S::Widgets, Ui("MessageBox/Box/Message"), &M::msgBoxMessageText),
             Keep(S::Widgets, Ui("MessageBox/Box/Buttons/Btn1/Text"), &M::msgBoxBtnTexts, 0),
             Keep(S::Widgets, Ui("MessageBox/Box/Buttons/Btn2/Text"), &M::msgBoxBtnTexts, 1),

@@ -31,15 +31,19 @@ const GameModeRules& MainScript::CurrentMode() const {
 }
 
 void MainScript::OnBallContact(GameObject& volume) {
+    // A replay moves the ball through the volumes again: nothing counts.
+    if (replay.active) return;
     const std::string& name = volume.name();
     int hole = HoleNumber(name);
     bool counted = (selectedLevel == 2 && hole != 0) || (selectedLevel == 1 && hole == 1);
     if (counted) {
         UpdateScore(hole);
+        EndShot(ShotEnd::Holed, hole);
         RespawnBall();
         PlayPuttSound();
     }
     if (name == scene_path::NameOf(scene_path::kOutOfPlay)) {
+        EndShot(ShotEnd::Missed);
         RespawnBall();
         HandleShotMissed();
         totalMissed = Mathf::AddClamped(totalMissed, 1);

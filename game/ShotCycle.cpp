@@ -69,6 +69,7 @@ void MainScript::InGameStep() {
         FireBall();
     } else if (ballMissed) {
         // A tap while the ball comes back gives the shot up.
+        EndShot(ShotEnd::GivenUp);
         RespawnBall();
         HandleShotMissed();
     }
@@ -83,6 +84,7 @@ void MainScript::FireBall() {
     CurrentMode().shotFired(*this);
     PlaySoundFX(strikeSound);
     PlaySoundFX(throwSound);
+    BeginShot();
 }
 
 void MainScript::AdvanceTutorialOnTap(bool& endsWithoutShot) {

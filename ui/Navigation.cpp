@@ -31,6 +31,7 @@ void MainScript::FindUIObjectsAndComponents() {
         if (GameObject* gmg = scene()->Find(scene_path::kGmgBtn)) gmg->SetActive(false);
     BindScenePaths(LookupStep::Widgets);
     if (termDisplayObj) termDisplayObj->SetActive(false);
+    replayBadgeObj->SetActive(false);
 }
 
 void MainScript::BackButtonFunctions() {
@@ -65,6 +66,7 @@ void MainScript::BackButtonFunctions() {
 }
 
 void MainScript::PauseGameFunction() {
+    pauseWatchLastShotBtnObj->SetActive(HasLastShot());
     SwitchScreen(SCREENS::Pause);
     bGamePaused = true;
     Time::setTimeScale(0);
@@ -78,6 +80,8 @@ void MainScript::ResumeGameFunction() {
 }
 
 void MainScript::QuitToMainMenu() {
+    EndReplay();
+    EndShot(ShotEnd::Left);
     if (!bGameComplete) CalculateCommonStats();
     bGamePaused = false;
     bGameComplete = false;

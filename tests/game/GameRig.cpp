@@ -88,6 +88,7 @@ GameRig::GameRig(Options options) : options_(options) {
         keyDown_.reset();
         if (!typed_.empty()) s.AddText(typed_);
         typed_.clear();
+        if (inputHook) inputHook(s);
     });
     // Nothing listens there: the consent query fails at once, as with no network; "off" sends
     // none, as --consent-url off does.

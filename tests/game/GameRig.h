@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,9 @@ public:
     bool ShootAt(float degrees, bool parkObstacle = false);
     // Steps until the ball is back on the tee; false if it took longer than `seconds`.
     bool WaitForShotEnd(float seconds = 30.f);
+
+    // Run each frame after the rig's own input (a player from outside, such as the auto-pilot).
+    std::function<void(engine::InputState&)> inputHook;
 
 private:
     Options options_;

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/AutoPilot.h"
 #include "tests/game/GameRig.h"
 
 namespace {
@@ -248,4 +253,67 @@ TEST(CourseRandom, TiltsAreTheSameWhateverTheCosmeticDrawsDoBetweenShots) {
     std::vector<float> quiet = tilts(false);
     EXPECT_EQ(quiet, tilts(true));
     EXPECT_NE(quiet[0], quiet[1]) << "a new tilt for every shot";
+}
+
+// One log line a shot: its number in the game, how it ended, its points and its length.
+TEST(ShotLog, EachShotEndsWithOneLineSayingHowItEnded) {
+    GameRig rig(NoWidgets());
+    MainScript& g = rig.game();
+    g.tutorialActive = false;
+    rig.StartGame(GAME_MODES::TEN_SHOTS, 1);
+    engine::LogCapture log;
+    struct Case {
+        const char* what;
+        float aim;
+        bool giveUp;
+        const char* line;  // the start of the line
+    };
+    const Case cases[] = {
+        {"straight into the one hole", 0, false, "KS Debug: Shot 1: hole 1, 1 points, "},
+        {"off the side of the green", 35, false, "KS Debug: Shot 2: missed, 0 points, "},
+        {"given up past the miss line", 0, true, "KS Debug: Shot 3: missed (given up), 0 points, "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        rig.SetTilt(0);
+        ASSERT_TRUE(rig.ShootAt(c.aim, /*parkObstacle=*/true));
+        const float tap = engine::Time::time();
+        if (c.giveUp) {
+            rig.Frames(30);
+            g.ballMissed = true;
+            rig.Tap(270, 400);
+        }
+        ASSERT_TRUE(rig.WaitForShotEnd());
+        ASSERT_EQ(log.Count("Shot "), 1);
+        const std::string& line = log.Lines().front();
+        EXPECT_EQ(line.rfind(c.line, 0), 0u) << line;
+        // The length in seconds of game time, to the hundredth.
+        char want[32];
+        std::snprintf(want, sizeof want, "%.2f s", engine::Time::time() - tap);
+        EXPECT_NE(line.find(want), std::string::npos) << line << " (want " << want << ")";
+    }
+}
+
+// A self-played run never hangs on a returning ball that lies still: the demo gives it up 20 s
+// after the tap, as a player would.
+TEST(DemoPilot, GivesAStillReturningBallUpTwentySecondsAfterTheTap) {
+    GameRig rig(NoWidgets());
+    MainScript& g = rig.game();
+    g.tutorialActive = false;
+    AutoPilot::Settings s;
+    s.mode = GAME_MODES::TEN_SHOTS;
+    s.level = 1;
+    s.demo = true;
+    AutoPilot pilot(s);
+    rig.inputHook = [&](engine::InputState& in) { pilot.FeedInput(in, rig.engine().scene()); };
+    ASSERT_TRUE(rig.FramesUntil([&] { return g.curScreen == SCREENS::InGame && !g.readyToShoot; },
+                                60 * 30));
+    const float tap = g.shotStartTime;
+    // Past the miss line and held where it lies, as the tilt can hold it.
+    g.ballMissed = true;
+    g.ballBody->SetKinematic(true);
+    ASSERT_TRUE(rig.FramesUntil([&] { return g.readyToShoot; }, 60 * 25));
+    EXPECT_NEAR(engine::Time::time() - tap, 20.f, 0.05f);
+    EXPECT_EQ(g.TS_shotsLeft, 9) << "the give-up tap fired nothing";
 }

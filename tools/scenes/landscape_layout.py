@@ -109,12 +109,13 @@ def in_game():
 def boxes():
     rows = {
         # Pause: the title over a two by two grid of buttons.
-        "Pause/Box": place(pos=(0, 0), size=(1100, 540)),  # as `box` below
-        "Pause/Box/Title": place(pos=(0, 180)),
+        "Pause/Box": place(pos=(0, -40), size=(1100, 700)),  # as `box` below
+        "Pause/Box/Title": place(pos=(0, 250)),
         # Game over: the result on the left, what next on the right, both sliding in from the
         # foot so they stay level in any window.
         "GameOver/Box": place(BOTTOM, (-330, 450)),
         "GameOver/Buttons": place(pos=(400, 450)),
+        "ReplayBadge": place(pos=(0, -70)),
         "MessageBox/Box": place(pos=(0, -70), size=(900, 420)),
         "MessageBox/Box/Buttons": place(size=(820, 120)),
         "MessageBox/Box/Buttons/Btn1": place(pos=(-200, 0), size=(360, 110)),
@@ -133,9 +134,11 @@ def boxes():
     }
     # The buttons pop about the panel's centre, as in portrait.
     from main_canvas import pivot_on, rect
-    box = rect(CENTER, (0, 0), (1100, 540))
-    for i, name in enumerate(["ResumeBtn", "RestartBtn", "HelpBtn", "MainMenuBtn"]):
-        r = pivot_on(box, rect(CENTER, (-250 + 500 * (i % 2), 50 - 170 * (i // 2)), (460, 120)))
+    box = rect(CENTER, (0, -40), (1100, 700))
+    for i, name in enumerate(["ResumeBtn", "RestartBtn", "HelpBtn", "MainMenuBtn", "WatchLastShotBtn"]):
+        # Two by two, the replay's button centred under them.
+        x = 0 if i == 4 else -250 + 500 * (i % 2)
+        r = pivot_on(box, rect(CENTER, (x, 90 - 160 * (i // 2)), (460, 120)))
         rows[f"Pause/{name}"] = place(pos=r["anchoredPosition"], size=r["sizeDelta"], pivot=r["pivot"])
     return rows
 

@@ -353,7 +353,7 @@ def pivot_on(panel, r):
 
 def pause():
     pop = dict(animAlpha=True, animScaleX=True, animScaleY=True)
-    box = rect(CENTER, (0, 40), (600, 720))
+    box = rect(CENTER, (0, -20), (600, 860))
 
     # The buttons are the screen's own children, so they pop with the panel about its centre.
     def btn(name, label, y, primary, size, icon):
@@ -363,18 +363,20 @@ def pause():
         return b
     return screen("Pause", [
         card("Box", box, [
-            text("Title", "PAUSED", rect(CENTER, (0, 270), (540, 90)), size=64),
+            text("Title", "PAUSED", rect(CENTER, (0, 340), (540, 90)), size=64),
         ], anim=pop, group=True),
-        btn("ResumeBtn", "RESUME", 170, True, 46, "Play"),
-        btn("RestartBtn", "RESTART", 35, False, 44, "Restart"),
-        btn("HelpBtn", "HOW TO PLAY", -100, False, 36, "Question"),
-        btn("MainMenuBtn", "MAIN MENU", -235, False, 42, "Home"),
+        btn("ResumeBtn", "RESUME", 215, True, 46, "Play"),
+        btn("RestartBtn", "RESTART", 80, False, 44, "Restart"),
+        btn("HelpBtn", "HOW TO PLAY", -55, False, 36, "Question"),
+        btn("MainMenuBtn", "MAIN MENU", -190, False, 42, "Home"),
+        # Shown once a shot of this game has been played.
+        btn("WatchLastShotBtn", "WATCH LAST SHOT", -325, False, 30, "VideoCamera"),
     ])
 
 
 def game_over():
     return screen("GameOver", [
-        card("Box", rect(TOP, (0, -560), (620, 560)), [
+        card("Box", rect(TOP, (0, -520), (620, 560)), [
             text("Title", "GAME OVER", rect(CENTER, (0, 200), (560, 90)), size=62),
             text("ScoreText", "0", rect(CENTER, (0, 50), (560, 160)), size=140, color=GOLD, outline=6.0),
             text("ScoreBestText", "BEST SCORE: 0", rect(CENTER, (0, -90), (560, 60)), size=38),
@@ -385,11 +387,13 @@ def game_over():
                 text("Text", "NEW BEST!", rect(CENTER, (25, 2), (260, 70)), size=36, extra=[]),
             ]),
         ], anim=dict(animY=True)),
-        ui("Buttons", rect(BOTTOM, (0, 300), (620, 300)),
+        ui("Buttons", rect(BOTTOM, (0, 260), (620, 420)),
            [component("CanvasGroup", alpha=0.0, interactable=False), animator(animY=True)], [
-               pill_button("PlayAgainBtn", "PLAY AGAIN", rect(CENTER, (0, 70), (470, 120)),
+               pill_button("PlayAgainBtn", "PLAY AGAIN", rect(CENTER, (0, 140), (470, 120)),
                            primary=True, size=44, icon="Restart"),
-               pill_button("MainMenuBtn", "MAIN MENU", rect(CENTER, (0, -75), (470, 112)), size=42, icon="Home"),
+               pill_button("WatchLastShotBtn", "WATCH LAST SHOT", rect(CENTER, (0, 5), (470, 112)), size=30,
+                           icon="VideoCamera"),
+               pill_button("MainMenuBtn", "MAIN MENU", rect(CENTER, (0, -130), (470, 112)), size=42, icon="Home"),
            ]),
     ])
 
@@ -484,6 +488,14 @@ def title_ball():
         component("RotateObject", rotationDir=[0.0, 0.0, -120.0], bAnimScale=True)])
 
 
+def replay_badge():
+    """Over the green while the last shot is shown again; hidden by the game at start-up."""
+    return ui("ReplayBadge", rect(TOP, (0, -80), (300, 96)), [image("Pill", RED, "Sliced")], [
+        ui("Dot", rect(CENTER, (-100, 0), (30, 30)), [image("Circle", WHITE, preserveAspect=True)]),
+        text("Text", "REPLAY", rect(CENTER, (22, 0), (200, 80)), size=44),
+    ])
+
+
 def more_games():
     return ui("MoreGames", rect(CENTER, (0, 0), (10, 10)), [component("NewGamePromo")])
 
@@ -498,7 +510,7 @@ def canvas():
     all_parent = ui("AllParent", stretch(), [], [
         main_menu(), mode_select(), about(), settings(), stats(), in_game(), pause(), game_over(),
         message_box(), rate_game(), console(), title,
-        more_games(),
+        replay_badge(), more_games(),
     ])
     landscape_layout.apply(all_parent, landscape_layout.main())
     # The layout is fitted whole into any window: portrait phones and tall phones take the
