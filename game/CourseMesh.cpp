@@ -177,15 +177,19 @@ MeshData BuildCourseMesh(const CourseParams& in, std::vector<std::string>* probl
     } else {
         for (Vector2 h : p.holes) {
             float reach = r * kBlockReach;
-            Block b{static_cast<int>(std::floor((h.x - reach - minX) / dx)),
-                    static_cast<int>(std::ceil((h.x + reach - minX) / dx)),
-                    static_cast<int>(std::floor((h.y - reach - minZ) / dz)),
-                    static_cast<int>(std::ceil((h.y + reach - minZ) / dz))};
-            if (!std::isfinite(h.x) || !std::isfinite(h.y) || b.i0 < 0 || b.k0 < 0 || b.i1 > nx ||
-                b.k1 > nz) {
+            // Cell bounds as floats first: a cup far off the green (or not a number) has bounds
+            // no int can hold, and the comparisons below are false for NaN.
+            const float i0 = std::floor((h.x - reach - minX) / dx);
+            const float i1 = std::ceil((h.x + reach - minX) / dx);
+            const float k0 = std::floor((h.y - reach - minZ) / dz);
+            const float k1 = std::ceil((h.y + reach - minZ) / dz);
+            if (!(i0 >= 0 && k0 >= 0 && i1 <= static_cast<float>(nx) &&
+                  k1 <= static_cast<float>(nz))) {
                 report("cup at " + Describe(h) + " is too close to the green's edge; left out");
                 continue;
             }
+            const Block b{static_cast<int>(i0), static_cast<int>(i1), static_cast<int>(k0),
+                          static_cast<int>(k1)};
             bool clash = false;
             for (int k = b.k0; k < b.k1 && !clash; ++k)
                 for (int i = b.i0; i < b.i1 && !clash; ++i) clash = taken[k * nx + i] != 0;

@@ -4,6 +4,7 @@
 #include "engine/ui/FontTables.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -262,7 +263,8 @@ bool FontTables::GlyphBytes(int glyph, uint64_t& begin, uint64_t& end) const {
     return ok_ && begin <= end && Inside(glyf_, begin, end - begin);
 }
 
-int FontTables::SimpleGlyphPoints(uint64_t begin, uint64_t end, int contours) const {
+int FontTables::SimpleGlyphPoints(uint64_t begin, uint64_t end, int contours,
+                                  Extent& extent) const {
     const FontTableRange glyph{static_cast<uint32_t>(begin), static_cast<uint32_t>(end - begin)};
     if (!Inside(glyph, begin + 10, uint64_t(contours) * 2 + 2)) return -1;
     // Contours end at strictly rising points; stb_truetype reads one point past a contour's
@@ -276,27 +278,57 @@ int FontTables::SimpleGlyphPoints(uint64_t begin, uint64_t end, int contours) co
     const int points = previousEnd + 1;
     if (points > kMaxGlyphPoints) return -1;
     const uint64_t instructions = U16(begin + 10 + uint64_t(contours) * 2);
-    uint64_t at = begin + 12 + uint64_t(contours) * 2 + instructions;
-    uint64_t coordinateBytes = 0;
-    uint32_t flags = 0, repeat = 0;
-    for (int i = 0; i < points; ++i) {
-        if (repeat == 0) {
-            if (!Inside(glyph, at, 1)) return -1;
-            flags = U8(at++);
-            if (flags & 8) {
-                if (!Inside(glyph, at, 1)) return -1;
-                repeat = U8(at++);
+    const uint64_t flagsAt = begin + 12 + uint64_t(contours) * 2 + instructions;
+    // The flags, run-length coded, then every x, then every y; each point's flags say how wide
+    // its x and y are (one byte, two, or none: the same as the point before).
+    auto walkFlags = [&](auto&& point) {
+        uint64_t at = flagsAt;
+        uint32_t flags = 0, repeat = 0;
+        for (int i = 0; i < points; ++i) {
+            if (repeat == 0) {
+                if (!Inside(glyph, at, 1)) return uint64_t(0);
+                flags = U8(at++);
+                if (flags & 8) {
+                    if (!Inside(glyph, at, 1)) return uint64_t(0);
+                    repeat = U8(at++);
+                }
+            } else {
+                --repeat;
             }
-        } else {
-            --repeat;
+            point(flags);
         }
-        coordinateBytes += (flags & 2) ? 1 : (flags & 16) ? 0 : 2;
-        coordinateBytes += (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
-    }
-    return Inside(glyph, at, coordinateBytes) ? points : -1;
+        return at;
+    };
+    uint64_t xBytes = 0, yBytes = 0;
+    const uint64_t xAt = walkFlags([&](uint32_t flags) {
+        xBytes += (flags & 2) ? 1 : (flags & 16) ? 0 : 2;
+        yBytes += (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
+    });
+    if (xAt == 0 || !Inside(glyph, xAt, xBytes + yBytes)) return -1;
+    // The coordinates are deltas, summed in 32 bits and kept as 16, the way stb sums them.
+    uint64_t xNext = xAt, yNext = xAt + xBytes;
+    int32_t x = 0, y = 0;
+    walkFlags([&](uint32_t flags) {
+        if (flags & 2)
+            x += (flags & 16) ? int32_t(U8(xNext++)) : -int32_t(U8(xNext++));
+        else if (!(flags & 16)) {
+            x += S16(xNext);
+            xNext += 2;
+        }
+        if (flags & 4)
+            y += (flags & 32) ? int32_t(U8(yNext++)) : -int32_t(U8(yNext++));
+        else if (!(flags & 32)) {
+            y += S16(yNext);
+            yNext += 2;
+        }
+        extent.x = std::max(extent.x, std::abs(double(static_cast<int16_t>(x))));
+        extent.y = std::max(extent.y, std::abs(double(static_cast<int16_t>(y))));
+    });
+    return points;
 }
 
-int FontTables::CompositeGlyphPoints(uint64_t begin, uint64_t end, int depth) const {
+int FontTables::CompositeGlyphPoints(uint64_t begin, uint64_t end, int depth,
+                                     Extent& extent) const {
     const FontTableRange glyph{static_cast<uint32_t>(begin), static_cast<uint32_t>(end - begin)};
     uint64_t at = begin + 10;
     int points = 0;
@@ -314,9 +346,42 @@ int FontTables::CompositeGlyphPoints(uint64_t begin, uint64_t end, int depth) co
         else if (flags & 0x80)
             argumentBytes += 8;
         if (!Inside(glyph, at, argumentBytes)) return -1;
-        at += argumentBytes;
-        const int componentPoints = Points(static_cast<int>(component), depth + 1);
+        // The placement: an offset, then a scale, an x and a y scale, or a 2x2 matrix.
+        double offsetX, offsetY;
+        if (flags & 1) {
+            offsetX = S16(at), offsetY = S16(at + 2);
+            at += 4;
+        } else {
+            offsetX = static_cast<int8_t>(U8(at)), offsetY = static_cast<int8_t>(U8(at + 1));
+            at += 2;
+        }
+        double a = 1, b = 0, c = 0, d = 1;  // x' = a x + c y, y' = b x + d y
+        auto scale = [&](uint64_t from) { return S16(from) / 16384.0; };
+        if (flags & 8) {
+            a = d = scale(at);
+            at += 2;
+        } else if (flags & 0x40) {
+            a = scale(at), d = scale(at + 2);
+            at += 4;
+        } else if (flags & 0x80) {
+            a = scale(at), b = scale(at + 2), c = scale(at + 4), d = scale(at + 6);
+            at += 8;
+        }
+        Extent inner;
+        const int componentPoints = Points(static_cast<int>(component), depth + 1, inner);
         if (componentPoints < 0) return -1;
+        // stb places each point at m (a x + c y + dx), n (b x + d y + dy), m and n the lengths of
+        // the matrix's columns, and keeps the result as a 16-bit value: a placement that takes a
+        // point past that range is no glyph (a little room is left for float rounding).
+        const double m = std::sqrt(a * a + b * b), n = std::sqrt(c * c + d * d);
+        const double reachX =
+            m * (std::abs(a) * inner.x + std::abs(c) * inner.y + std::abs(offsetX));
+        const double reachY =
+            n * (std::abs(b) * inner.x + std::abs(d) * inner.y + std::abs(offsetY));
+        constexpr double kLargestCoordinate = 32767 - 8;
+        if (!(reachX <= kLargestCoordinate && reachY <= kLargestCoordinate)) return -1;
+        extent.x = std::max(extent.x, reachX);
+        extent.y = std::max(extent.y, reachY);
         points += componentPoints;
         if (points > kMaxGlyphPoints) return -1;
         more = (flags & 0x20) != 0;
@@ -324,7 +389,7 @@ int FontTables::CompositeGlyphPoints(uint64_t begin, uint64_t end, int depth) co
     return points;
 }
 
-int FontTables::Points(int glyph, int depth) const {
+int FontTables::Points(int glyph, int depth, Extent& extent) const {
     if (glyph < 0 || glyph >= numGlyphs_ || depth > kMaxComponentDepth) return -1;
     uint64_t begin = 0, end = 0;
     if (!GlyphBytes(glyph, begin, end)) return -1;
@@ -335,13 +400,14 @@ int FontTables::Points(int glyph, int depth) const {
     if (x1 < x0 || y1 < y0 || x1 - x0 > limit || y1 - y0 > limit) return -1;
     const int contours = S16(begin);
     if (contours == 0) return 0;
-    return contours > 0 ? SimpleGlyphPoints(begin, end, contours)
-                        : CompositeGlyphPoints(begin, end, depth);
+    return contours > 0 ? SimpleGlyphPoints(begin, end, contours, extent)
+                        : CompositeGlyphPoints(begin, end, depth, extent);
 }
 
 int FontTables::GlyphPoints(int glyph) const {
     ok_ = true;
-    const int points = Points(glyph, 0);
+    Extent extent;
+    const int points = Points(glyph, 0, extent);
     return ok_ ? points : -1;
 }
 

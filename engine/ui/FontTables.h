@@ -52,9 +52,14 @@ private:
     bool Inside(FontTableRange range, uint64_t at, uint64_t bytes) const;
     bool CheckCharacterMap(std::string& why);
     bool GlyphBytes(int glyph, uint64_t& begin, uint64_t& end) const;
-    int SimpleGlyphPoints(uint64_t begin, uint64_t end, int contours) const;
-    int CompositeGlyphPoints(uint64_t begin, uint64_t end, int depth) const;
-    int Points(int glyph, int depth) const;
+    // The largest |x| and |y| among a glyph's points, in font units, as stb_truetype will hold
+    // them (16-bit values; a composite's after its components' placement).
+    struct Extent {
+        double x = 0, y = 0;
+    };
+    int SimpleGlyphPoints(uint64_t begin, uint64_t end, int contours, Extent& extent) const;
+    int CompositeGlyphPoints(uint64_t begin, uint64_t end, int depth, Extent& extent) const;
+    int Points(int glyph, int depth, Extent& extent) const;
     int GposKerning(int left, int right) const;
     int KernTableKerning(int left, int right) const;
     int CoverageIndex(uint64_t table, int glyph) const;

@@ -324,6 +324,7 @@ TEST(CourseMesh, BadCupsAreLeftOutAndReported) {
         {"outside", {{0, 40}}, 0.6f, 0.8f, 0, "too close to the green's edge"},
         {"overlap", {{0, 10}, {0.5f, 10.4f}}, 0.6f, 0.8f, 1, "too close to another cup"},
         {"not a number", {{NAN, 3}}, 0.6f, 0.8f, 0, "too close to the green's edge"},
+        {"beyond any cell", {{0, 3e9f}}, 0.6f, 0.8f, 0, "too close to the green's edge"},
         {"zero radius", {{0, 10}}, 0.f, 0.8f, 0, "must be positive"},
         {"negative depth", {{0, 10}}, 0.6f, -1.f, 0, "must be positive"},
     };

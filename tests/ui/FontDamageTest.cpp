@@ -208,5 +208,23 @@ TEST(SeedFont, ReadsItsOutlinesCompositeAndPairKerning) {
     EXPECT_FLOAT_EQ(font->Kerning(font->Find('B'), font->Find('A')), 0.f);
 }
 
+// A font the fuzzer made: its composite 'B' is placed so far out that the rasteriser's 16-bit
+// points could not hold it (a float converted to a short out of range, which the sanitizers
+// report). 'B' is left out and says so; 'A' still draws.
+TEST(SeedFont, ACompositePlacedPast16BitsIsLeftOut) {
+    std::string bytes, why;
+    ASSERT_TRUE(ReadFileBytes(
+        std::string(PLOVARN_SOURCE_DIR) + "/fuzz/corpus/font/composite-placed-past-16-bits.ttf",
+        1 << 20, bytes, why))
+        << why;
+    LogCapture log;
+    auto font = Font::FromBytes(bytes, "far.ttf");
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->Find('A').visible);
+    EXPECT_FALSE(font->Has('B'));
+    EXPECT_EQ(log.Count("KS Error: Font file \"far.ttf\": 1 damaged glyphs are left out"), 1)
+        << (log.Lines().empty() ? "" : log.Lines()[0]);
+}
+
 }  // namespace
 }  // namespace engine
