@@ -213,13 +213,19 @@ private:
         return chunk;
     }
 
-    // An Ogg file, decoded whole by SDL_mixer (the Vorbis decoder checks its own input).
+    // An Ogg file, decoded whole by SDL_mixer (the Vorbis decoder checks its own input). The
+    // reader is closed here, not handed over: SDL_mixer 2.6 forgets to close it when the file
+    // is too short to tell its kind.
     Mix_Chunk* DecodeOgg(const std::string& file, std::string& why) {
         std::string bytes;
         SoundKind kind = SoundKind::Ogg;
         WavFormat wav;
         if (!ReadSoundFile(file, bytes, kind, wav, why)) return nullptr;
-        return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        SDL_RWops* reader = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (!reader) return nullptr;
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(reader, 0);
+        SDL_RWclose(reader);
+        return chunk;
     }
 
     void Close() {

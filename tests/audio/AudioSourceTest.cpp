@@ -245,6 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "its chunks run past the end of the file"},
         BadClip{"BrokenOggFoundAfterTheWav", "Music/track9.ogg", "OggS and then nothing useful",
                 "Music/track9", "track9.ogg"},
+        // Too short for the mixer to tell its kind: it gives up, and the reader must still close.
+        BadClip{"OggOfElevenBytes", "Sounds/short.ogg", std::string("OggS\0\2\0\0\0\0\0", 11),
+                "Sounds/short", "short.ogg"},
         BadClip{"EmptyPath", "", "", "", "empty resource path"}),
     [](const auto& info) { return std::string(info.param.name); });
 
