@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/platform/GL.h"
 
@@ -52,9 +53,19 @@ bool WritePng(const std::string& path, const WindowPixels& pixels) {
         Log::Error("Screenshot: nothing to write to " + path);
         return false;
     }
-    if (!stbi_write_png(path.c_str(), pixels.width, pixels.height, 4, pixels.rgba.data(),
-                        pixels.width * 4)) {
-        Log::Error("Screenshot: cannot write " + path);
+    std::string png;
+    auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data),
+                                              static_cast<size_t>(size));
+    };
+    std::string why;
+    if (!stbi_write_png_to_func(append, &png, pixels.width, pixels.height, 4, pixels.rgba.data(),
+                                pixels.width * 4)) {
+        Log::Error("Screenshot: cannot encode " + path + " as PNG");
+        return false;
+    }
+    if (!WriteFileBytes(path, png, why)) {
+        Log::Error("Screenshot: cannot write " + path + " (" + why + ")");
         return false;
     }
     Log::Info("Screenshot: wrote " + path);

@@ -15,7 +15,9 @@ struct WindowPixels {
 
 // Reads the bound window framebuffer's width x height pixels; false on a GL error.
 bool ReadWindowPixels(int width, int height, WindowPixels& out);
-// Writes the pixels as an 8-bit RGBA PNG; false, with the reason logged, when it cannot.
+// Writes the pixels as an 8-bit RGBA PNG, whole or not at all (an older picture at `path` stays
+// unless the new one is complete; see WriteFileBytes); false, with the reason logged, when it
+// cannot.
 bool WritePng(const std::string& path, const WindowPixels& pixels);
 // Both of the above.
 bool SaveWindowScreenshot(const std::string& path, int width, int height);

@@ -121,6 +121,10 @@ TEST(DamagedInput, InputThatIsNoScriptOrAnUnwritableScreenshotFailsTheRun) {
          (dir / "folder.input").string() + ": the input script is a folder, not a file"},
         {"a screenshot into a missing folder",
          "--frames 5 --screenshot /nonexistent/folder/shot.png", 3, "/nonexistent/folder/shot.png"},
+        {"a screenshot onto a device that is always full", "--frames 5 --screenshot /dev/full", 3,
+         "cannot write /dev/full (it is a character device, not a file)"},
+        {"a screenshot onto a file of the kernel's", "--frames 5 --screenshot /proc/version", 3,
+         "cannot write /proc/version (creating version.partial: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

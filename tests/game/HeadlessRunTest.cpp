@@ -289,6 +289,10 @@ TEST(HeadlessRun, TerminationSignalsRunTheCloseTimeSavesBeforeTheStoreCloses) {
                         "660 click Canvas/AllParent/MainMenu/StartGameBtn\n"
                         "750 click Canvas/AllParent/ModeSelect/Group/TenShotsBtn\n",
                         "totalTimePlayed", 4},
+                   Case{"sighup", SIGHUP,
+                        "660 click Canvas/AllParent/MainMenu/StartGameBtn\n"
+                        "750 click Canvas/AllParent/ModeSelect/Group/TenShotsBtn\n",
+                        "totalTimePlayed", 4},
                    Case{"sigint", SIGINT,
                         "660 click Canvas/AllParent/MainMenu/ButtonsParent/SettingsBtn\n"
                         "750 click Canvas/AllParent/Settings/BG/SoundEnabled\n",

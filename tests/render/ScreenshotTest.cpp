@@ -2,10 +2,16 @@
 // window's size and the pixels glReadPixels gives, top row first.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
+#include <fstream>
+#include <iterator>
+#include <random>
 
 #include "HeadlessGL.h"
 #include "engine/core/Log.h"
@@ -64,6 +70,50 @@ TEST_F(ScreenshotTest, UnwritablePathIsLoggedNotFatal) {
     LogCapture log;
     EXPECT_FALSE(SaveWindowScreenshot("/nonexistent-dir/x/shot.png", kWidth, kHeight));
     EXPECT_EQ(log.Count("KS Error: Screenshot: cannot write /nonexistent-dir/x/shot.png"), 1);
+}
+
+// A disk that takes only part of the picture (a file size limit stands in for a full disk): the
+// picture that was there stays whole, nothing cut short takes its place, and no temporary file is
+// left behind; once there is room the new one replaces it.
+TEST(ScreenshotFile, AFullDiskLeavesThePictureThatWasThere) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("render_full_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "shot.png").string();
+    std::FILE* old = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(old, nullptr);
+    std::fputs("the picture taken before", old);
+    std::fclose(old);
+    WindowPixels noise;  // a picture that does not compress to a few bytes
+    noise.width = noise.height = 64;
+    std::mt19937 random(7);
+    for (int i = 0; i < 64 * 64 * 4; ++i) noise.rgba.push_back(uint8_t(random() >> 24));
+
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails, not the test
+    rlimit normal{};
+    getrlimit(RLIMIT_FSIZE, &normal);
+    rlimit full = normal;
+    full.rlim_cur = 2000;
+    setrlimit(RLIMIT_FSIZE, &full);
+    LogCapture log;
+    const bool written = WritePng(path, noise);
+    setrlimit(RLIMIT_FSIZE, &normal);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(log.Count("KS Error: Screenshot: cannot write " + path + " ("), 1)
+        << (log.Lines().empty() ? "" : log.Lines()[0]);
+    std::ifstream kept(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the picture taken before");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1)
+        << "no partial file left";
+    EXPECT_TRUE(WritePng(path, noise));
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(0, std::memcmp(data, noise.rgba.data(), noise.rgba.size()));
+    stbi_image_free(data);
+    std::filesystem::remove_all(dir);
 }
 
 // A GL error left behind by earlier drawing is reported and cleared, not blamed on the read:
