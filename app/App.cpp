@@ -286,8 +286,11 @@ int GameRun::End() {
     engine_->NotifyApplicationQuit();
     FinishGameHooks(modules_);
     if (webReady_.valid()) webReady_.wait();
+    // The close-time saves are in; whatever the file still refuses is named, and the run fails.
+    const bool saved = store_->SaveBeforeExit();
     if (engine_->ExitStatus() != 0) return engine_->ExitStatus();
     if (!firstFailure_.empty() || screenshotFailed_) return 3;
+    if (!saved) return kUnsavedDataExitStatus;
     return 0;
 }
 

@@ -27,6 +27,9 @@ std::string FindDataDir(const std::string& given);
 // it exists, else `dataDir`; the name carries the local date and time.
 std::string PlayerScreenshotPath(const std::string& dataDir);
 
+// The exit status of a run whose saved data could not all be written before it ended.
+inline constexpr int kUnsavedDataExitStatus = 5;
+
 // Runs the game; returns the process exit code (0 on a normal end).
 int RunApp(const CommandLineOptions& options, const std::string& argv0);
 

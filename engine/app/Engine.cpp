@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace engine {
 
@@ -161,6 +162,9 @@ void Engine::Frame() {
     // The drawing goes to the GL before the wait for the frame's time, and the frame shows
     // after it, so frames show on the beat even when their drawing takes more or less time.
     if (frameDrawn_ && platform_) platform_->FlushDrawing();
+    // While the GL draws and before the frame's wait: a retry that meets a lock costs a few
+    // microseconds, one that gets through costs what one write does.
+    if (store_) store_->RetryHeldBack(clock_.UnscaledTime());
     clock_.PaceFrame();
     if (presenter_) presenter_(framesRun_);
     ++framesRun_;

@@ -15,8 +15,9 @@
 //      and allowed becomes live and gets its Start calls (one that is held back gets a slice of
 //      preparation instead)
 //   9. drawing (or, on a frame nobody will see, what drawing would have advanced besides the
-//      pixels), handed to the GL; the wait for the frame's time (realtime clock); then the frame
-//      is presented (and a screenshot taken if one was asked for)
+//      pixels), handed to the GL; saved-data changes the file refused are tried again (at most
+//      once a second, never waiting for a lock); the wait for the frame's time (realtime clock);
+//      then the frame is presented (and a screenshot taken if one was asked for)
 #pragma once
 
 #include <functional>

@@ -1,6 +1,8 @@
-// The saved-data store's memory side and its write-through. Three statements are prepared once
-// per store and only ever take keys and values as bound parameters; in SQLite's autocommit mode
-// each step is its own committed transaction, so a write is durable when Set returns.
+// The saved-data store's memory side and its write-through. The statements are prepared once
+// per store and only ever take keys and values as bound parameters. A lone change is one
+// statement in SQLite's autocommit mode, its own committed transaction, so a write is durable
+// when Set returns; held-back changes go in together in one transaction, so a file that takes
+// writes again goes from one state the game had to the latest in one step.
 #include "engine/store/KeyValueStore.h"
 
 #include "engine/core/Log.h"
@@ -24,6 +26,11 @@ constexpr const char* kUpsertSql =
     "excluded.value";
 constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
+constexpr const char* kBeginSql = "BEGIN IMMEDIATE";
+constexpr const char* kCommitSql = "COMMIT";
+constexpr const char* kRollbackSql = "ROLLBACK";
+// An exit message names this many changes at most, then how many more.
+constexpr std::size_t kChangesNamed = 24;
 constexpr const char* kNotKept = "; changes will not be kept after this run";
 
 std::string Quoted(std::string_view key) {
@@ -31,6 +38,17 @@ std::string Quoted(std::string_view key) {
     s += key;
     s += '"';
     return s;
+}
+
+// Runs a statement that returns no rows; SQLITE_OK when it did.
+int Step(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string CodeText(int rc) {
+    return sqlite3_errstr(rc) + std::string(", SQLite code ") + std::to_string(rc);
 }
 }  // namespace
 
@@ -41,12 +59,16 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataDir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
+        const std::string cause = "its folder cannot be created: " + ec.message();
         Log::Error("Saved data folder " + dir.string() + " cannot be created (" + ec.message() +
                    ")" + kNotKept);
-        return MemoryOnly(name);
+        return MemoryOnly(name, cause);
     }
 
     storefile::OpenResult opened = storefile::OpenFile(file);
+    if (!opened.moved.empty())
+        Log::Error("Saved data: " + opened.moved + " (it held nothing the game wrote); the store " +
+                   name + " is kept");
     if (opened.health == Health::Good) {
         Log::Info("Saved data: " + std::to_string(opened.values.size()) + " values read from " +
                   name + (opened.readOnly ? " (read-only: " + opened.cause + ")" : ""));
@@ -55,7 +77,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataDir) {
     if (opened.health == Health::Unavailable) {
         Log::Error("Saved data file " + name + " cannot be used (" + opened.cause +
                    "); starting empty" + kNotKept);
-        return MemoryOnly(name);
+        return MemoryOnly(name, opened.cause);
     }
 
     // Broken: keep the player's bytes under a new name, never write over them.
@@ -65,28 +87,32 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataDir) {
     if (movedTo.empty()) {
         Log::Error(problem + " and could not be moved aside (" + error + "); starting empty" +
                    kNotKept);
-        return MemoryOnly(name);
+        return MemoryOnly(name, "it could not be moved aside: " + error);
     }
     if (!error.empty()) {
         Log::Error(problem + "; moved it aside to " + movedTo + ", but " + error +
                    "; starting empty" + kNotKept);
-        return MemoryOnly(name);
+        return MemoryOnly(name, error);
     }
     storefile::OpenResult fresh = storefile::OpenFile(file);
     if (fresh.health != Health::Good || fresh.readOnly) {
         Log::Error(problem + "; moved it aside to " + movedTo +
                    ", but a new file cannot be made (" + fresh.cause + ")" + kNotKept);
-        return MemoryOnly(name);
+        return MemoryOnly(name, "a new file cannot be made: " + fresh.cause);
     }
     Log::Error(problem + "; moved it aside to " + movedTo + " and started with empty saved data");
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(name, std::move(fresh), true));
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() { return MemoryOnly({}); }
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() { return MemoryOnly({}, {}); }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::MemoryOnly(std::string path) {
-    return std::unique_ptr<KeyValueStore>(
+// A store that should have had a file and has none keeps the run's changes as held back, so the
+// end of the run can say what was not saved.
+std::unique_ptr<KeyValueStore> KeyValueStore::MemoryOnly(std::string path, std::string cause) {
+    std::unique_ptr<KeyValueStore> store(
         new KeyValueStore(std::move(path), storefile::OpenMemory(), false));
+    store->failureCause_ = std::move(cause);
+    return store;
 }
 
 KeyValueStore::KeyValueStore(std::string path, storefile::OpenResult opened, bool persistent)
@@ -99,7 +125,12 @@ KeyValueStore::KeyValueStore(std::string path, storefile::OpenResult opened, boo
     PrepareStatements();
 }
 
-KeyValueStore::~KeyValueStore() { FinalizeStatements(); }
+// A store dropped with changes held back says what they were (the program's own exit has
+// tried and said so already).
+KeyValueStore::~KeyValueStore() {
+    if (!exitTried_) SaveBeforeExit(0);
+    FinalizeStatements();
+}
 
 void KeyValueStore::PrepareStatements() {
     sqlite3* db = connection_.Get();
@@ -108,25 +139,31 @@ void KeyValueStore::PrepareStatements() {
         prepareError_ = SQLITE_CANTOPEN;
         return;
     }
-    for (auto [sql, stmt] :
-         {std::pair{kUpsertSql, &upsert_}, {kDeleteSql, &delete_}, {kDeleteAllSql, &deleteAll_}}) {
+    // A frame never waits for another program's lock: a busy file is tried again later.
+    sqlite3_busy_timeout(db, busyMs_);
+    for (auto [sql, stmt] : {std::pair{kUpsertSql, &upsert_},
+                             {kDeleteSql, &delete_},
+                             {kDeleteAllSql, &deleteAll_},
+                             {kBeginSql, &begin_},
+                             {kCommitSql, &commit_},
+                             {kRollbackSql, &rollback_}}) {
         int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
         if (rc != SQLITE_OK && prepareError_ == 0) prepareError_ = rc;
     }
 }
 
 void KeyValueStore::FinalizeStatements() {
-    for (sqlite3_stmt** stmt : {&upsert_, &delete_, &deleteAll_}) {
+    for (sqlite3_stmt** stmt : {&upsert_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
 }
 
 // A store opened read-only may only have met a full disk or a folder that was briefly not
-// writable: before each write it tries the file again for writing. Once that works, every key
-// whose value in memory differs from the file is written, so the file catches up with the run.
+// writable: each try opens the file for writing again. Once that works, every key whose value
+// in memory differs from the file is held back, so the file catches up with the run.
 void KeyValueStore::TryWritable() {
-    storefile::OpenResult reopened = storefile::OpenFile(path_);
+    storefile::OpenResult reopened = storefile::OpenFile(path_, busyMs_);
     if (reopened.health != Health::Good || reopened.readOnly) return;
     FinalizeStatements();
     connection_ = std::move(reopened.connection);
@@ -140,10 +177,10 @@ void KeyValueStore::TryWritable() {
     for (const auto& [key, value] : values_) {
         if (value.kind == StoredValue::Kind::Float && std::isnan(value.f)) continue;  // never saved
         auto it = reopened.values.find(key);
-        if (it == reopened.values.end() || !same(it->second, value)) heldBack_.insert(key);
+        if (it == reopened.values.end() || !same(it->second, value)) HoldBack(key);
     }
     for (const auto& entry : reopened.values)
-        if (values_.find(entry.first) == values_.end()) heldBack_.insert(entry.first);
+        if (values_.find(entry.first) == values_.end()) HoldBack(entry.first);
 }
 
 int KeyValueStore::GetInt(std::string_view key, int def) const {
@@ -162,7 +199,7 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
     Put(key, StoredValue{StoredValue::Kind::Int, value, 0.0f});
-    Write(key);
+    Changed(key);
 }
 
 void KeyValueStore::SetFloat(std::string_view key, float value) {
@@ -176,30 +213,23 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
         nanReported_ = true;
         return;
     }
-    Write(key);
+    Changed(key);
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    Write(key);
+    Changed(key);
 }
 
 void KeyValueStore::DeleteAll() {
     values_.clear();
+    if (path_.empty()) return;
+    const bool waiting = HasHeldBack();
     heldBack_.clear();
-    if (readOnly_) TryWritable();
-    if (!deleteAll_) {
-        if (persistent_) ReportFailure(prepareError_, "the deletion of all keys");
-        return;
-    }
-    int rc = sqlite3_step(deleteAll_);
-    sqlite3_reset(deleteAll_);
-    deleteAllHeldBack_ = rc != SQLITE_DONE;
-    if (logWrites_ && !deleteAllHeldBack_)
-        Log::Info("Saved data: committed the deletion of all keys");
-    if (deleteAllHeldBack_) ReportFailure(rc, "the deletion of all keys");
+    deleteAllHeldBack_ = true;
+    if (!waiting) WriteHeldBack();
 }
 
 std::vector<std::string> KeyValueStore::Keys() const {
@@ -210,9 +240,7 @@ std::vector<std::string> KeyValueStore::Keys() const {
     return keys;
 }
 
-bool KeyValueStore::ChangesAreSaved() const {
-    return persistent_ && upsert_ && heldBack_.empty() && !deleteAllHeldBack_;
-}
+bool KeyValueStore::ChangesAreSaved() const { return persistent_ && upsert_ && !HasHeldBack(); }
 
 void KeyValueStore::Put(std::string_view key, StoredValue value) {
     auto it = values_.find(key);
@@ -222,6 +250,25 @@ void KeyValueStore::Put(std::string_view key, StoredValue value) {
         values_.emplace(std::string(key), value);
 }
 
+void KeyValueStore::HoldBack(std::string_view key) {
+    if (std::find(heldBack_.begin(), heldBack_.end(), key) == heldBack_.end())
+        heldBack_.emplace_back(key);
+}
+
+void KeyValueStore::Changed(std::string_view key) {
+    if (path_.empty()) return;  // lives in memory by design
+    const bool waiting = HasHeldBack();
+    HoldBack(key);
+    if (!waiting) WriteHeldBack();
+}
+
+void KeyValueStore::RetryHeldBack(double nowSeconds) {
+    now_ = nowSeconds;
+    if (!HasHeldBack() || !persistent_ || nowSeconds < nextTry_) return;
+    WriteHeldBack();
+}
+
+// The row for `key` brought in line with memory. Not logged: the caller logs once committed.
 int KeyValueStore::WriteRow(std::string_view key) {
     // A default-constructed view has no data pointer, which SQLite would bind as NULL.
     const char* text = key.data() ? key.data() : "";
@@ -231,8 +278,9 @@ int KeyValueStore::WriteRow(std::string_view key) {
     if (it == values_.end()) {
         stmt = delete_;
         sqlite3_bind_text(stmt, 1, text, length, SQLITE_STATIC);
-    } else if (it->second.kind == StoredValue::Kind::Other) {
-        return SQLITE_OK;  // a row another tool wrote; the game never changed it
+    } else if (it->second.kind == StoredValue::Kind::Other ||
+               (it->second.kind == StoredValue::Kind::Float && std::isnan(it->second.f))) {
+        return SQLITE_OK;  // a row another tool wrote, or a NaN the file cannot keep
     } else {
         stmt = upsert_;
         sqlite3_bind_text(stmt, 1, text, length, SQLITE_STATIC);
@@ -241,81 +289,95 @@ int KeyValueStore::WriteRow(std::string_view key) {
         else
             sqlite3_bind_double(stmt, 2, it->second.f);
     }
-    int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    if (rc != SQLITE_DONE) return rc;
-    if (logWrites_) LogWrite(key, it == values_.end() ? nullptr : &it->second);
-    return SQLITE_OK;
+    return Step(stmt);
 }
 
-// One line per committed change, written after the commit: a line in the log is a promise that
-// the value is in the file, which the crash tests hold the store to.
-void KeyValueStore::LogWrite(std::string_view key, const StoredValue* value) const {
-    std::string line = "Saved data: committed ";
-    line += key;
-    if (!value) {
-        line += " deleted";
-    } else if (value->kind == StoredValue::Kind::Int) {
-        line += " = " + std::to_string(value->i);
-    } else {
-        char text[32];
-        std::snprintf(text, sizeof text, " = %.9g", static_cast<double>(value->f));
-        line += text;
-    }
-    Log::Info(line);
+std::string KeyValueStore::ChangeText(std::string_view key, const StoredValue* value) const {
+    std::string text(key);
+    if (!value) return text + " deleted";
+    if (value->kind == StoredValue::Kind::Int) return text + " = " + std::to_string(value->i);
+    char number[32];
+    std::snprintf(number, sizeof number, " = %.9g", static_cast<double>(value->f));
+    return text + number;
 }
 
-void KeyValueStore::Write(std::string_view key) {
+bool KeyValueStore::WriteHeldBack() {
+    if (!persistent_) return false;  // the file was never opened; the open said why
     if (readOnly_) TryWritable();
-    if (!upsert_ || !delete_) {
-        if (persistent_) ReportFailure(prepareError_, Quoted(key));
-        return;
+    sqlite3* db = connection_.Get();
+    int rc = prepareError_;
+    if (upsert_ && delete_ && deleteAll_ && begin_ && commit_ && rollback_) {
+        const bool together = deleteAllHeldBack_ || heldBack_.size() > 1;
+        rc = together ? Step(begin_) : SQLITE_OK;
+        if (rc == SQLITE_OK && deleteAllHeldBack_) rc = Step(deleteAll_);
+        for (std::size_t i = 0; rc == SQLITE_OK && i < heldBack_.size(); ++i)
+            rc = WriteRow(heldBack_[i]);
+        if (rc == SQLITE_OK && together) rc = Step(commit_);
+        // A failed statement may leave the transaction open (SQLite rolls some back itself).
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) Step(rollback_);
     }
-    int rc = WriteRow(key);
     if (rc != SQLITE_OK) {
-        if (heldBack_.find(key) == heldBack_.end()) heldBack_.emplace(key);
-        ReportFailure(rc, Quoted(key));
-        return;
+        nextTry_ = now_ + kRetrySeconds;
+        ReportFailure(rc);
+        return false;
     }
-    if (heldBack_.empty() && !deleteAllHeldBack_) return;
-    if (auto it = heldBack_.find(key); it != heldBack_.end()) heldBack_.erase(it);
-    WriteHeldBack();
+    // A line in the log is a promise that the value is in the file, which the crash tests hold
+    // the store to: written after the commit, one a change.
+    if (logWrites_) {
+        if (deleteAllHeldBack_) Log::Info("Saved data: committed the deletion of all keys");
+        for (const std::string& key : heldBack_) {
+            auto it = values_.find(key);
+            Log::Info("Saved data: committed " +
+                      ChangeText(key, it == values_.end() ? nullptr : &it->second));
+        }
+    }
+    if (failing_)
+        Log::Info("Saved data: writing to " + path_ + " works again; " +
+                  std::to_string(heldBack_.size() + (deleteAllHeldBack_ ? 1 : 0)) +
+                  " held-back changes saved");
+    heldBack_.clear();
+    deleteAllHeldBack_ = false;
+    failing_ = false;
+    return true;
 }
 
-// The file takes writes again: replay what it missed, in the order that leaves it equal to memory.
-void KeyValueStore::WriteHeldBack() {
-    if (deleteAllHeldBack_) {
-        int rc = sqlite3_step(deleteAll_);
-        sqlite3_reset(deleteAll_);
-        if (rc != SQLITE_DONE) {
-            ReportFailure(rc, "the deletion of all keys");
-            return;
-        }
-        deleteAllHeldBack_ = false;
-        for (const auto& entry : values_) heldBack_.insert(entry.first);
+bool KeyValueStore::SaveBeforeExit(int waitMs) {
+    exitTried_ = true;
+    if (!HasHeldBack()) return true;
+    busyMs_ = waitMs;
+    if (connection_) sqlite3_busy_timeout(connection_.Get(), busyMs_);
+    const bool saved = WriteHeldBack();
+    busyMs_ = 0;
+    if (connection_) sqlite3_busy_timeout(connection_.Get(), 0);
+    if (saved) return true;
+
+    const std::size_t count = heldBack_.size() + (deleteAllHeldBack_ ? 1 : 0);
+    std::string named = deleteAllHeldBack_ ? "every key deleted" : "";
+    for (std::size_t i = 0; i < heldBack_.size() && i < kChangesNamed; ++i) {
+        if (!named.empty()) named += ", ";
+        auto it = values_.find(heldBack_[i]);
+        named += ChangeText(heldBack_[i], it == values_.end() ? nullptr : &it->second);
     }
-    const std::size_t count = heldBack_.size();
-    for (auto it = heldBack_.begin(); it != heldBack_.end();) {
-        int rc = WriteRow(*it);
-        if (rc != SQLITE_OK) {
-            ReportFailure(rc, Quoted(*it));
-            return;
-        }
-        it = heldBack_.erase(it);
-    }
-    Log::Info("Saved data: writing to " + path_ + " works again; " + std::to_string(count) +
-              " held-back changes saved");
+    if (heldBack_.size() > kChangesNamed)
+        named += " and " + std::to_string(heldBack_.size() - kChangesNamed) + " more";
+    Log::Error("Saved data file " + path_ + ": " + std::to_string(count) +
+               (count == 1 ? " change" : " changes") + " of this run could not be saved (" +
+               failureCause_ + ") and " + (count == 1 ? "is" : "are") + " lost: " + named);
+    return false;
 }
 
-void KeyValueStore::ReportFailure(int rc, std::string_view what) {
-    if (!reportedFailures_.insert(rc & 0xff).second) return;
+void KeyValueStore::ReportFailure(int rc) {
+    failing_ = true;
     // A read-only connection says only "readonly"; the reason it is read-only is what helps.
-    const std::string reason =
-        readOnly_ && !readOnlyCause_.empty()
-            ? readOnlyCause_
-            : sqlite3_errstr(rc) + std::string(", SQLite code ") + std::to_string(rc);
-    Log::Error("Saved data file " + path_ + ": could not save " + std::string(what) + " (" +
-               reason + "); the game keeps its values for this run and tries again at each change");
+    failureCause_ = readOnly_ && !readOnlyCause_.empty() ? readOnlyCause_ : CodeText(rc);
+    if (!reportedFailures_.insert(rc & 0xff).second) return;
+    const std::string what =
+        heldBack_.size() == 1 && !deleteAllHeldBack_ ? Quoted(heldBack_.front())
+        : heldBack_.empty()
+            ? std::string("the deletion of all keys")
+            : std::to_string(heldBack_.size() + (deleteAllHeldBack_ ? 1 : 0)) + " changes";
+    Log::Error("Saved data file " + path_ + ": could not save " + what + " (" + failureCause_ +
+               "); the game keeps its values for this run and tries again every second");
 }
 
 }  // namespace engine

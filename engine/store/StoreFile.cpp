@@ -233,7 +233,7 @@ bool Prepare(Attempt& a) {
             Exec(a, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)"));
 }
 
-Attempt Try(const std::string& name, int flags, bool writable) {
+Attempt Try(const std::string& name, int flags, bool writable, int busyMs) {
     Attempt a;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -250,7 +250,7 @@ Attempt Try(const std::string& name, int flags, bool writable) {
     // moved aside, so closing leaves both alone until then.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Another copy of the game holding a write lock is waited for briefly, never forever.
-    sqlite3_busy_timeout(db, 1000);
+    sqlite3_busy_timeout(db, busyMs);
     a.readOnly = !writable || sqlite3_db_readonly(db, "main") == 1;
     bool ok = CheckIntegrity(a) && CheckShape(a) && (a.needsTable || ReadRows(a));
     if (ok && !a.readOnly) ok = Prepare(a);
@@ -297,73 +297,110 @@ OpenResult Finish(Attempt&& a) {
 
 // SQLite would open a FIFO and wait for ever for a writer, and a device or socket is no store
 // either: anything but a plain file (or a folder, which SQLite itself refuses) in the place of
-// the store or its companions is reported before SQLite sees it.
-std::string NotAPlainFile(const fs::path& path) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        const fs::path p = path.string() + suffix;
-        std::error_code ec;
-        const fs::file_type type = fs::status(p, ec).type();
-        const char* what = type == fs::file_type::fifo        ? "a FIFO"
-                           : type == fs::file_type::socket    ? "a socket"
-                           : type == fs::file_type::character ? "a character device"
-                           : type == fs::file_type::block     ? "a block device"
-                                                              : nullptr;
-        if (what) return p.filename().string() + " is " + what + ", not a file";
+// the store or its companions is found before SQLite sees it. Empty when there is none.
+std::string NotAPlainFile(const fs::path& p) {
+    std::error_code ec;
+    const fs::file_type type = fs::status(p, ec).type();
+    const char* what = type == fs::file_type::fifo        ? "a FIFO"
+                       : type == fs::file_type::socket    ? "a socket"
+                       : type == fs::file_type::character ? "a character device"
+                       : type == fs::file_type::block     ? "a block device"
+                                                          : nullptr;
+    return what ? p.filename().string() + " is " + what + ", not a file" : std::string();
+}
+
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+std::string Stamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+// "<base>", else "<base>-2", "<base>-3"...: the first name in `folder` that neither it nor any
+// of its companions holds.
+fs::path FreeName(const fs::path& folder, const std::string& base) {
+    for (int n = 1;; ++n) {
+        fs::path target = folder / (n == 1 ? base : base + "-" + std::to_string(n));
+        bool taken = Exists(target);
+        for (const char* suffix : kCompanions) taken = taken || Exists(target.string() + suffix);
+        if (!taken) return target;
     }
-    return {};
+}
+
+// A companion that is no file holds nothing SQLite wrote: it alone is moved out of the way and
+// the store beside it is kept. False, with `why`, when one is there and cannot be moved.
+bool MoveOddCompanions(const fs::path& path, std::string& moved, std::string& why) {
+    for (const char* suffix : kCompanions) {
+        const fs::path companion = path.string() + suffix;
+        const std::string odd = NotAPlainFile(companion);
+        if (odd.empty()) continue;
+        const fs::path target =
+            FreeName(path.parent_path(), companion.filename().string() + ".corrupt-" + Stamp());
+        std::error_code ec;
+        fs::rename(companion, target, ec);
+        if (ec) {
+            why = odd + " and cannot be moved aside (" + ec.message() + ")";
+            return false;
+        }
+        if (!moved.empty()) moved += "; ";
+        moved += odd + "; moved aside to " + target.filename().string();
+    }
+    return true;
 }
 
 }  // namespace
 
-OpenResult OpenFile(const fs::path& path) {
+OpenResult OpenFile(const fs::path& path, int busyMs) {
     if (std::string odd = NotAPlainFile(path); !odd.empty()) {
         OpenResult r;
         r.health = Health::Broken;
         r.cause = std::move(odd);
         return r;
     }
+    std::string moved, why;
+    if (!MoveOddCompanions(path, moved, why)) {
+        OpenResult r;
+        r.health = Health::Unavailable;
+        r.cause = std::move(why);
+        return r;
+    }
+    auto finish = [&moved](Attempt&& a) {
+        OpenResult r = Finish(std::move(a));
+        r.moved = moved;
+        return r;
+    };
     bool existed = Exists(path);
-    Attempt first = Try(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true);
-    if (first.verdict != Verdict::Inaccessible) return Finish(std::move(first));
+    Attempt first = Try(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true, busyMs);
+    if (first.verdict != Verdict::Inaccessible) return finish(std::move(first));
     if (!existed) {
         first.verdict = Verdict::Unavailable;
         first.cause = "could not create it: " + first.cause;
-        return Finish(std::move(first));
+        return finish(std::move(first));
     }
     // Readable but not writable (read-only file or folder), or not readable at all.
-    Attempt second = Try(FileUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false);
+    Attempt second = Try(FileUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, busyMs);
     if (second.verdict == Verdict::Inaccessible) {
         second.verdict = Verdict::Broken;
         second.cause = "cannot be read: " + first.cause;
     } else if (second.verdict == Verdict::Good) {
         second.cause = "it could not be opened for writing: " + first.cause;
     }
-    return Finish(std::move(second));
+    return finish(std::move(second));
 }
 
 OpenResult OpenMemory() {
     Attempt a =
-        Try(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, true);
+        Try(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, true, 0);
     return Finish(std::move(a));
 }
 
 std::string MoveAside(const fs::path& path, std::string& error) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-
-    static constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-    const std::string base = path.filename().string() + ".corrupt-" + stamp;
-    fs::path target;
-    for (int n = 1;; ++n) {
-        target = path.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
-        bool taken = Exists(target);
-        for (const char* suffix : kCompanions) taken = taken || Exists(target.string() + suffix);
-        if (!taken) break;
-    }
-
+    const fs::path target =
+        FreeName(path.parent_path(), path.filename().string() + ".corrupt-" + Stamp());
     std::error_code ec;
     fs::rename(path, target, ec);
     if (ec) {

@@ -65,10 +65,16 @@ struct OpenResult {
     Connection connection;  // set when Good
     ValueMap values;        // the rows, when Good
     bool readOnly = false;  // Good, but only readable (read-only file or folder)
+    std::string moved;      // "prefs.sqlite-journal is a FIFO, not a file; moved aside to ..."
 };
 
 // Opens the store file at `path`, creating it (in WAL mode, with the prefs table) when absent.
-OpenResult OpenFile(const std::filesystem::path& path);
+// Another program's lock on it is waited for up to `busyMs`; longer, it is Unavailable. A FIFO,
+// socket or device in the place of its -wal, -shm or -journal companion (no file SQLite wrote)
+// is moved aside on its own, as "<companion>.corrupt-YYYYMMDD-HHMMSS", and noted in `moved`;
+// one that cannot be moved leaves the store Unavailable. The same in the place of the store
+// itself makes it Broken.
+OpenResult OpenFile(const std::filesystem::path& path, int busyMs = 1000);
 
 // Opens an empty store that lives only in memory.
 OpenResult OpenMemory();

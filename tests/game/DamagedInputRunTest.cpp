@@ -4,6 +4,7 @@
 // saved data should be does not hold up the start.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -146,6 +147,34 @@ TEST(DamagedInput, AFifoWhereTheSavedDataShouldBeDoesNotHoldUpTheStart) {
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("prefs.sqlite is a FIFO, not a file"), std::string::npos) << r.output;
     EXPECT_EQ(engine::KeyValueStore::Open(dir.string())->GetInt("startupCounter"), 1);
+    fs::remove_all(dir);
+}
+
+// Another program holds the saved data locked for writing from before the start to after the
+// end: the run goes on at its pace, and its end names the changes that could not be saved and
+// fails, instead of dropping them with a clean exit.
+TEST(DamagedInput, AStoreLockedForTheWholeRunNamesItsUnsavedChangesAndFails) {
+    const fs::path dir = TempDir("locked");
+    engine::KeyValueStore::Open(dir.string())->SetInt("tutorialShown", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const ProcessResult r =
+        RunGame(kSmall + "--frames 200 --scene main --data-dir " + dir.string() +
+                " --consent-url http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(r.code, 5) << r.output;
+    EXPECT_NE(r.output.find("could not save \"startupCounter\" (database is locked"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("of this run could not be saved (database is locked"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("is lost: startupCounter = 1"), std::string::npos) << r.output;
+    auto store = engine::KeyValueStore::Open(dir.string());
+    EXPECT_FALSE(store->HasKey("startupCounter"));
+    EXPECT_EQ(store->GetInt("tutorialShown"), 1);
     fs::remove_all(dir);
 }
 

@@ -2,10 +2,8 @@
 // window's size and the pixels glReadPixels gives, top row first.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "HeadlessGL.h"
 #include "engine/core/Log.h"
 #include "engine/platform/GL.h"
+#include "tests/support/FileSizeLimit.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -89,16 +88,10 @@ TEST(ScreenshotFile, AFullDiskLeavesThePictureThatWasThere) {
     std::mt19937 random(7);
     for (int i = 0; i < 64 * 64 * 4; ++i) noise.rgba.push_back(uint8_t(random() >> 24));
 
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails, not the test
-    rlimit normal{};
-    getrlimit(RLIMIT_FSIZE, &normal);
-    rlimit full = normal;
-    full.rlim_cur = 2000;
-    setrlimit(RLIMIT_FSIZE, &full);
     LogCapture log;
+    FileSizeLimit diskFull(2000);
     const bool written = WritePng(path, noise);
-    setrlimit(RLIMIT_FSIZE, &normal);
-    std::signal(SIGXFSZ, previous);
+    diskFull.Lift();
 
     EXPECT_FALSE(written);
     EXPECT_EQ(log.Count("KS Error: Screenshot: cannot write " + path + " ("), 1)

@@ -146,23 +146,35 @@ TEST(BadStoreFile, AFolderInPlaceOfTheFileIsMovedAsideWhole) {
     EXPECT_TRUE(store->ChangesAreSaved());
 }
 
-// A FIFO would keep SQLite's open waiting for a writer for ever: it is moved aside at once, in
-// the place of the file or of its write-ahead log, and a fresh store takes its place.
-TEST(BadStoreFile, AFifoInPlaceOfTheFileOrItsLogIsMovedAsideWithoutWaiting) {
-    for (const char* suffix : {"", "-wal"}) {
-        SCOPED_TRACE(std::string("prefs.sqlite") + suffix);
+// A FIFO would keep SQLite's open waiting for a writer for ever, and holds nothing SQLite wrote.
+// In the place of the file it is moved aside and a fresh store takes its place; in the place of
+// a companion (the write-ahead log, its index, a rollback journal) it alone is moved aside and
+// the healthy store beside it is kept.
+TEST(BadStoreFile, AFifoInPlaceOfTheFileOrACompanionIsMovedAsideWithoutWaiting) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string name = std::string("prefs.sqlite") + suffix;
+        SCOPED_TRACE(name);
         TempDir dir;
-        if (*suffix) KeyValueStore::Open(dir.Dir())->SetInt("TL_best", 3);
-        ASSERT_EQ(mkfifo((dir.File().string() + suffix).c_str(), 0600), 0);
+        const bool companion = *suffix != 0;
+        if (companion) KeyValueStore::Open(dir.Dir())->SetInt("TL_best", 3);
+        ASSERT_EQ(mkfifo((dir.Path() / name).c_str(), 0600), 0);
         LogCapture log;
         auto store = KeyValueStore::Open(dir.Dir());
         ASSERT_EQ(log.Count("KS Error"), 1);
-        EXPECT_EQ(log.Count(std::string("prefs.sqlite") + suffix + " is a FIFO, not a file"), 1)
-            << log.Lines()[0];
-        EXPECT_EQ(MovedAside(dir.Path()).size(), 1u);
+        EXPECT_EQ(log.Count(name + " is a FIFO, not a file"), 1) << log.Lines()[0];
+        EXPECT_EQ(MovedAside(dir.Path()).size(), companion ? 0u : 1u);
+        if (companion) {
+            EXPECT_EQ(store->GetInt("TL_best"), 3);
+            EXPECT_EQ(FilesStartingWith(dir.Path(), name + ".corrupt-").size(), 1u);
+            EXPECT_EQ(log.Count("the store " + dir.File().string() + " is kept"), 1)
+                << log.Lines()[0];
+        }
         store->SetInt("k", 1);
         EXPECT_TRUE(store->ChangesAreSaved());
-        EXPECT_EQ(KeyValueStore::Open(dir.Dir())->GetInt("k"), 1);
+        store.reset();
+        auto reopened = KeyValueStore::Open(dir.Dir());
+        EXPECT_EQ(reopened->GetInt("k"), 1);
+        EXPECT_EQ(reopened->GetInt("TL_best"), companion ? 3 : 0);
     }
 }
 

@@ -1,14 +1,12 @@
 // A disk that refuses writes (read-only file or folder, full disk) must not stop the game nor
 // pass in silence: the first failure of each kind is logged naming the file, the values keep
-// working from memory, and changes held back are written once the disk takes writes again.
+// working from memory, changes held back are written at a retry once the disk takes writes
+// again, and what is still held back when the program ends is named.
 #include "engine/store/KeyValueStore.h"
 
 #include "engine/core/Log.h"
 #include "tests/store/StoreTestSupport.h"
-
-#include <sys/resource.h>
-
-#include <csignal>
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 using engine::KeyValueStore;
@@ -110,6 +108,15 @@ TEST(StoreWriteFailure, AFolderThatCannotBeCreatedLeavesAWorkingStoreInMemory) {
     EXPECT_EQ(store->GetInt("startupCounter"), 1);
     EXPECT_FALSE(store->ChangesAreSaved());
     EXPECT_EQ(log.Count("KS Error"), 1);
+    // At the end of the run the changes it kept in memory are named as not saved.
+    EXPECT_FALSE(store->SaveBeforeExit());
+    ASSERT_EQ(log.Count("KS Error"), 2);
+    EXPECT_NE(log.Lines().back().find("1 change of this run could not be saved (its folder "
+                                      "cannot be created: "),
+              std::string::npos)
+        << log.Lines().back();
+    EXPECT_NE(log.Lines().back().find("is lost: startupCounter = 1"), std::string::npos);
+    EXPECT_TRUE(KeyValueStore::OpenInMemory()->SaveBeforeExit()) << "no file was meant";
 }
 
 // Runs `whileFull` with the child process unable to grow any file (as on a full disk), then
@@ -118,20 +125,17 @@ int WithDiskFull(const std::function<int(KeyValueStore&, LogCapture&)>& whileFul
                  const std::function<int(KeyValueStore&, LogCapture&)>& afterwards,
                  const std::string& dir) {
     return RunInChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);  // report EFBIG to the writer instead of ending the process
         LogCapture log;
         auto store = KeyValueStore::Open(dir);
-        rlimit normal{};
-        getrlimit(RLIMIT_FSIZE, &normal);
-        rlimit full = normal;
-        full.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &full);
+        FileSizeLimit diskFull(0);
         if (int rc = whileFull(*store, log)) return rc;
-        setrlimit(RLIMIT_FSIZE, &normal);
+        diskFull.Lift();
         return afterwards(*store, log);
     });
 }
 
+// The failed write is held back with the changes after it; the retry comes a second after the
+// failure, not before, and then writes them all, a change made since included.
 TEST(StoreWriteFailure, AFullDiskLogsOnceKeepsValuesAndSavesThemWhenSpaceReturns) {
     TempDir dir;
     {
@@ -141,6 +145,7 @@ TEST(StoreWriteFailure, AFullDiskLogsOnceKeepsValuesAndSavesThemWhenSpaceReturns
     }
     int rc = WithDiskFull(
         [&](KeyValueStore& store, LogCapture& log) {
+            store.RetryHeldBack(5.0);
             store.SetInt("TL_best", 11);
             CHILD_CHECK(log.Count("KS Error") == 1);
             CHILD_CHECK(log.Lines().back().find(dir.File().string()) != std::string::npos);
@@ -148,6 +153,7 @@ TEST(StoreWriteFailure, AFullDiskLogsOnceKeepsValuesAndSavesThemWhenSpaceReturns
             store.SetInt("TL_best", 12);
             store.SetFloat("musicVolVal", 0.9f);
             store.DeleteKey("selectedLevel");
+            store.RetryHeldBack(6.0);
             CHILD_CHECK(log.Count("KS Error") == 1);
             CHILD_CHECK(store.GetInt("TL_best") == 12);
             CHILD_CHECK(!store.ChangesAreSaved());
@@ -155,8 +161,12 @@ TEST(StoreWriteFailure, AFullDiskLogsOnceKeepsValuesAndSavesThemWhenSpaceReturns
         },
         [&](KeyValueStore& store, LogCapture& log) {
             store.SetInt("totalPutts", 1);
+            store.RetryHeldBack(6.5);
+            CHILD_CHECK(!store.ChangesAreSaved());  // tried at 6.0, next at 7.0
+            store.RetryHeldBack(7.0);
             CHILD_CHECK(store.ChangesAreSaved());
-            CHILD_CHECK(log.Count("works again") == 1);
+            CHILD_CHECK(log.Count("works again; 4 held-back changes saved") == 1);
+            CHILD_CHECK(store.SaveBeforeExit());
             return 0;
         },
         dir.Dir());
@@ -186,6 +196,7 @@ TEST(StoreWriteFailure, ADeleteAllTheDiskRefusedIsReplayedBeforeLaterWrites) {
         },
         [](KeyValueStore& store, LogCapture&) {
             store.SetInt("totalMissed", 1);
+            store.RetryHeldBack(KeyValueStore::kRetrySeconds);
             CHILD_CHECK(store.ChangesAreSaved());
             return 0;
         },
@@ -197,8 +208,8 @@ TEST(StoreWriteFailure, ADeleteAllTheDiskRefusedIsReplayedBeforeLaterWrites) {
 }
 
 // A disk already full when the game starts: the store can only be read then. Once space
-// returns, the next write opens it for writing again and saves everything the run changed.
-TEST(StoreWriteFailure, ADiskFullAtStartIsTriedAgainAtTheNextWrite) {
+// returns, the next retry opens it for writing again and saves everything the run changed.
+TEST(StoreWriteFailure, ADiskFullAtStartIsTriedAgainAtTheNextRetry) {
     TempDir dir;
     {
         auto store = KeyValueStore::Open(dir.Dir());
@@ -207,12 +218,7 @@ TEST(StoreWriteFailure, ADiskFullAtStartIsTriedAgainAtTheNextWrite) {
         store->SetInt("totalMissed", 5);
     }
     const int rc = RunInChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit normal{};
-        getrlimit(RLIMIT_FSIZE, &normal);
-        rlimit full = normal;
-        full.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &full);
+        FileSizeLimit diskFull(0);
         LogCapture log;
         auto store = KeyValueStore::Open(dir.Dir());
         CHILD_CHECK(store->GetInt("TL_best") == 10);
@@ -223,8 +229,9 @@ TEST(StoreWriteFailure, ADiskFullAtStartIsTriedAgainAtTheNextWrite) {
         CHILD_CHECK(log.Count("KS Error") == 1);
         CHILD_CHECK(log.Count("it could not be opened for writing: ") ==
                     2);  // the open and the first write
-        setrlimit(RLIMIT_FSIZE, &normal);
+        diskFull.Lift();
         store->SetInt("totalPutts", 1);
+        store->RetryHeldBack(KeyValueStore::kRetrySeconds);
         CHILD_CHECK(store->ChangesAreSaved());
         CHILD_CHECK(log.Count("works again") == 1);
         return 0;
@@ -238,6 +245,39 @@ TEST(StoreWriteFailure, ADiskFullAtStartIsTriedAgainAtTheNextWrite) {
     EXPECT_EQ(store->GetInt("totalMissed"), 5);
     EXPECT_EQ(store->GetInt("totalPutts"), 1);
     EXPECT_TRUE(MovedAside(dir.Path()).empty());
+}
+
+// The disk is still full when the program ends: the last try fails too, and one error names the
+// file, why, and every change that is lost, in the order they were made; the run must not pass
+// for a clean one.
+TEST(StoreWriteFailure, ChangesAFullDiskKeptOutToTheEndAreNamedAtExit) {
+    TempDir dir;
+    {
+        auto store = KeyValueStore::Open(dir.Dir());
+        store->SetInt("TL_best", 10);
+        store->SetInt("selectedLevel", 2);
+    }
+    const int rc = RunInChild([&] {
+        LogCapture log;
+        auto store = KeyValueStore::Open(dir.Dir());
+        FileSizeLimit diskFull(0);
+        store->SetInt("TL_best", 11);
+        store->DeleteKey("selectedLevel");
+        store->SetFloat("musicVolVal", 0.25f);
+        store->SetInt("TL_best", 12);
+        CHILD_CHECK(!store->SaveBeforeExit(0));
+        CHILD_CHECK(log.Count("KS Error") == 2);
+        const std::string& last = log.Lines().back();
+        CHILD_CHECK(last.find("Saved data file " + dir.File().string() +
+                              ": 3 changes of this run could not be saved (") == 10);
+        CHILD_CHECK(last.find(") and are lost: TL_best = 12, selectedLevel deleted, "
+                              "musicVolVal = 0.25") != std::string::npos);
+        return 0;
+    });
+    ASSERT_EQ(rc, 0);
+    auto store = KeyValueStore::Open(dir.Dir());
+    EXPECT_EQ(store->GetInt("TL_best"), 10);
+    EXPECT_EQ(store->GetInt("selectedLevel"), 2);
 }
 
 }  // namespace
