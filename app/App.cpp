@@ -95,6 +95,10 @@ namespace {
 class GameRun {
 public:
     explicit GameRun(const CommandLineOptions& options) : options_(options) {}
+    // Runs of a test process follow each other: the next one starts with web replies polled.
+    ~GameRun() { engine::WebRequest::SetRepliesAwaited(false); }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
 
     // Everything up to the first frame. An exit status when the run cannot start.
     std::optional<int> Begin(const std::string& argv0);
@@ -198,8 +202,10 @@ std::optional<int> GameRun::Begin(const std::string& argv0) {
     config.clockSource =
         options.headless && !options.realtime ? Clock::Source::Fixed : Clock::Source::Realtime;
     // On the fixed clock the game scene's background load is finished before the loader's next
-    // frame, so a headless run hands over on the same frame every time.
+    // frame, so a headless run hands over on the same frame every time; a web reply comes in
+    // at the frame that first asks for it, however fast the server answers.
     config.awaitBackgroundLoads = config.clockSource == Clock::Source::Fixed;
+    WebRequest::SetRepliesAwaited(config.clockSource == Clock::Source::Fixed);
     engine_ = std::make_unique<Engine>(config);
     Engine& engine = *engine_;
     engine.clock().SetReportEveryMiss(options.verbose);

@@ -1,10 +1,13 @@
 // The libcurl backend of WebRequest. Each request owns one easy handle inside a multi handle of
 // its own, driven by a worker thread that sleeps in curl_multi_poll; abandoning a request wakes
 // that sleep (curl_multi_wakeup) so a dropped request never holds up the frame that drops it,
-// and quick exit keeps a stuck name lookup from holding up the clean-up either.
+// and quick exit keeps a stuck name lookup from holding up the clean-up either. With replies
+// awaited (fixed-clock runs) the caller's poll waits on the worker's end instead.
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,6 +17,8 @@
 namespace engine {
 namespace {
 
+std::atomic<bool> repliesAwaited{false};
+
 void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -22,7 +27,7 @@ void InitCurlOnce() {
 class CurlWebRequest final : public WebRequest {
 public:
     CurlWebRequest(std::string url, WebRequestLimits limits)
-        : url_(std::move(url)), limits_(limits) {
+        : url_(std::move(url)), limits_(limits), awaited_(repliesAwaited.load()) {
         InitCurlOnce();
         multi_ = curl_multi_init();
         easy_ = curl_easy_init();
@@ -50,7 +55,16 @@ public:
         if (multi_) curl_multi_cleanup(multi_);
     }
 
-    bool isDone() const override { return done_.load(std::memory_order_acquire); }
+    bool isDone() const override {
+        if (awaited_ && !done_.load(std::memory_order_acquire)) {
+            // The request's own time-out ends it; the margin is for the worker's last steps.
+            const auto limit = std::chrono::duration<double>(limits_.timeoutSeconds + 5.0);
+            std::unique_lock<std::mutex> lock(doneMutex_);
+            doneChanged_.wait_for(lock, limit,
+                                  [this] { return done_.load(std::memory_order_acquire); });
+        }
+        return done_.load(std::memory_order_acquire);
+    }
     const std::string& error() const override { return error_; }
     long responseCode() const override { return status_; }
     const std::string& text() const override { return body_; }
@@ -130,7 +144,11 @@ private:
     void Finish(std::string error) {
         error_ = std::move(error);
         if (!error_.empty()) body_.clear();
-        done_.store(true, std::memory_order_release);
+        {
+            std::lock_guard<std::mutex> lock(doneMutex_);
+            done_.store(true, std::memory_order_release);
+        }
+        doneChanged_.notify_all();
     }
 
     const std::string url_;
@@ -141,6 +159,9 @@ private:
     std::thread worker_;
     std::atomic<bool> abandoned_{false};
     std::atomic<bool> done_{false};
+    const bool awaited_;
+    mutable std::mutex doneMutex_;
+    mutable std::condition_variable doneChanged_;
     // Written by the worker only until done_ is set, read by the caller only after.
     std::string error_;
     std::string body_;
@@ -156,5 +177,7 @@ std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url, WebRequestLi
 }
 
 void WebRequest::Prepare() { InitCurlOnce(); }
+
+void WebRequest::SetRepliesAwaited(bool on) { repliesAwaited.store(on); }
 
 }  // namespace engine

@@ -169,4 +169,7 @@ std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url, WebRequestLi
 // The browser's network stack needs no setting up.
 void WebRequest::Prepare() {}
 
+// The browser never runs on the fixed clock, and its one thread may not wait for a reply.
+void WebRequest::SetRepliesAwaited(bool) {}
+
 }  // namespace engine

@@ -28,6 +28,11 @@ public:
     // Sets up the library's process-wide state (its TLS above all) now, so that the first Get
     // does not; safe from any thread, and once only however often it is called.
     static void Prepare();
+    // For runs on the fixed clock, whose frames take no set time: when on, a request's isDone()
+    // waits until it has ended (at most its time-out), so the reply comes in at the same frame
+    // however fast the run goes and the same seed and input make the same run. Off (the
+    // default) wherever a player waits on the frames. Applies to requests made after the call.
+    static void SetRepliesAwaited(bool on);
 
     virtual ~WebRequest() = default;
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/store/KeyValueStore.h"
 #include "tests/game/ProcessRun.h"
@@ -97,6 +98,41 @@ TEST(RepeatableRun, DrawnOrNotTheSameSeedPlaysTheSameGame) {
     std::string a = Bytes(dir / "drawn" / "last.png"), b = Bytes(dir / "undrawn" / "last.png");
     EXPECT_GT(a.size(), 1000u);
     EXPECT_TRUE(a == b) << "the last pictures differ";
+    fs::remove_all(dir);
+}
+
+// A consent server that says consent is to be asked: every run on the fixed clock has its reply
+// before the first-loading overlay's decision and shows the consent notice, however the server's
+// answer and the run's frames fall in wall time; so does a server slower than the run's 4 s of
+// frames take to go by. The player's click on the notice's button finds it shown.
+TEST(RepeatableRun, WithAConsentServerEveryRunShowsTheConsentNotice) {
+    fs::path dir = TempDir("consent");
+    {
+        std::ofstream s(dir / "start.input");
+        s << "250 click FirstLoadingParent/CanvasFirstLoading/ConsentGroup/StartBtn\n";
+    }
+    const std::vector<LocalHttpServer::Reply> replies = {
+        LocalHttpServer::Reply(200, "true"),
+        LocalHttpServer::Reply(200, "true").After(std::chrono::milliseconds(400))};
+    for (const LocalHttpServer::Reply& reply : replies) {
+        LocalHttpServer consent(reply);
+        const int runs = reply.delay.count() == 0 ? 12 : 2;
+        for (int run = 0; run < runs; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run) + ", answered after " +
+                         std::to_string(reply.delay.count()) + " ms");
+            const fs::path data =
+                dir / ("data-" + std::to_string(reply.delay.count()) + "-" + std::to_string(run));
+            const processrun::ProcessResult r = RunGame(
+                "--headless --scene main --frames 260 --size 144x256 --seed 5 "
+                "--data-dir " +
+                data.string() + " --consent-url " + consent.BaseUrl() + " --input " +
+                (dir / "start.input").string());
+            EXPECT_EQ(r.code, 0) << r.output;
+            EXPECT_EQ(engine::KeyValueStore::Open(data.string())->GetInt("gdprConsentDone"), 1)
+                << r.output;
+        }
+        EXPECT_EQ(consent.Requests().size(), static_cast<size_t>(runs));
+    }
     fs::remove_all(dir);
 }
 

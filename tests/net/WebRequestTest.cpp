@@ -97,4 +97,26 @@ TEST(WebRequest, ASilentServerTimesOutAndAnAbandonedRequestLetsGoAtOnce) {
     server.Release();
 }
 
+// Fixed-clock runs await their replies: the first poll after the request returns with it ended,
+// a reply as it came and a silent server as its time-out ended it, never a wait without end.
+TEST(WebRequest, AwaitedRepliesAreInAtTheFirstPollAndTheTimeOutStillBoundsThem) {
+    WebRequest::SetRepliesAwaited(true);
+    LocalHttpServer quick(
+        LocalHttpServer::Reply(200, "true").After(std::chrono::milliseconds(200)));
+    auto answered = WebRequest::Get(quick.BaseUrl() + "/");
+    EXPECT_TRUE(answered->isDone());
+    EXPECT_EQ(answered->text(), "true");
+
+    LocalHttpServer silent(LocalHttpServer::Reply(200, "late").Held());
+    engine::WebRequestLimits limits;
+    limits.timeoutSeconds = 0.3;
+    auto timedOut = WebRequest::Get(silent.BaseUrl() + "/", limits);
+    EXPECT_TRUE(timedOut->isDone());
+    EXPECT_NE(timedOut->error().find("timed out"), std::string::npos) << timedOut->error();
+    silent.Release();
+    WebRequest::SetRepliesAwaited(false);
+    auto polled = WebRequest::Get(silent.BaseUrl() + "/");
+    EXPECT_TRUE(WaitDone(*polled)) << "off again: polled as before";
+}
+
 }  // namespace

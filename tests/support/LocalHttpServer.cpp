@@ -137,8 +137,11 @@ void LocalHttpServer::Answer(int fd) {
         std::unique_lock lock(mutex_);
         requests_.push_back(head.substr(0, head.find("\r\n")));
         changed_.notify_all();
-        // A held reply waits for Release(), or until the client gives up and closes.
-        while (reply_.hold && !released_ && !stopping_) {
+        // A held reply waits for Release(), a delayed one for its time, either until the client
+        // gives up and closes.
+        const auto due = std::chrono::steady_clock::now() + reply_.delay;
+        while (((reply_.hold && !released_) || std::chrono::steady_clock::now() < due) &&
+               !stopping_) {
             changed_.wait_for(lock, std::chrono::milliseconds(10));
             char probe;
             if (::recv(fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT) == 0) return;

@@ -28,12 +28,18 @@ public:
             location = std::move(where);
             return *this;
         }
+        // Answers only `wait` after the request came in, as a slow provider would.
+        Reply& After(std::chrono::milliseconds wait) {
+            delay = wait;
+            return *this;
+        }
 
         int status;
         std::string body;
         bool declareLength = true;  // false: the body ends when the connection closes
         bool hold = false;          // wait for Release() before answering
         std::string location;       // a Location header (redirects)
+        std::chrono::milliseconds delay{0};
     };
 
     explicit LocalHttpServer(Reply reply);
