@@ -158,6 +158,7 @@ const ExitStatusDoc kExitStatuses[] = {
     {2, "a wrong command line, or an input script that cannot be read or played"},
     {3, "a screenshot asked for was not written, or a scripted click found no widget"},
     {4, "the game scene could not be loaded"},
+    {5, "changes to the saved data could not be written before the end (the log names each)"},
 };
 
 // "--name", or "-x" for an option with a short form.

@@ -179,7 +179,8 @@ TEST(CommandLine, HelpListsEveryOptionThenEveryExitStatusWithinEightyColumns) {
                                              "  1  ",
                                              "  2  ",
                                              "  3  ",
-                                             "  4  "};
+                                             "  4  ",
+                                             "  5  "};
     std::istringstream lines(help);
     std::string line;
     std::vector<std::string> heads;  // the lines that are not a text's continuation
