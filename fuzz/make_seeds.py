@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Writes the fuzzers' seed corpus into fuzz/corpus/: a few small, valid inputs of each kind
-(a two-glyph TrueType font, WAV files of each sample format, scene files, input scripts and
-command lines), from which the fuzzers mutate. Run it again after changing it; the files are
-committed so scripts/fuzz needs nothing but a compiler."""
+(a two-glyph TrueType font, WAV files of each sample format, short Ogg Vorbis files, scene files,
+input scripts and command lines), from which the fuzzers mutate. Run it again after changing it
+(the Ogg files need oggenc, from Debian's vorbis-tools); the files are committed so scripts/fuzz
+needs nothing but a compiler."""
+import math
 import os
 import struct
+import subprocess
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -88,6 +91,30 @@ def wav(tag, channels, rate, bits, frames, extensible=False):
     return b"RIFF" + struct.pack("<I", len(body)) + body
 
 
+def ogg(channels, rate, seconds, quality):
+    """`seconds` of a falling tone encoded by oggenc, with a fixed serial number so the seed is
+    the same each time."""
+    frames = int(seconds * rate)
+    samples = b"".join(
+        struct.pack("<h", int(12000 * math.sin(2 * math.pi * (600 - 300 * i / frames) * i / rate)))
+        for i in range(frames) for _ in range(channels))
+    return subprocess.run(
+        ["oggenc", "-Q", "-q", str(quality), "--serial", "1", "-r", "-B", "16", "-C", str(channels),
+         "-R", str(rate), "-o", "-", "-"],
+        input=samples, stdout=subprocess.PIPE, check=True).stdout
+
+
+def ogg_pages(data):
+    """The byte ranges of an Ogg file's pages."""
+    pages, at = [], 0
+    while at + 27 <= len(data):
+        count = data[at + 26]
+        end = at + 27 + count + sum(data[at + 27:at + 27 + count])
+        pages.append((at, end))
+        at = end
+    return pages
+
+
 write("font", "two-glyphs.ttf", font(False))
 write("font", "two-glyphs-kerned.ttf", font(True))
 
@@ -96,6 +123,13 @@ write("wav", "pcm16-stereo.wav", wav(1, 2, 44100, 16, 16))
 write("wav", "pcm24-mono.wav", wav(1, 1, 48000, 24, 8))
 write("wav", "float32-stereo.wav", wav(3, 2, 22050, 32, 8))
 write("wav", "extensible-pcm16.wav", wav(1, 2, 44100, 16, 8, extensible=True))
+
+mono = ogg(1, 8000, 0.5, 0)
+write("ogg", "mono-8k.ogg", mono)
+write("ogg", "stereo-44k.ogg", ogg(2, 44100, 0.1, 4))
+# Cut inside its last page: refused by the page check, so the decoder's own seed is the whole.
+write("ogg", "mono-8k-cut.ogg", mono[:ogg_pages(mono)[-1][0] + 40])
+# finding-*.ogg beside them are inputs the fuzzer found, kept so it tries them again.
 
 write("scene", "objects.json", """{
   "comment": "a camera, a lit green and a widget",

@@ -23,7 +23,7 @@ struct AudioDeviceConfig {
     int bufferFrames = 1024;  // sample frames per mixing buffer; 1024 is about 23 ms at 44.1 kHz
     int voices = 32;          // mixing channels at start; they double when all are busy ...
     int maxVoices = 256;      // ... up to this many
-    // WAV sounds longer than this (seconds; the music) are not decoded into memory but streamed
+    // Sounds longer than this (seconds; the music) are not decoded into memory but streamed
     // from their files, read and converted this many frames ahead of the mixer (16384: 0.37 s at
     // 44.1 kHz). Without threads (the browser) the frames fill the rings, so they hold enough to
     // outlast the longest frames (a scene's hand-over, a first use of a shader): 1.5 s.
@@ -45,7 +45,7 @@ public:
     // The samples the mixer hands to the driver ("32-bit float"); "none" when silent.
     virtual std::string SampleFormat() const { return "none"; }
 
-    // Decodes a WAV or Ogg file into memory, or checks a long WAV for streaming. Returns a sound
+    // Decodes a WAV or Ogg file into memory, or checks a long one for streaming. Returns a sound
     // id (>= 0), or -1 with `why` set.
     virtual int LoadSound(const std::string& file, std::string& why) = 0;
     // Length of a loaded sound in seconds.

@@ -1,6 +1,6 @@
 // The SDL2_mixer backend: one output device, every short sound decoded into a Mix_Chunk in the
-// device's format when it is loaded (so mixing costs no conversion; WAVs through WavStream.h), and one mixer channel per
-// voice. Voices are picked by us rather than by Mix_PlayChannel(-1) so the volume can be set on
+// device's format when it is loaded (so mixing costs no conversion; WAVs through SoundStream.h),
+// and one mixer channel per voice. Voices are picked by us rather than by Mix_PlayChannel(-1) so the volume can be set on
 // the channel before its first sample is mixed. Long sounds (the music) are streamed from their
 // files instead (StreamPlayer.h), mixed in through the mixer's music hook ahead of the channels;
 // their voices are numbered after the last channel the mixer may have. The mixer works in 32-bit
@@ -89,8 +89,7 @@ public:
     int LoadSound(const std::string& file, std::string& why) override {
         SoundHeader header;
         if (!ReadSoundHeader(file, header, why)) return -1;
-        if (header.kind == SoundKind::Wav && header.wav.Seconds() > streamLongerThan_)
-            return AddStream(file, header, why);
+        if (header.Seconds() > streamLongerThan_) return AddStream(file, header, why);
         Mix_Chunk* chunk =
             header.kind == SoundKind::Wav ? DecodeWav(file, header, why) : DecodeOgg(file, why);
         if (!chunk) {
@@ -109,7 +108,7 @@ public:
     float SoundLength(int sound) const override {
         if (sound < 0 || sound >= static_cast<int>(sounds_.size()) || bytesPerFrame_ <= 0) return 0;
         const Sound& s = sounds_[static_cast<size_t>(sound)];
-        if (s.stream) return s.stream->header.wav.Seconds();
+        if (s.stream) return s.stream->header.Seconds();
         double frames = static_cast<double>(s.chunk->alen) / bytesPerFrame_;
         return static_cast<float>(frames / frequency_);
     }
@@ -172,15 +171,15 @@ private:
         return streams_ && voice >= maxVoices_ && voice < maxVoices_ + StreamPlayer::kSlots;
     }
 
-    // A long WAV, checked by its header: played from its file. The first one starts the player
-    // (its worker thread) and hooks it into the mix.
+    // A long WAV or Ogg file, checked by its header: played from its file. The first one starts
+    // the player (its worker thread) and hooks it into the mix.
     int AddStream(const std::string& file, const SoundHeader& header, std::string& why) {
         if (!streams_) {
             streams_ = std::make_unique<StreamPlayer>(speakers_, frequency_, streamAheadFrames_);
             Mix_HookMusic(MixStreams, streams_.get());
         }
         // Opened once here, so a file that cannot be opened is refused at load like a bad one.
-        WavStream probe;
+        SoundStream probe;
         if (!probe.Open(file, header, speakers_, frequency_, why)) return -1;
         sounds_.push_back({nullptr, std::make_unique<StreamSource>(StreamSource{file, header})});
         return static_cast<int>(sounds_.size()) - 1;
@@ -189,7 +188,7 @@ private:
     // A WAV read to its end through the same converter a streamed one plays through, into a
     // buffer of exactly its size in the device's format.
     Mix_Chunk* DecodeWav(const std::string& file, const SoundHeader& header, std::string& why) {
-        WavStream reader;
+        SoundStream reader;
         if (!reader.Open(file, header, speakers_, frequency_, why)) return nullptr;
         const size_t frames = static_cast<size_t>(reader.OutputFrames());
         const size_t bytes = frames * static_cast<size_t>(bytesPerFrame_);

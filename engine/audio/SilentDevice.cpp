@@ -2,11 +2,12 @@
 // their clip's length of the engine's clock (Advance), so a music playlist moves to its next
 // track at the same frame whether a headless run goes fast or slow. Files are still opened and
 // checked when they load, so a broken or missing clip is reported the same way with or without
-// a device. WAV lengths are read from the file's header (its samples are never read); Ogg files
-// are only recognised (length 0, so they end at once), since decoding them here would serve
-// nobody.
+// a device. Lengths are read from the file's header (a WAV's chunks, an Ogg file's first and last
+// pages); the samples are never decoded, since that would serve nobody, but an Ogg file's decoder
+// is set up once, as the mixer does, so damaged Vorbis headers are refused here too.
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundFile.h"
+#include "engine/audio/VorbisFrames.h"
 
 #include <algorithm>
 #include <vector>
@@ -25,7 +26,8 @@ public:
         // Checked by its header, as the mixer checks it before decoding or streaming it.
         SoundHeader header;
         if (!ReadSoundHeader(file, header, why)) return -1;
-        lengths_.push_back(header.kind == SoundKind::Wav ? header.wav.Seconds() : 0.f);
+        if (header.kind == SoundKind::Ogg && !VorbisFrames().Open(file, header, why)) return -1;
+        lengths_.push_back(header.Seconds());
         return static_cast<int>(lengths_.size()) - 1;
     }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/audio/SoundLimits.h"
 #include "engine/core/FileBytes.h"
 
 namespace engine {
@@ -48,14 +49,7 @@ bool CheckFormatChunk(std::string_view fmt, WavFormat& f, std::string& why) {
     const bool bitsOk = f.isFloat ? f.bitsPerSample == 32
                                   : f.bitsPerSample == 8 || f.bitsPerSample == 16 ||
                                         f.bitsPerSample == 24 || f.bitsPerSample == 32;
-    if (f.channels < 1 || f.channels > 8) {
-        why = "it claims " + std::to_string(f.channels) + " channels (1 to 8 can be played)";
-        return false;
-    }
-    if (f.sampleRate < 1000 || f.sampleRate > 384000) {
-        why = "it claims " + std::to_string(f.sampleRate) + " samples per second";
-        return false;
-    }
+    if (!PlayableShape(f.channels, f.sampleRate, why)) return false;
     if (!bitsOk) {
         why = "it claims " + std::to_string(f.bitsPerSample) + "-bit samples";
         return false;
@@ -70,7 +64,7 @@ bool CheckFormatChunk(std::string_view fmt, WavFormat& f, std::string& why) {
 // Which kind of sound file the first bytes announce; false (with the reason) for neither.
 bool SniffKind(std::string_view head, SoundKind& kind, std::string& why) {
     if (head.size() < 4) {
-        why = "the file is too short to hold a sound";
+        why = "the file is too short to hold a sound (" + std::to_string(head.size()) + " bytes)";
         return false;
     }
     if (head.substr(0, 4) == "OggS") {
@@ -148,7 +142,8 @@ bool ReadSoundFile(const std::string& path, std::string& bytes, SoundKind& kind,
         return false;
     }
     if (!SniffKind(bytes, kind, why)) return false;
-    return kind == SoundKind::Ogg || CheckWav(bytes, wav, why);
+    OggFormat ogg;
+    return kind == SoundKind::Ogg ? CheckOgg(bytes, ogg, why) : CheckWav(bytes, wav, why);
 }
 
 bool ReadSoundHeader(const std::string& path, SoundHeader& header, std::string& why) {
@@ -159,7 +154,10 @@ bool ReadSoundHeader(const std::string& path, SoundHeader& header, std::string& 
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         // A folder, a device or a missing file: the whole-file reader says which.
         std::string bytes;
-        return ReadSoundFile(path, bytes, header.kind, header.wav, why);
+        if (!ReadSoundFile(path, bytes, header.kind, header.wav, why)) return false;
+        return header.kind == SoundKind::Ogg
+                   ? CheckOgg(bytes, header.ogg, why)
+                   : CheckWavHeader(bytes, bytes.size(), header.wav, header.dataOffset, why);
     }
     if (static_cast<uint64_t>(st.st_size) > kMaxSoundBytes) {
         why = "the file is larger than " + SizeText(kMaxSoundBytes);
@@ -170,13 +168,24 @@ bool ReadSoundHeader(const std::string& path, SoundHeader& header, std::string& 
         why = std::string("the file cannot be read: ") + std::strerror(errno);
         return false;
     }
-    std::string head(std::min<std::size_t>(kHeadBytes, static_cast<std::size_t>(st.st_size)), '\0');
+    const uint64_t fileBytes = static_cast<uint64_t>(st.st_size);
+    std::string head(std::min<std::size_t>(kHeadBytes, static_cast<std::size_t>(fileBytes)), '\0');
     head.resize(std::fread(head.data(), 1, head.size(), f));
+    std::string tail;
+    const bool known = SniffKind(head, header.kind, why);
+    if (known && header.kind == SoundKind::Ogg) {
+        // An Ogg file's length is in its last page.
+        tail.resize(std::min<std::size_t>(kOggTailBytes, static_cast<std::size_t>(fileBytes)));
+        if (std::fseek(f, -static_cast<long>(tail.size()), SEEK_END) == 0)
+            tail.resize(std::fread(tail.data(), 1, tail.size(), f));
+        else
+            tail.clear();
+    }
     std::fclose(f);
-    if (!SniffKind(head, header.kind, why)) return false;
-    if (header.kind == SoundKind::Ogg) return true;
-    return CheckWavHeader(head, static_cast<uint64_t>(st.st_size), header.wav, header.dataOffset,
-                          why);
+    if (!known) return false;
+    if (header.kind == SoundKind::Ogg)
+        return CheckOggHeader(head, tail, fileBytes, header.ogg, why);
+    return CheckWavHeader(head, fileBytes, header.wav, header.dataOffset, why);
 }
 
 }  // namespace engine

@@ -1,14 +1,17 @@
 // Reading a sound file before a decoder sees it. SDL's WAV reader follows the sizes and formats a
 // file claims, and its compressed-format decoders are where damaged files do harm; so a WAV is
 // accepted here only as plain PCM or float samples in chunks that lie inside the file, and an
-// Ogg file only by its signature (the Vorbis decoder checks its own input). Both audio backends
-// load through here, so a bad file is refused the same way with or without a device.
+// Ogg file only as Vorbis whose first and last pages are whole (OggFile.h; the decoder checks
+// the rest as it goes). Both audio backends load through here, so a bad file is refused the same
+// way with or without a device.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "engine/audio/OggFile.h"
 
 namespace engine {
 
@@ -33,18 +36,20 @@ bool CheckWavHeader(std::string_view head, uint64_t fileBytes, WavFormat& format
 
 enum class SoundKind { Wav, Ogg };
 
-// Reads the file at `path` (at most 64 MiB), tells its kind by its first bytes and checks a WAV.
+// Reads the file at `path` (at most 64 MiB), tells its kind by its first bytes and checks it.
 // False with `why` when it is no sound this game can play.
 bool ReadSoundFile(const std::string& path, std::string& bytes, SoundKind& kind, WavFormat& wav,
                    std::string& why);
 
-// What a sound file is, from its first bytes only (a long track is not read whole to find out):
-// its kind and, for a WAV, its checked format and where its samples start. False with `why` when
-// it is no sound this game can play.
+// What a sound file is, from its first bytes (and an Ogg file's last ones; a long track is not
+// read whole to find out): its kind, its checked format and, for a WAV, where its samples start.
+// False with `why` when it is no sound this game can play.
 struct SoundHeader {
     SoundKind kind = SoundKind::Wav;
-    WavFormat wav;
+    WavFormat wav;  // a WAV's
     uint64_t dataOffset = 0;
+    OggFormat ogg;  // an Ogg file's
+    float Seconds() const { return kind == SoundKind::Wav ? wav.Seconds() : ogg.Seconds(); }
 };
 bool ReadSoundHeader(const std::string& path, SoundHeader& header, std::string& why);
 

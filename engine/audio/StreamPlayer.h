@@ -1,6 +1,6 @@
 // Long sounds (the music) played from their files instead of from memory. Each playing stream has
 // a slot: a ring a third of a second long that a worker thread of the player's own keeps filled
-// (WavStream reads and converts the file) and that the mixer's callback drains into the mix. The
+// (SoundStream reads and converts the file) and that the mixer's callback drains into the mix. The
 // callback never reads a file, takes no lock and allocates nothing; it wakes the worker when a
 // ring is half empty. The main thread starts, stops and sets the volume of a slot; a slot it
 // stops is handed back by the callback, so a restart takes another free slot meanwhile.
@@ -18,7 +18,7 @@
 
 #include "engine/audio/SampleRing.h"
 #include "engine/audio/SoundFile.h"
-#include "engine/audio/WavStream.h"
+#include "engine/audio/SoundStream.h"
 
 namespace engine {
 
@@ -72,7 +72,7 @@ private:
         const StreamSource* source = nullptr;
         bool loop = false;
         // The worker's.
-        WavStream reader;
+        SoundStream reader;
         const StreamSource* opened = nullptr;
         size_t framesThisPass = 0;  // since the last rewind
     };

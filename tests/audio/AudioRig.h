@@ -29,6 +29,7 @@
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "tools/soundgen/OggVorbis.h"
 
 namespace audiotest {
 namespace fs = std::filesystem;
@@ -93,6 +94,19 @@ inline std::string WavBytes(const Samples& s) {
     u32(dataBytes);
     for (int16_t v : s.data) u16(static_cast<uint16_t>(v));
     return b;
+}
+
+// The same samples as Ogg Vorbis, encoded as the build encodes the music.
+inline std::string OggBytes(const Samples& s) {
+    soundgen::PcmBuffer pcm;
+    pcm.sampleRate = s.rate;
+    pcm.channels = s.channels;
+    pcm.samples = s.data;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(soundgen::EncodeOggVorbis(pcm, soundgen::kMusicVorbisQuality, bytes, error))
+        << error;
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // Sets environment variables for the life of the object and puts the old values back.

@@ -16,10 +16,13 @@ namespace {
 
 constexpr int kFullScale = 32767;
 
-// Copies a clip the build generated into the rig's asset folder and loads it.
+// Copies a clip the build generated (an effect's WAV, a track's Ogg) into the rig's asset folder
+// and loads it.
 const AudioClip* GameClip(AudioRig& rig, const std::string& path) {
-    fs::path from = fs::path(PLOVARN_TEST_ASSETS) / "Resources" / (path + ".wav");
-    fs::path to = rig.Dir() / "Resources" / (path + ".wav");
+    const fs::path built = fs::path(PLOVARN_TEST_ASSETS) / "Resources";
+    const std::string file = path + (fs::exists(built / (path + ".wav")) ? ".wav" : ".ogg");
+    fs::path from = built / file;
+    fs::path to = rig.Dir() / "Resources" / file;
     fs::create_directories(to.parent_path());
     fs::copy_file(from, to, fs::copy_options::overwrite_existing);
     const AudioClip* clip = rig.audio().Load(path);

@@ -1,10 +1,11 @@
-// Long sounds streamed from their files instead of held decoded. WavStream, read a piece at a
+// Long sounds streamed from their files instead of held decoded. SoundStream, read a piece at a
 // time, gives the file's signal at the device's rate and speaker count, for each sample format,
-// speaker count and rate a WAV may have, and the same samples however it is read. Through the
-// mixer (SDL's disk driver), a streamed track sounds sample for sample as the same track decoded
-// whole, across many refills of its ring and up to its end, at the volume it was given; a
-// restart replaces the stream instead of doubling it and a stop silences it; a file cut short
-// while it plays ends the track there with a message. On the silent device a streamed track keeps the game's clock.
+// speaker count and rate a WAV may have and for Ogg Vorbis, and the same samples however it is
+// read and after a rewind from anywhere. Through the mixer (SDL's disk driver), a streamed track
+// sounds sample for sample as the same track decoded whole, across many refills of its ring and
+// up to its end, at the volume it was given; a restart replaces the stream instead of doubling it
+// and a stop silences it; a file cut short while it plays ends the track there with a message.
+// On the silent device a streamed track, WAV or Ogg, keeps the game's clock.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,7 +13,7 @@
 #include <cmath>
 
 #include "engine/audio/SoundFile.h"
-#include "engine/audio/WavStream.h"
+#include "engine/audio/SoundStream.h"
 #include "engine/core/Log.h"
 #include "tests/audio/AudioRig.h"
 
@@ -27,6 +28,7 @@ struct WavShape {
     bool isFloat;
     int channels;
     int rate;
+    bool ogg = false;  // 16-bit samples encoded as Ogg Vorbis
 };
 
 void PrintTo(const WavShape& s, std::ostream* os) { *os << s.name; }
@@ -80,8 +82,20 @@ std::string ShapedWav(const WavShape& s, double seconds) {
     return b + data;
 }
 
+// The file of `seconds` of Signal in the given shape, and its name.
+std::string ShapedFile(const WavShape& s, double seconds) {
+    if (!s.ogg) return ShapedWav(s, seconds);
+    Samples pcm{{}, s.rate, s.channels};
+    const int frames = static_cast<int>(seconds * s.rate);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < s.channels; ++c)
+            pcm.data.push_back(
+                static_cast<int16_t>(std::lround(Signal(double(i) / s.rate, c) * 32767)));
+    return OggBytes(pcm);
+}
+
 // Everything `stream` gives, `pull` frames at a time.
-std::vector<float> ReadAll(WavStream& stream, size_t pull) {
+std::vector<float> ReadAll(SoundStream& stream, size_t pull) {
     std::vector<float> out;
     std::vector<float> piece(pull * 2);
     for (;;) {
@@ -98,14 +112,14 @@ TEST_P(WavStreamShapes, ReadInPiecesItGivesTheSignalAtTheDeviceRate) {
     const double seconds = 1.3;
     const fs::path dir =
         fs::path(testing::TempDir()) / ("plovarn-wavstream-" + std::to_string(getpid()));
-    const fs::path file = dir / (std::string(shape.name) + ".wav");
-    WriteBytes(file, ShapedWav(shape, seconds));
+    const fs::path file = dir / (std::string(shape.name) + (shape.ogg ? ".ogg" : ".wav"));
+    WriteBytes(file, ShapedFile(shape, seconds));
 
     SoundHeader header;
     std::string why;
     ASSERT_TRUE(ReadSoundHeader(file.string(), header, why)) << why;
-    EXPECT_NEAR(header.wav.Seconds(), seconds, 1e-3);
-    WavStream stream;
+    EXPECT_NEAR(header.Seconds(), seconds, 1e-3);
+    SoundStream stream;
     ASSERT_TRUE(stream.Open(file.string(), header, kSpeakers, kRate, why)) << why;
     // Every frame whose time falls inside the file, at the device's rate.
     const uint64_t fileFrames = static_cast<uint64_t>(seconds * shape.rate);
@@ -118,8 +132,8 @@ TEST_P(WavStreamShapes, ReadInPiecesItGivesTheSignalAtTheDeviceRate) {
     ASSERT_EQ(pieces.size(), expected * kSpeakers);
 
     // The signal itself, each speaker from its channel (a mono file on both), to within the
-    // file's own quantisation and the interpolation.
-    const float tolerance = shape.bits == 8 ? 0.012f : 0.002f;
+    // file's own quantisation (or the codec's error) and the interpolation.
+    const float tolerance = shape.ogg ? 0.03f : shape.bits == 8 ? 0.012f : 0.002f;
     float largest = 0;
     for (size_t f = 0; f < expected; ++f)
         for (int c = 0; c < kSpeakers; ++c) {
@@ -128,21 +142,29 @@ TEST_P(WavStreamShapes, ReadInPiecesItGivesTheSignalAtTheDeviceRate) {
         }
     EXPECT_LT(largest, tolerance);
 
-    // Rewound and read in one go, it gives the very same samples.
+    // Rewound and read in one go, it gives the very same samples; so it does when rewound from
+    // part way, where the decoder stood inside a block.
     ASSERT_TRUE(stream.Rewind());
     EXPECT_EQ(ReadAll(stream, 1 << 18), pieces);
+    std::vector<float> part(1234 * kSpeakers);
+    ASSERT_EQ(stream.Rewind() ? stream.Read(part.data(), 1234) : 0, 1234u);
+    ASSERT_TRUE(stream.Rewind());
+    EXPECT_EQ(ReadAll(stream, 4096), pieces);
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, WavStreamShapes,
-                         testing::Values(WavShape{"Mono16At32k", 16, false, 1,
-                                                  32000},  // the game's music
-                                         WavShape{"Stereo16AtTheDeviceRate", 16, false, 2, 44100},
-                                         WavShape{"Mono8At22k", 8, false, 1, 22050},
-                                         WavShape{"Stereo24At48k", 24, false, 2, 48000},
-                                         WavShape{"Mono32At44k", 32, false, 1, 44100},
-                                         WavShape{"StereoFloatAt32k", 32, true, 2, 32000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, WavStreamShapes,
+    testing::Values(WavShape{"Mono16At32k", 16, false, 1, 32000},
+                    WavShape{"Stereo16AtTheDeviceRate", 16, false, 2, 44100},
+                    WavShape{"Mono8At22k", 8, false, 1, 22050},
+                    WavShape{"Stereo24At48k", 24, false, 2, 48000},
+                    WavShape{"Mono32At44k", 32, false, 1, 44100},
+                    WavShape{"StereoFloatAt32k", 32, true, 2, 32000},
+                    WavShape{"OggMonoAt32k", 16, false, 1, 32000, true},  // the game's music
+                    WavShape{"OggStereoAtTheDeviceRate", 16, false, 2, 44100, true},
+                    WavShape{"OggMonoAt48k", 16, false, 1, 48000, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Plays `track` on the music source of a disk-driver rig to its end and returns all the mixer
 // wrote. `streamed`: played from its file through the player's ring of 16384 frames, refilled
@@ -236,22 +258,39 @@ TEST(MusicStream, ARestartReplacesTheStreamAndAStopSilencesIt) {
 }
 
 TEST(MusicStream, ATrackCutShortUnderThePlayerEndsThereAndSaysSo) {
-    AudioDeviceConfig device;
-    device.streamLongerThan = 1.0;
-    AudioRig rig("disk", device);
-    const AudioClip* track = rig.Clip("track", Level(4.0, 1000));
-    // Another program truncates the file after it was loaded.
-    fs::resize_file(rig.Dir() / "Resources" / "Sounds" / "track.wav", 44 + 2 * kSpeakers * 4410);
-    rig.MakeScene();
-    LogCapture log;
-    rig.music().SetClip(track);
-    rig.music().Play();
-    ASSERT_TRUE(rig.PollUntil([&] { return !rig.music().isPlaying(); }))
-        << "it ends where the file ends";
-    rig.Frames(1);
-    EXPECT_EQ(log.Count("Sounds/track.wav could not be read to its end"), 1);
-    auto out = rig.FinishAndReadOutput();
-    EXPECT_NEAR(double(SoundingSpanFrames(out)) / kRate, 0.1, 0.01);
+    struct Cut {
+        const char* file;  // under Resources/Music
+        std::string bytes;
+        uintmax_t cutTo;            // bytes left by the other program
+        double heardMin, heardMax;  // seconds
+    };
+    const std::string wav = WavBytes(Level(4.0, 1000));
+    const std::string ogg = ShapedFile({"track", 16, false, 2, 44100, true}, 3.0);
+    // The WAV keeps a tenth of a second of samples; the Ogg file 60 % of its 13 KiB, a third of
+    // them its headers: some of its sound, but not all.
+    for (const Cut& c : {Cut{"track.wav", wav, 44 + 2 * kSpeakers * 4410, 0.09, 0.11},
+                         Cut{"track.ogg", ogg, ogg.size() * 6 / 10, 0.3, 2.5}}) {
+        SCOPED_TRACE(c.file);
+        AudioDeviceConfig device;
+        device.streamLongerThan = 1.0;
+        AudioRig rig("disk", device, 10);
+        const fs::path file = rig.Dir() / "Resources" / "Music" / c.file;
+        WriteBytes(file, c.bytes);
+        const AudioClip* track = rig.audio().Load("Music/track");
+        // Another program truncates the file after it was loaded.
+        fs::resize_file(file, c.cutTo);
+        rig.MakeScene();
+        LogCapture log;
+        rig.music().SetClip(track);
+        rig.music().Play();
+        ASSERT_TRUE(rig.PollUntil([&] { return !rig.music().isPlaying(); }))
+            << "it ends where the file ends";
+        rig.Frames(1);
+        EXPECT_EQ(log.Count(std::string(c.file) + " could not be read to its end"), 1);
+        const double heard = double(SoundingSpanFrames(rig.FinishAndReadOutput())) / kRate;
+        EXPECT_GT(heard, c.heardMin);
+        EXPECT_LT(heard, c.heardMax);
+    }
 }
 
 TEST(MusicStream, OnTheSilentDeviceAStreamedTrackKeepsTheGameClock) {
@@ -259,15 +298,20 @@ TEST(MusicStream, OnTheSilentDeviceAStreamedTrackKeepsTheGameClock) {
     device.silent = true;
     device.streamLongerThan = 1.0;
     AudioRig rig("dummy", device);
-    const AudioClip* track = rig.Clip("track", Level(2.0, 1000, 32000, 1));
-    EXPECT_NEAR(track->length(), 2.0, 1e-3) << "read from the header alone";
-    rig.MakeScene();
-    rig.music().SetClip(track);
-    rig.music().Play();
-    rig.Frames(119);
-    EXPECT_TRUE(rig.music().isPlaying());
-    rig.Frames(2);
-    EXPECT_FALSE(rig.music().isPlaying()) << "ended after its length of game clock";
+    const Samples two = Level(2.0, 1000, 32000, 1);
+    WriteBytes(rig.Dir() / "Resources" / "Music" / "track.ogg", OggBytes(two));
+    // A WAV's length from its chunks, an Ogg file's from its last page.
+    for (const AudioClip* track : {rig.Clip("track", two), rig.audio().Load("Music/track")}) {
+        SCOPED_TRACE(track->path());
+        EXPECT_NEAR(track->length(), 2.0, 1e-6) << "read from the header alone";
+        rig.MakeScene();
+        rig.music().SetClip(track);
+        rig.music().Play();
+        rig.Frames(119);
+        EXPECT_TRUE(rig.music().isPlaying());
+        rig.Frames(2);
+        EXPECT_FALSE(rig.music().isPlaying()) << "ended after its length of game clock";
+    }
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ fs::path AssetsWithShortMusic(const fs::path& at) {
         if (e.path().filename() != "Music")
             fs::create_directory_symlink(e.path(), at / "Resources" / e.path().filename());
     for (const auto& e : fs::directory_iterator(real / "Resources" / "Music"))
-        WriteTrack(at / "Resources" / "Music" / e.path().filename(), 1.5);
+        WriteTrack(at / "Resources" / "Music" / e.path().stem().concat(".wav"), 1.5);
     return at;
 }
 

@@ -1,6 +1,7 @@
 // Every clip the build writes, written the way the build writes it (into a temporary Resources
-// folder) and read back: valid files of the promised length and level, with no clipping and no
-// click at either end, identical from run to run.
+// folder) and read back: valid files of the promised form, length and level, with no clipping
+// and no click at either end, identical from run to run; the music, as Ogg Vorbis, a fraction of
+// its WAV size and the synthesiser's samples to within the codec's error.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/soundgen/ClipFiles.h"
 #include "tests/soundgen/SignalMeasures.h"
 #include "tools/soundgen/Catalogue.h"
 #include "tools/soundgen/Mastering.h"
+#include "tools/soundgen/Music.h"
 #include "tools/soundgen/Wav.h"
 
 namespace soundgen {
@@ -36,9 +39,9 @@ const ClipPromise kPromises[] = {
     {"Sounds/bonus.wav", 44100, 0.6, 0.85, -20.0, -0.99, -35.0},
     {"Sounds/miss.wav", 44100, 0.4, 0.6, -20.0, -0.99, -35.0},
     {"Sounds/button.wav", 44100, 0.025, 0.06, -20.0, -0.99, -35.0},
-    {"Music/track1.wav", 32000, 60.0, 120.0, -10.0, -8.0, -40.0},
-    {"Music/track2.wav", 32000, 60.0, 120.0, -10.0, -8.0, -40.0},
-    {"Music/track3.wav", 32000, 60.0, 120.0, -10.0, -8.0, -40.0},
+    {"Music/track1.ogg", 32000, 60.0, 120.0, -10.0, -8.0, -40.0},
+    {"Music/track2.ogg", 32000, 60.0, 120.0, -10.0, -8.0, -40.0},
+    {"Music/track3.ogg", 32000, 60.0, 120.0, -10.0, -8.0, -40.0},
 };
 
 constexpr uintmax_t kMaxFileBytes = 6'000'000;
@@ -52,6 +55,7 @@ protected:
         delete root_;
         root_ = nullptr;
         firstWritten_ = false;
+        firstClips_.clear();
     }
 
     static const std::filesystem::path& Root() {
@@ -66,20 +70,28 @@ protected:
     // The folder holding one complete run of the generator; fails the test if it cannot be written.
     static std::filesystem::path First() {
         if (!firstWritten_) {
-            std::vector<WrittenClip> written;
             std::string error;
-            EXPECT_TRUE(WriteCatalogue(Root() / "first", written, error)) << error;
+            EXPECT_TRUE(WriteCatalogue(Root() / "first", firstClips_, error)) << error;
             firstWritten_ = true;
         }
         return Root() / "first";
     }
+    // What the generator said of each clip it wrote into First().
+    static const WrittenClip* Written(const std::string& path) {
+        First();
+        for (const WrittenClip& c : firstClips_)
+            if (c.path == path) return &c;
+        return nullptr;
+    }
 
     static std::filesystem::path* root_;
     static bool firstWritten_;
+    static std::vector<WrittenClip> firstClips_;
 };
 
 std::filesystem::path* GeneratedClips::root_ = nullptr;
 bool GeneratedClips::firstWritten_ = false;
+std::vector<WrittenClip> GeneratedClips::firstClips_;
 
 TEST_F(GeneratedClips, ThePromisesCoverExactlyTheGeneratedFiles) {
     std::set<std::string> promised, generated;
@@ -92,7 +104,7 @@ TEST_F(GeneratedClips, EachIsAValidCleanClipOfThePromisedLengthAndLevel) {
     for (const ClipPromise& p : kPromises) {
         SCOPED_TRACE(p.path);
         const std::filesystem::path file = First() / p.path;
-        const WavDecodeResult r = ReadWavFile(file);
+        const WavDecodeResult r = test::ReadClipFile(file);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(r.pcm.sampleRate, p.sampleRate);
         EXPECT_EQ(r.pcm.channels, 1);
@@ -138,9 +150,9 @@ TEST_F(GeneratedClips, EffectsAreBalancedByLoudness) {
 }
 
 TEST_F(GeneratedClips, MusicEndsInAFadeAfterTheFinalChord) {
-    for (const char* path : {"Music/track1.wav", "Music/track2.wav", "Music/track3.wav"}) {
+    for (const char* path : {"Music/track1.ogg", "Music/track2.ogg", "Music/track3.ogg"}) {
         SCOPED_TRACE(path);
-        const WavDecodeResult r = ReadWavFile(First() / path);
+        const WavDecodeResult r = test::ReadOggFile(First() / path);
         ASSERT_TRUE(r.ok) << r.error;
         const std::vector<float> x = test::ToMono(r.pcm);
         const size_t second = static_cast<size_t>(r.pcm.sampleRate);
@@ -148,6 +160,26 @@ TEST_F(GeneratedClips, MusicEndsInAFadeAfterTheFinalChord) {
         // The final chord still sounds five seconds from the end, then it dies away.
         EXPECT_GT(test::RmsDbfs(x, x.size() - 5 * second, x.size() - 4 * second), body - 12.0);
         EXPECT_LT(test::RmsDbfs(x, x.size() - second / 2, x.size()), body - 30.0);
+    }
+}
+
+// Each track decodes to every frame the synthesiser made, no more, in a fraction of what the same
+// samples take as a WAV (the browser downloads them).
+TEST_F(GeneratedClips, MusicIsOggVorbisOfEveryFrameInAFractionOfTheWavSize) {
+    for (const char* path : {"Music/track1.ogg", "Music/track2.ogg", "Music/track3.ogg"}) {
+        SCOPED_TRACE(path);
+        const WrittenClip* made = Written(path);
+        ASSERT_NE(made, nullptr);
+        const WavDecodeResult r = test::ReadOggFile(First() / path);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.pcm.sampleRate, kMusicSampleRate);
+        EXPECT_EQ(r.pcm.channels, 1);
+        const size_t synthesised =
+            static_cast<size_t>(std::llround(made->seconds * kMusicSampleRate));
+        EXPECT_EQ(r.pcm.Frames(), synthesised);
+        const size_t wavBytes = 44 + 2 * synthesised;
+        EXPECT_EQ(made->bytes, std::filesystem::file_size(First() / path));
+        EXPECT_LT(made->bytes, wavBytes / 6);
     }
 }
 

@@ -13,11 +13,15 @@
 namespace soundgen {
 
 struct ClipEntry {
-    std::string path;  // e.g. "Sounds/strike.wav", relative to Resources/
+    std::string
+        path;  // e.g. "Sounds/strike.wav", relative to Resources/; the ending picks the form
     std::function<PcmBuffer()> make;
 };
 
 const std::vector<ClipEntry>& Catalogue();
+
+// True for a path written as Ogg Vorbis (".ogg"); every other clip is a WAV.
+bool IsOggPath(const std::string& path);
 
 struct WrittenClip {
     std::string path;

@@ -65,7 +65,8 @@ std::vector<uint8_t> EncodeWav(const PcmBuffer& pcm) {
     return out;
 }
 
-bool WriteWavFile(const std::filesystem::path& path, const PcmBuffer& pcm, std::string& error) {
+bool WriteFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
+                         std::string& error) {
     std::error_code ec;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ec);
@@ -74,7 +75,6 @@ bool WriteWavFile(const std::filesystem::path& path, const PcmBuffer& pcm, std::
             return false;
         }
     }
-    const std::vector<uint8_t> bytes = EncodeWav(pcm);
     std::filesystem::path temp = path;
     temp += ".part";
     {
@@ -99,6 +99,10 @@ bool WriteWavFile(const std::filesystem::path& path, const PcmBuffer& pcm, std::
         return false;
     }
     return true;
+}
+
+bool WriteWavFile(const std::filesystem::path& path, const PcmBuffer& pcm, std::string& error) {
+    return WriteFileAtomically(path, EncodeWav(pcm), error);
 }
 
 WavDecodeResult DecodeWav(const std::vector<uint8_t>& bytes) {

@@ -27,9 +27,12 @@ struct PcmBuffer {
 // The complete file: RIFF header, "fmt " chunk (PCM, 16 bit) and "data" chunk.
 std::vector<uint8_t> EncodeWav(const PcmBuffer& pcm);
 
-// Writes the encoded file through a temporary file in the same folder and a rename, so that a
-// build stopped midway never leaves a half-written clip. Creates missing folders. On failure
-// returns false and says why in `error`.
+// Writes `bytes` through a temporary file in the same folder and a rename, so that a build
+// stopped midway never leaves a half-written clip. Creates missing folders. On failure returns
+// false and says why in `error`.
+bool WriteFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
+                         std::string& error);
+// The same for the WAV form of `pcm`.
 bool WriteWavFile(const std::filesystem::path& path, const PcmBuffer& pcm, std::string& error);
 
 struct WavDecodeResult {

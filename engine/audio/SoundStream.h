@@ -1,15 +1,15 @@
-// Reads a checked WAV file's samples a piece at a time and hands them on as the mixer's 32-bit
-// float frames at its rate and speaker count. Every WAV the game plays goes through here: a short
-// sound is read to its end once, into a buffer of exactly its size, and a long one (the music)
-// is read as it plays (StreamPlayer.h), so the two sound the same. The resampler is our own, a
-// four-point cubic (Catmull-Rom) whose position is kept as an exact fraction and whose last
-// frames carry over from piece to piece, so reading in pieces of any size gives the same
+// Reads a checked sound file's samples a piece at a time (FrameSource.h: a WAV's PCM, or Ogg
+// Vorbis decoded as it goes) and hands them on as the mixer's 32-bit float frames at its rate
+// and speaker count. Every WAV the game plays, and every Ogg track it streams, goes through here:
+// a short sound is read to its end once, into a buffer of exactly its size, and a long one (the
+// music) is read as it plays (StreamPlayer.h), so the two sound the same. The resampler is our
+// own, a four-point cubic (Catmull-Rom) whose position is kept as an exact fraction and whose
+// last frames carry over from piece to piece, so reading in pieces of any size gives the same
 // samples as reading everything at once, and a long track never drifts. (SDL2's converters keep
 // their position in single-precision floats, which drifts over a minute-long track, and its
-// audio stream loses frames at piece edges.) Used by one thread at a time.
+// audio stream loses frames at piece edges.) Opening allocates; reading and rewinding do not.
+// Used by one thread at a time.
 #pragma once
-
-#include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,22 +17,24 @@
 #include <vector>
 
 #include "engine/audio/SoundFile.h"
+#include "engine/audio/VorbisFrames.h"
+#include "engine/audio/WavFrames.h"
 
 namespace engine {
 
-class WavStream {
+class SoundStream {
 public:
-    WavStream() = default;
-    ~WavStream() { Close(); }
-    WavStream(const WavStream&) = delete;
-    WavStream& operator=(const WavStream&) = delete;
+    SoundStream() = default;
+    ~SoundStream() { Close(); }
+    SoundStream(const SoundStream&) = delete;
+    SoundStream& operator=(const SoundStream&) = delete;
 
-    // Opens the WAV at `path`, whose header ReadSoundHeader checked, for output in `channels`
+    // Opens the file at `path`, whose header ReadSoundHeader checked, for output in `channels`
     // floats a frame at `rate`. False with `why` when the file cannot be opened.
     bool Open(const std::string& path, const SoundHeader& header, int channels, int rate,
               std::string& why);
     void Close();
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return source_ != nullptr; }
 
     // Frames the whole file gives at the output rate.
     uint64_t OutputFrames() const { return outputFrames_; }
@@ -49,9 +51,10 @@ private:
     bool Decode();
     float Input(uint64_t frame, int channel) const;
 
-    SDL_RWops* file_ = nullptr;
-    WavFormat format_;
-    uint64_t dataOffset_ = 0;
+    WavFrames wav_;
+    VorbisFrames vorbis_;
+    FrameSource* source_ = nullptr;  // one of the two, while open
+    int fileChannels_ = 0, fileRate_ = 0;
     int channels_ = 0, rate_ = 0;
     uint64_t inputFrames_ = 0, outputFrames_ = 0;
     uint64_t produced_ = 0;  // output frames handed out
@@ -59,7 +62,7 @@ private:
     // Input frames as floats in the output's speaker count, from input frame `windowStart_` on.
     std::vector<float> window_;
     uint64_t windowStart_ = 0;
-    std::vector<uint8_t> raw_;  // one piece as the file has it
+    std::vector<float> piece_;  // one piece in the file's channels
     bool failed_ = false;
 };
 
