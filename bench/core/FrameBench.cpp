@@ -3,6 +3,8 @@
 // and routines pending. Measures the engine's own overhead per frame.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "engine/app/Engine.h"
 
 using namespace engine;
@@ -28,7 +30,10 @@ void BM_EmptyFrame(benchmark::State& state) {
     for (int i = 0; i < 2000; ++i) {
         GameObject* parent =
             parents.empty() || i % 10 == 0 ? nullptr : parents[static_cast<size_t>(i / 10)];
-        GameObject* o = scene->CreateObject("o" + std::to_string(i), parent);
+        // Built in place: GCC 12 at -O3 takes "o" + to_string for an overlapping copy.
+        std::string name = "o";
+        name += std::to_string(i);
+        GameObject* o = scene->CreateObject(name, parent);
         if (i % 4 == 0) {
             auto* s = o->AddComponent<Spinner>();
             (void)s;

@@ -4,9 +4,7 @@
 // them, and the pointer moving. Reports quads, draw calls and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/app/Engine.h"
@@ -15,18 +13,9 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/ui/GlTestContext.h"
 #include "tests/ui/SceneJson.h"
-
-// Counts heap allocations, to show that a steady frame makes none.
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -140,12 +129,13 @@ void BM_UiFrameCpu(benchmark::State& state) {
     Rig rig(false);
     int frame = 0;
     for (int i = 0; i < 120; ++i) rig.Step(frame++, false);  // warm: layouts done, buffers grown
-    long before = gAllocations.load(), frames = 0;
+    long frames = 0;
+    alloc_count::Start();
     for (auto _ : state) {
         rig.Step(frame++, false);
         ++frames;
     }
-    Report(state, rig, gAllocations.load() - before, frames);
+    Report(state, rig, alloc_count::Stop(), frames);
 }
 BENCHMARK(BM_UiFrameCpu)->Unit(benchmark::kMicrosecond);
 
@@ -158,12 +148,13 @@ void BM_UiFrameWithGlDraw(benchmark::State& state) {
     Rig rig(true);
     int frame = 0;
     for (int i = 0; i < 120; ++i) rig.Step(frame++, true);
-    long before = gAllocations.load(), frames = 0;
+    long frames = 0;
+    alloc_count::Start();
     for (auto _ : state) {
         rig.Step(frame++, true);
         ++frames;
     }
-    Report(state, rig, gAllocations.load() - before, frames);
+    Report(state, rig, alloc_count::Stop(), frames);
 }
 BENCHMARK(BM_UiFrameWithGlDraw)->Unit(benchmark::kMicrosecond);
 
