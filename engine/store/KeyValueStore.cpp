@@ -257,9 +257,36 @@ void KeyValueStore::HoldBack(std::string_view key) {
 
 void KeyValueStore::Changed(std::string_view key) {
     if (path_.empty()) return;  // lives in memory by design
-    const bool waiting = HasHeldBack();
+    if (HasHeldBack()) {
+        HoldBack(key);  // after the ones before it, at their next try
+        return;
+    }
+    // The usual case: the one change, in its own transaction, with nothing kept aside.
+    if (persistent_ && !readOnly_ && upsert_ && delete_) {
+        const int rc = WriteRow(key);
+        if (rc == SQLITE_OK) {
+            if (logWrites_) LogCommitted(key);
+            return;
+        }
+        HoldBack(key);
+        Failed(rc);
+        return;
+    }
     HoldBack(key);
-    if (!waiting) WriteHeldBack();
+    WriteHeldBack();
+}
+
+// A line in the log is a promise that the value is in the file, which the crash tests hold the
+// store to: written after the commit, one a change.
+void KeyValueStore::LogCommitted(std::string_view key) const {
+    auto it = values_.find(key);
+    Log::Info("Saved data: committed " +
+              ChangeText(key, it == values_.end() ? nullptr : &it->second));
+}
+
+void KeyValueStore::Failed(int rc) {
+    nextTry_ = now_ + kRetrySeconds;
+    ReportFailure(rc);
 }
 
 void KeyValueStore::RetryHeldBack(double nowSeconds) {
@@ -317,19 +344,12 @@ bool KeyValueStore::WriteHeldBack() {
         if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) Step(rollback_);
     }
     if (rc != SQLITE_OK) {
-        nextTry_ = now_ + kRetrySeconds;
-        ReportFailure(rc);
+        Failed(rc);
         return false;
     }
-    // A line in the log is a promise that the value is in the file, which the crash tests hold
-    // the store to: written after the commit, one a change.
     if (logWrites_) {
         if (deleteAllHeldBack_) Log::Info("Saved data: committed the deletion of all keys");
-        for (const std::string& key : heldBack_) {
-            auto it = values_.find(key);
-            Log::Info("Saved data: committed " +
-                      ChangeText(key, it == values_.end() ? nullptr : &it->second));
-        }
+        for (const std::string& key : heldBack_) LogCommitted(key);
     }
     if (failing_)
         Log::Info("Saved data: writing to " + path_ + " works again; " +

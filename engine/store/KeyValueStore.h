@@ -104,6 +104,9 @@ private:
     // nothing written, when the file refuses.
     bool WriteHeldBack();
     int WriteRow(std::string_view key);
+    void LogCommitted(std::string_view key) const;
+    // A try failed with `rc`: the next comes kRetrySeconds later.
+    void Failed(int rc);
     void ReportFailure(int rc);
     std::string ChangeText(std::string_view key, const storefile::StoredValue* value) const;
 
