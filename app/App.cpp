@@ -189,6 +189,7 @@ std::optional<int> GameRun::Begin(const std::string& argv0) {
     po.fullscreen = options.fullscreen;
     po.headless = options.headless;
     po.msaaSamples = 0;  // the renderer multisamples its own off-screen view
+    po.iconFile = assets + "/Icons/plovarn-64.png";
     hasWindow_ = platform_.Init(po);
     if (!hasWindow_ && !options.headless) {
         Log::Error("the game needs a window to play in (--headless runs without one)");

@@ -7,6 +7,7 @@
 #include "engine/platform/BrowserPage.h"
 #include "engine/platform/GL.h"
 #include "engine/platform/PlatformInternal.h"
+#include "engine/platform/WindowIcon.h"
 #include "engine/platform/WindowSystemSize.h"
 
 #include <algorithm>
@@ -169,6 +170,7 @@ bool Platform::Init(const PlatformOptions& options) {
         samples = 0;
     }
     SDL_GL_MakeCurrent(m.window, m.context);
+    if (!m.headless && !options.iconFile.empty()) SetWindowIconFromPng(m.window, options.iconFile);
 
     glGetIntegerv(GL_MAJOR_VERSION, &m.glMajor);
     glGetIntegerv(GL_MINOR_VERSION, &m.glMinor);

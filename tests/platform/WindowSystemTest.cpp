@@ -17,6 +17,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
+
+#ifdef PLOVARN_TEST_ICON
+#include <X11/Xlib.h>
+#endif
 
 namespace engine {
 namespace {
@@ -161,6 +166,63 @@ TEST_F(WindowSystem, AnExplicitSizeIsKept) {
     EXPECT_EQ(platform_.ScreenWidth(), 300);
     EXPECT_EQ(platform_.ScreenHeight(), 900);
 }
+
+#ifdef PLOVARN_TEST_ICON
+// The icon the window manager is given (_NET_WM_ICON: width, height, then ARGB pixels) of the one
+// top-level window on the server; empty when it has none.
+std::vector<unsigned long> WindowManagerIcon() {
+    std::vector<unsigned long> icon;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return icon;
+    const Atom property = XInternAtom(d, "_NET_WM_ICON", False);
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count && icon.empty(); ++i) {
+        Atom type;
+        int format;
+        unsigned long items, left;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, children[i], property, 0, 1 << 20, False, AnyPropertyType, &type,
+                               &format, &items, &left, &data) == Success &&
+            data) {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            icon.assign(values, values + items);
+        }
+        if (data) XFree(data);
+    }
+    if (children) XFree(children);
+    XCloseDisplay(d);
+    return icon;
+}
+
+// The window shows the game's icon; an icon file that cannot be read is named and the window
+// opens all the same.
+TEST_F(WindowSystem, TheWindowShowsItsIconAndAMissingOneIsNamed) {
+    PlatformOptions o;
+    o.width = 200;
+    o.height = 200;
+    o.iconFile = PLOVARN_TEST_ICON;
+    ASSERT_TRUE(Open(o)) << lines_;
+    Pump(2);
+    const std::vector<unsigned long> icon = WindowManagerIcon();
+    ASSERT_EQ(icon.size(), 2u + 64 * 64);
+    EXPECT_EQ(icon[0], 64u);
+    EXPECT_EQ(icon[1], 64u);
+    const unsigned long centre = icon[2 + 32 * 64 + 32];  // the green, opaque
+    EXPECT_EQ(centre >> 24 & 0xff, 0xffu);
+    EXPECT_GT(centre >> 8 & 0xff, centre >> 16 & 0xff) << std::hex << centre;
+    EXPECT_EQ(icon[2] >> 24 & 0xff, 0u) << "the rounded corner is see-through";
+    platform_.Shutdown();
+
+    Platform other;
+    o.iconFile = "/nowhere/icon.png";
+    LogCapture log;
+    EXPECT_TRUE(other.Init(o));
+    EXPECT_EQ(log.Count("KS Error: window icon /nowhere/icon.png not read"), 1)
+        << log.Lines().size();
+}
+#endif
 
 }  // namespace
 }  // namespace engine
