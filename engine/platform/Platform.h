@@ -21,8 +21,8 @@ struct PlatformOptions {
     bool headless = false;
     std::string title = "Plovarn";
     std::string iconFile;  // a PNG the window shows as its icon; empty, or headless: none
-    int msaaSamples = 4;  // multisampling asked for; falls back to none when refused; 0 = off
-    bool vsync = true;    // ignored headless, where frames run as fast as they can
+    int msaaSamples = 4;   // multisampling asked for; falls back to none when refused; 0 = off
+    bool vsync = true;     // ignored headless, where frames run as fast as they can
 };
 
 class Platform {
