@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real platform in a real window, on a private Xvfb server with no window manager: the case
 // where a full-screen switch is refused and SDL alone would report the desktop's size for a
 // window that kept its own. The drawing size must stay the window's, full screen must be given
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -170,10 +172,8 @@ TEST_F(WindowSystem, AnExplicitSizeIsKept) {
 #ifdef PLOVARN_TEST_ICON
 // The icon the window manager is given (_NET_WM_ICON: width, height, then ARGB pixels) of the one
 // top-level window on the server; empty when it has none.
-std::vector<unsigned long> WindowManagerIcon() {
+std::vector<unsigned long> WindowManagerIcon(Display* d) {
     std::vector<unsigned long> icon;
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return icon;
     const Atom property = XInternAtom(d, "_NET_WM_ICON", False);
     Window root, parent, *children = nullptr;
     unsigned count = 0;
@@ -192,7 +192,6 @@ std::vector<unsigned long> WindowManagerIcon() {
         if (data) XFree(data);
     }
     if (children) XFree(children);
-    XCloseDisplay(d);
     return icon;
 }
 
@@ -204,8 +203,17 @@ TEST_F(WindowSystem, TheWindowShowsItsIconAndAMissingOneIsNamed) {
     o.height = 200;
     o.iconFile = PLOVARN_TEST_ICON;
     ASSERT_TRUE(Open(o)) << lines_;
-    Pump(2);
-    const std::vector<unsigned long> icon = WindowManagerIcon();
+    // Held open to the end: a server whose last client leaves starts afresh, refusing
+    // connections meanwhile, and the second window below would find no display.
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    ASSERT_TRUE(display);
+    // The server takes the icon in its own time: waited for, a second at most.
+    std::vector<unsigned long> icon;
+    for (int tries = 0; tries < 50 && icon.size() < 2 + 64 * 64; ++tries) {
+        Pump(1);
+        icon = WindowManagerIcon(display.get());
+        if (icon.size() < 2 + 64 * 64) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     ASSERT_EQ(icon.size(), 2u + 64 * 64);
     EXPECT_EQ(icon[0], 64u);
     EXPECT_EQ(icon[1], 64u);
@@ -218,9 +226,11 @@ TEST_F(WindowSystem, TheWindowShowsItsIconAndAMissingOneIsNamed) {
     Platform other;
     o.iconFile = "/nowhere/icon.png";
     LogCapture log;
-    EXPECT_TRUE(other.Init(o));
-    EXPECT_EQ(log.Count("KS Error: window icon /nowhere/icon.png not read"), 1)
-        << log.Lines().size();
+    const bool opened = other.Init(o);
+    std::string said;
+    for (const auto& l : log.Lines()) said += l + "\n";
+    EXPECT_TRUE(opened) << said;
+    EXPECT_EQ(log.Count("KS Error: window icon /nowhere/icon.png not read"), 1) << said;
 }
 #endif
 
