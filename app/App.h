@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as a whole: from parsed options to a finished run. It opens the saved data, the
 // window (or the offscreen context), builds the engine with its systems, registers every
 // component type, loads the first scene, and runs the main loop with the input source the options

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One table of options drives the parser, the --help text and the manual page.
 #include "app/CommandLine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options of the plovarn program, parsed into one struct. The parser never prints and never
 // exits: help, version and errors come back in the result, and main decides what to do with them.
 // Values are given as "--opt VALUE" or "--opt=VALUE"; a later repeat of an option wins. The same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ManPage.h"
 
 #include "app/CommandLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manual page plovarn.6, in roff, from the same tables as --help: the options and the exit
 // statuses, with the controls, files and environment around them. The build writes it with
 // plovarn_manpage and installs it in man6 (games).

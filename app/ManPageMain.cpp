@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // plovarn_manpage FILE: writes the manual page to FILE (a build step).
 #include <cstdio>
 #include <fstream>

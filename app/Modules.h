@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one place that knows every area of the program: which component types exist, which engine
 // systems run, which scene comes first and what the game does once it is loaded (--play, --demo).
 // App.cpp calls these in order; adding an area means adding it here and nowhere else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/PicturesFolder.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's pictures folder, as the desktop's own xdg-user-dir names it: the XDG_PICTURES_DIR
 // line of user-dirs.dirs (in $XDG_CONFIG_HOME, else ~/.config), else the XDG_PICTURES_DIR
 // variable, else ~/Pictures. Read from the file itself, never by running a program.

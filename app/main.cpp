@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // plovarn: parses the command line and hands over to the app.
 #include <cstdio>
 #if defined(__GLIBC__)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Preloaded into the game by bench/memory: a thread that reads glibc's malloc totals
  * (mallinfo2, summed over every arena) every 20 ms and, each time the heap's footprint (the
  * arenas' pages plus mmapped blocks) passes its high by a MiB, rewrites PATH.txt with the totals

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Preloaded into a game by bench/peer: wraps SDL_GL_SwapWindow and writes one line per presented
  * frame, "<wall ns> <process CPU ns>", to the file named by PEER_FRAMES. The first line is
  * written before the game's first swap, with the process's start time (PEER_T0, wall ns, set by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "boot/BootComponents.h"
 
 #include "boot/Logo.h"

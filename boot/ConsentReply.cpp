@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "boot/ConsentReply.h"
 
 #include "engine/core/TextEscape.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the answer of the consent-region query means to the game: which consent answer to keep,
 // whether consent is settled for good (the "gdprConsentDone" flag) and the line to log. Pure
 // functions of the reply, so every strange reply can be tried without a network or a scene.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainScript's creation step: the operations callable by name (deferred screen actions,
 // message-box callbacks, the overlay's end; their names are MainScript::Op) are registered, the
 // saved data is read, and the first-loading overlay covers the game while the consent check runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first-loading overlay after creation: the consent-region query over the web, the name's
 // fade-in, the decision 4 s after creation (hide the overlay, or show the consent group) and the
 // consent start button. The query never holds up a frame: the routine polls the request, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Logo: the loader scene's intro, background load of the game scene and hand-over. Index:
 // Describe, Awake, Start, Update, StartLoading, LoadLevelActivate, LoadLevelInvoke,
 // ActivateLoadedScene, ShowLoadError.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader scene's one component: it lifts the black cover while our logo fades in and grows,
 // loads the game scene "main" in the background with its activation held back, fills the
 // progress bar smoothed towards the load's progress, and once the bar is full fades the logo out

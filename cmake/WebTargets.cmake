@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build's libraries: SDL2, SDL2_mixer, Bullet and SQLite built for WebAssembly by
 # scripts/web-deps, each in a prefix of its own (named in the initial cache that script writes),
 # and the header-only nlohmann-json and stb from the system's headers, seen through a folder that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainScript's developer console: a hidden screen opened by tapping the about screen's version
 // text past a threshold (at once once it has been opened before), with a command line, a
 // read-only output area that shows colour markup, and a few commands to clear the output, empty

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The developer console's command line, read without touching the game: the typed text becomes
 // one command and its on/off flag, and the output text is kept under its size limit. Kept apart
 // from MainScript so that any typed text can be fed to it alone (tests, fuzzing).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainScript's audio: the clips loaded at start-up, the sound-effects switch and music volume
 // with the settings widgets, their save when the settings screen is left, and the music playlist
 // that starts a random track whenever the last one has ended and the volume is above 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "data/BoundVariable.h"
 
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared half of the binding widgets (toggleOnEnabled, setTextFromVariable): the read of a
 // named public field of a component, as the scene names them (target object, component type,
 // field), through the component registry's table of fields - object fields and class-level

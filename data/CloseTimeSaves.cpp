@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainScript's saves when the program closes (the window closed, a quit confirmed, SIGTERM or
 // SIGINT): a game still running adds its play time as quitting it to the main menu would, and a
 // settings change on the shown settings screen is saved as leaving that screen would. Each

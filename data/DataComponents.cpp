@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "data/DataComponents.h"
 
 #include "data/setTextFromVariable.h"

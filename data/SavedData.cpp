@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainScript's saved data: the one way to the store, the one read of every stored value when the
 // controller is created, the writes each later change makes at the moment it happens, and the
 // resets of best scores and of the whole store. The keys and their defaults are in SavedKeys.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every key the game keeps in the saved-data store, with its type and the value a read gives
 // when the key is absent: the one catalogue of what survives from one run to the next. The
 // controller reads the value keys once when it is created (LoadSavedData) and writes each at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainScript's lifetime statistics: play time accumulated in whole seconds at the end of a game
 // (and on quitting one), the counters the scoring raises, and the four rows of the stats screen.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "data/setTextFromVariable.h"
 
 #include "engine/scene/GameObject.h"

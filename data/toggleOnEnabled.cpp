@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "data/toggleOnEnabled.h"
 
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A binding on a toggle: each time the toggle is shown it takes its state from a named truth
 // value of a component (for the sound toggle, MainScript's soundEnabled), and it shows the
 // "Background" child's picture only while the toggle is off. It never writes the value back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainScript's rate-the-game prompt: from the third start on, the first return from a game to the
 // main menu in a run ends on the RateGameMsg screen instead; "RateNow" opens the store page and
 // retires the prompt for good ("userRated"), "Later" and the back key only leave it. Its two

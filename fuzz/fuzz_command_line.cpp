@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: the fuzzer's bytes split at NUL into arguments, as argv would hold them.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The consent-region query's reply: any bytes a server might send, read as the reply text or as
 // a failure's message. The logged line must stay one line whatever the reply held.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The developer console's command line: any typed text read as a command, and its output kept
 // under its size limit.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Font files: loaded, rasterised into a small atlas, and asked for glyphs and kerning as text
 // layout asks for them.
 #include <cstddef>

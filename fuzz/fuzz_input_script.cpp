@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input scripts: parsed, then played frame by frame into an input state as a run would.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ogg Vorbis files: checked by their first and last pages, and when accepted, decoded to their
 // end by the game's own decoder from memory as the music stream reads them, then rewound. Every
 // page's checksum is made right first, so the fuzzer's changes reach the decoder (whose setup

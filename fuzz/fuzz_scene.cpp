@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene files, read with the game's full table of component types, as the game reads them.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WAV files: checked, and when accepted, decoded by SDL from memory as both audio devices do.
 #include <SDL.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the fuzzers' seed corpus into fuzz/corpus/: a few small, valid inputs of each kind
 (a two-glyph TrueType font, WAV files of each sample format, short Ogg Vorbis files, scene files,
 input scripts and command lines), from which the fuzzers mutate. Run it again after changing it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fx/FxComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"

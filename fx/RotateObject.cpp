@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fx/RotateObject.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A decoration that turns its object about its own axes at a steady speed and, if asked, pulses
 // its size (x and y between 0.8 and 1.2, every pulsing object in step). Runs on real time, so it
 // keeps moving under the pause screen. Set up in the scene; nothing in the game calls it.

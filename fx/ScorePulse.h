@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On a score text: a brief swell of the text whenever the number it shows goes up, bigger for a
 // big gain (a returning putt's bonus) than for an ordinary putt, so the score reads as earned.
 // Watches its own Text widget; nothing calls it. The swell runs on game time, so it holds while

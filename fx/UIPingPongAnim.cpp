@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fx/UIPingPongAnim.h"
 
 #include "engine/core/Clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A decoration that moves a widget to and fro about where it was designed, along X, Y or both
 // (a diagonal), optionally mirrored: a hint that draws the eye. Runs on real time, also under
 // the pause screen. Set up in the scene; nothing in the game calls it.

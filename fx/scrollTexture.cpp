@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fx/scrollTexture.h"
 
 #include "engine/core/Clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A decoration that scrolls the texture of its object's material (drifting clouds): the offset
 // is worked out from the game clock, not added up, so objects with the same speed stay in step
 // and the scroll stands still while the game is paused. Set up in the scene.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The award text: the word that springs up over the green after a putt ("NICE PUTT", or a given
 // text such as "Missed!"), grows from nothing with an overshoot, holds a second and shrinks away.
 // Its steps run as repeating delayed calls on game time, so a pause freezes it. Found and driven

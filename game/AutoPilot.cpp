@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/AutoPilot.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays the game from outside, through the same input a player gives: --play starts a game in a
 // mode (and, for this run only, a level) as soon as the game lets it; --demo also aims and taps,
 // steers a returning ball towards the nearest hole with the tilt (giving it up with a tap 20 s

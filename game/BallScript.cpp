@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/BallScript.h"
 
 #include "engine/scene/GameObject.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On the ball: passes every trigger volume the ball enters to the game controller.
 #pragma once
 

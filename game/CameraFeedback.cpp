@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainScript's camera motion and shot feedback: the slow sway of the camera and the title's
 // lean behind the menus, the camera shake after a returning putt, and the sound-effect gate.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The green is a regular grid of square-ish cells. Around each cup the cells of a small block are
 // left out, and the ring between the block's outline (made of the grid's own vertices, so no seam
 // opens) and the cup's circle is filled by walking both loops by angle around the cup's centre.

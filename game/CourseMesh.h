@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The putting green as one mesh: a flat rectangle in its object's XZ plane (surface at y = 0,
 // centred on the object's origin) with round cups cut into it, each cup a wall going down and a
 // bottom. UVs are in engine units (u = x, v = z) so a tiled texture has the same scale everywhere.

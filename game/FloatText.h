@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the game writes numbers into texts: integers in plain decimal, floats in the general form
 // with at most 7 significant digits and no trailing zeros (1.5 -> "1.5", 2 -> "2", 0.07 -> "0.07").
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/GameComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"

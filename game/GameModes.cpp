@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three modes' rows: three lives (a multiplier that grows with each holed putt, three misses
 // end it), in a row (the first miss after a point ends the run) and ten shots; and the life
 // markers of the three-lives bar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What differs from one game mode to the next, in one table with a row a mode: which fields of
 // MainScript hold its score, best and best-at-start, the key its best is saved under, the texts
 // that show them, and its rules for a start, a fired shot, a holed putt and a miss. Scoring, game

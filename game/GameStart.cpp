@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainScript's game start, modes and levels: the level and mode buttons, startGame, and the
 // course's look behind the menus and in each level.
 #include "engine/core/Clock.h"

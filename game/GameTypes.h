@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enumerations every part of the game shares: the game modes (also the index of each mode's
 // score bar), the screens of the menu system (each the container "Canvas/AllParent/<Name>") and
 // the purposes that each draw from a random stream of their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/HoleBurst.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The particle burst at the hole comes in two sizes: the scene's own look for a holed putt, and
 // for a returning putt (the game's signature shot, worth a hundred times more) three times the
 // particles, flung faster and larger, in hotter colours. The controller takes the scene's look

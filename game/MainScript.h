@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one controller of the game scene, on "MainScriptObj". It owns every piece of state: the
 // shot and scores (game/), the screens and their transitions (ui/), the saved data, statistics
 // and audio settings (data/), the first loading (boot/), the award text it drives (fx/), the rate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainScript's start-up sequence, course lookup, per-frame skeleton and log line. Index:
 // Describe, class-level values, DebugLog, Start, BindScenePaths, FindCourseObjects, Update.
 // The operations callable by name are registered in the creation step (boot/CreationStep.cpp).

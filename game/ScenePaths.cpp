@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game scene's paths, grouped by the start-up step that looks them up. Keep(...) rows fill a
 // field with the object, its transform or the component of the field's type (which the scene
 // must then carry); Click(...) rows attach a button's action; Check(...) rows are looked up by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every object the controller looks up by path in the game scene, in one table: the path, the
 // component the object must carry, and what the controller keeps of it (a field of MainScript,
 // or a control it wires). MainScript::Describe hands the whole table to the scene loader, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainScript's hole detection and scoring: the ball-contact handler, a holed putt and a miss
 // scored by the current mode's row (game/GameModes.cpp), the end of a game and the game-over
 // screen, and the life markers.

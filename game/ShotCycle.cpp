@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainScript's shot cycle: the in-game step (tilt display, the sliding obstacle, the aim swing and
 // the shot tap), the per-physics-step slope drift and tilt steering, putting the ball back on the
 // tee, the angle indicator, and the five-step tutorial that rides on the same taps.

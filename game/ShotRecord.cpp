@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainScript's record of the shot in flight: its number, its start and its score before, one log
 // line when it ends, and the poses of every frame it drew, kept for the instant replay
 // (game/ShotReplay.h). A frame's poses are taken after the in-game step, its camera once the

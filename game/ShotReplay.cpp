@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainScript's instant replay: WATCH LAST SHOT on the game-over and pause screens shows the last
 // finished shot again from its recorded frames (game/ShotReplay.h), at its own speed on unscaled
 // time, under a REPLAY badge. It borrows the ball, the obstacle, the course and the camera and

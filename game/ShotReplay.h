@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the instant replay keeps of a shot: every frame drawn from the tap to the shot's end, as
 // the poses that frame showed (the ball, the obstacle, the course's tilt, the camera) and the
 // game time since the tap, so that the replay shows it again without physics, at its own speed,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/SteerHint.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hint that follows "Missed!": while a ball that has rolled past the holes can still be
 // steered back, the object shows its children (arrows and a tilting phone), rocking them gently
 // from side to side so the eye catches them; otherwise they are hidden. Reads the controller's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/TutorialPage.h"
 
 #include "engine/scene/GameObject.h"

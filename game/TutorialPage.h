@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On a tutorial page that the game leaves shown when the next page comes up (the page shown
 // while the first ball rolls): it hides its own object as soon as the named sibling page shows.
 #pragma once

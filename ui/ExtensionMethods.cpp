@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ExtensionMethods.h"
 
 #include "engine/scene/GameObject.h"

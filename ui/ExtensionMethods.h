@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers that read one vector property of an object, replace one component and write it
 // back, leaving the other components as they were; and AddEventTrigger, which gives an object a
 // pointer-event trigger with one entry. Used throughout the game's code.

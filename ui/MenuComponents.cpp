@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/MenuComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainScript's screen state machine: one screen shown at a time, every change animated out and
 // in through the shared transition value that each UIAnimator turns into its widget's placement,
 // an optional operation run by name when the out phase ends, and the title's own slide value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainScript's confirmation box: one message and two buttons, each naming the controller operation
 // its press runs (by name, after the press has returned), and the asks that open it.
 #include "engine/app/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MainScript's control wiring and back navigation: every button of the menus attached at
 // start-up and the lookup of the widgets other subsystems write to (both are rows of the path
 // table in game/ScenePaths.cpp), the one back action that the device's back key and every "back"

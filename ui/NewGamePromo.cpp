@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/NewGamePromo.h"
 
 #include "game/MainScript.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The more-games promotion on "Canvas/AllParent/MoreGames": opens the store's list of every game
 // the maker has published. The main menu's more-games button reaches it through MainScript;
 // OnClickGMGBtn is the same action under the name a control may be bound to.

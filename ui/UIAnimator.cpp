@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/UIAnimator.h"
 
 #include "engine/scene/GameObject.h"

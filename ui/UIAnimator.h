@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the menu system's shared transition values into one widget's placement each frame: a
 // slide along X or Y past its anchor, a scale towards zero and a fade through its group
 // opacity, or, for the title, its own slide along Y. Reads MainScript's class-level values only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts the game on this page. It downloads the game's three files itself (the script, the
 // WebAssembly and the content package) so that the page can show how far the download is, hands
 // the bytes to the game's script through `Module`, and takes the download screen away when the

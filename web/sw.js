@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps every file of one build of the game in the browser, so that after the first visit the game
 // starts without the network. make-page writes the build's name and file list into this file, so
 // each build is a new service worker: it fetches its files into a cache of its own, takes over,

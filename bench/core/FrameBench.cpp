@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame of the main loop with nothing to draw: 2,000 objects in a tree, 500 of them with a
 // live component that does a little work each frame and each physics step, a few delayed calls
 // and routines pending. Measures the engine's own overhead per frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least a program drawing through this platform does, as the floor under the game's figures:
 // an SDL2 window with an OpenGL 3.3 core context (the game's attributes) that clears and presents.
 // By default it presents once and waits for the window to close, so bench/peer times its first

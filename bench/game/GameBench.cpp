@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a frame of the game costs without drawing: the menu backdrop (camera sway, title, widget
 // layout and events, in portrait and landscape) and play with the ball rolling (the in-game step, physics, triggers); the
 // controller's own per-frame logic alone; and a thousand random shots on the real course, each

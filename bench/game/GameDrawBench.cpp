@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a drawn frame of the real game costs on the offscreen GL context, at a phone's 540x960 and
 // a laptop's 1280x720: the main menu, and play with the demo's auto-pilot shooting (the ball rolls
 // most of the time). Each frame is waited out with glFinish; "CPU" is the whole process's CPU time

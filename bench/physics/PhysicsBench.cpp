@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one physics step costs the game: a ball rolling across a green among 50 static colliders
 // (walls, posts, trigger volumes), measured as it is, with the course root turned at every step
 // (every collider follows it), and with the green a finely split triangle mesh. The ball is put

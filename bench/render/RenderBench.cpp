@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of drawing a frame of the course at a phone's 540x960 on the offscreen GL context: the
 // Renderer's own work (gathering the components, filling the draw list, issuing GL calls) and,
 // separately, the whole frame waited out with glFinish (on a software GL that is the drawing

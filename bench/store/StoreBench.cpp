@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a saved-data write and read cost the game: a write is one committed WAL transaction on a
 // real file (the folder is made under $TMPDIR, or /tmp); a read is a lookup in memory. Opening a
 // store of the game's size is measured too, since it happens once at every start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A menu screen of 60 widgets (buttons with labels and icons, a toggle, a slider, an input
 // field, panels and texts) run as the main loop runs it: widget events, then layout and quads,
 // with a third of the widgets sliding and scaling every frame the way screen transitions move

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/app/Engine.h"
 
 #include "engine/core/Log.h"

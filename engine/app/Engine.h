@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main loop: one clock, one input state, the live scene, the scene loading in the
 // background, and the systems. The same loop runs the windowed game, headless runs and tests;
 // only the clock source and the input source differ.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A sound loaded by resource path ("Sounds/strike"): decoded into memory once, at start-up, and
 // owned by the audio system for as long as it runs (AudioSystem::LoadClip). A clip that could
 // not be loaded is silent: it plays nothing, so callers never need to check what they got.

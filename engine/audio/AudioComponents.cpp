@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/audio/AudioComponents.h"
 
 #include "engine/audio/AudioSource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound device as the audio system sees it: sounds decoded into memory (or, when long,
 // streamed from their files), named by a small integer, and voices (mixing channels) that play
 // them. Two backends sit behind it, chosen when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AudioSource: clip resolution, voice ownership and the lifecycle rules of playing.
 #include "engine/audio/AudioSource.h"
 

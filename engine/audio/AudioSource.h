@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A player of sounds on a scene object. One-shots (PlayOneShot) each take a voice of their own,
 // so they overlap and never cut one another; Play() gives the source's own clip a voice of its
 // own that the next Play() restarts and Stop() or hiding the object ends, and whose end

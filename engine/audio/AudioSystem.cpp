@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device start-up and shutdown, the clip cache and the bookkeeping of who owns which voice.
 #include "engine/audio/AudioSystem.h"
 

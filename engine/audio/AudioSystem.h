@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's audio: opens the sound device when it is added to the engine, loads clips by
 // resource path (cached, so each file is read once), and hands out voices to the AudioSource
 // components. A voice handle carries a generation, so a source whose sound ended and whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The samples of one sound file in order, whatever its form: floats on SDL's -1..1 scale,
 // interleaved in the file's own channels. SoundStream.h reads a file through one of these and
 // converts what it gives to the mixer's rate and speakers: WavFrames.h for plain PCM or float

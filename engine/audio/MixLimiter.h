@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The last stage of the mix: a soft limiter that leaves ordinary levels untouched and bends the
 // rare peaks where several loud sounds overlap (a shot right after a miss, the bonus over a cup
 // sound and the music) smoothly under full scale, so the device never hard-clips. Stateless and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL2_mixer backend: one output device, every short sound decoded into a Mix_Chunk in the
 // device's format when it is loaded (so mixing costs no conversion; WAVs through SoundStream.h),
 // and one mixer channel per voice. Voices are picked by us rather than by Mix_PlayChannel(-1) so the volume can be set on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An Ogg page: "OggS", version 0, a flags byte, the granule position (the sample the last packet
 // ending on the page reaches; all ones when none ends there), the stream's serial number, the
 // page's number, a CRC-32 of the page with that field zeroed, and a table of segment lengths

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an Ogg Vorbis file holds, read from its first and last pages without decoding it: the
 // speaker count and rate its identification header announces, and its length, the sample
 // position the last whole page of the stream reaches. Every page read is checked (its header

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A ring of interleaved float frames between one producer thread and one consumer thread, with
 // no lock: the streaming worker decodes into it and the mixer's callback reads from it. Each
 // side moves only its own position; a position is published (release) after the frames it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend for runs without a sound device: nothing is ever heard, but voices still sound for
 // their clip's length of the engine's clock (Advance), so a music playlist moves to its next
 // track at the same frame whether a headless run goes fast or slow. Files are still opened and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A WAV file is a RIFF list of chunks; only "fmt " and "data" matter here, and every chunk's size
 // is checked against what is left of the file before the next one is looked at.
 #include "engine/audio/SoundFile.h"

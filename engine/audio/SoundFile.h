@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a sound file before a decoder sees it. SDL's WAV reader follows the sizes and formats a
 // file claims, and its compressed-format decoders are where damaged files do harm; so a WAV is
 // accepted here only as plain PCM or float samples in chunks that lie inside the file, and an

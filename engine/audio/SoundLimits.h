@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a sound file may claim and still be played, whatever its form (SoundFile.h for WAV,
 // OggFile.h for Ogg Vorbis): 1 to 8 channels, 1,000 to 384,000 frames a second.
 #pragma once

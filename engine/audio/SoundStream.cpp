@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Output frame k sits at input position k * inRate / outRate, kept as a whole part and a
 // remainder so it is exact at any length. Each output sample is the cubic through the four
 // input frames around that position, the first and last frames standing in for the ones before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a checked sound file's samples a piece at a time (FrameSource.h: a WAV's PCM, or Ogg
 // Vorbis decoded as it goes) and hands them on as the mixer's 32-bit float frames at its rate
 // and speaker count. Every WAV the game plays, and every Ogg track it streams, goes through here:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A component that loads sound clips by resource path when it wakes says which ones, so the
 // audio system can read them while the scene is still held back before its activation
 // (AudioSystem::PrepareScene); waking then finds every clip in the cache.

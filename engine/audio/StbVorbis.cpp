@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decoder's code, compiled in a target of its own: its many short macros stay out of our
 // files, and our warnings, meant for our own code, stay off it. It is compiled as C++, which it
 // allows: it shifts negative numbers left, which C leaves undefined and C++20 defines as the

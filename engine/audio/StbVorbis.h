@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Ogg Vorbis decoder the engine uses, stb_vorbis from the system's stb headers, under names
 // of our own: a program may link another copy (SDL_mixer's built-in decoder, where it is built
 // from source) whose functions have the same names. StbVorbis.cpp compiles the decoder once;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slot states and who moves them: the main thread takes a free slot to starting (under the
 // slot's lock, after emptying its ring) and a starting or playing one to stopping; the worker
 // takes starting to playing once the ring holds the first samples; the callback takes stopping

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long sounds (the music) played from their files instead of from memory. Each playing stream has
 // a slot: a ring a third of a second long that a worker thread of the player's own keeps filled
 // (SoundStream reads and converts the file) and that the mixer's callback drains into the mix. The

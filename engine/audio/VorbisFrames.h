@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An Ogg Vorbis file's samples, decoded as they are asked for: the decoder (StbVorbis.h) pulls
 // the file's pages through a buffered file of its own, one Vorbis block at a time (a few
 // thousand frames), so neither the file nor the track is ever held whole. Everything the decoder

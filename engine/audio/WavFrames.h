@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A checked WAV file's samples (SoundFile.h), read from the file a piece at a time and turned into
 // floats: 8-bit unsigned, 16-, 24- or 32-bit signed PCM, or 32-bit float.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Work done beside the frames: loading and making content that a frame should not wait for. On
 // the desktop each piece runs on a thread of its own; the browser build has no threads (a page
 // that is not cross-origin isolated cannot share memory with a worker), so there the work runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one clock of the program: game time (scaled by the time scale), frame time, unscaled frame
 // time, real time since start, time since the current scene was loaded, the fixed physics step
 // and its accumulator, and the target frame rate, and the pace frames show at. Nothing else reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The coroutine types of the standard library under one name. The desktop's library has
 // <coroutine>; the browser build's (emscripten's libc++) has them only in the coroutines TS
 // header, which its compiler reads with -fcoroutines-ts. The language side is the same.

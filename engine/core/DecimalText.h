@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a decimal number written in a text the program was given (a script line, a setting).
 // The whole text must be the number: no blanks, no sign but a leading '-', no hexadecimal, the
 // C locale's '.' whatever the process locale. std::from_chars for floating point does exactly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Escaping walks the text as UTF-8: a well-formed sequence of a printable character is kept as
 // it is (names with accents stay readable), anything else becomes \xNN.
 #include "engine/core/Excerpt.h"

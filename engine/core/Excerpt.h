@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quoting untrusted text inside messages. Whatever a file, a script line or an argument holds,
 // a message shows at most a short, printable excerpt of it: control bytes, C1 controls and bytes
 // that are not UTF-8 are escaped (\n, \t, \xNN), so a log line stays one line of readable text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The limit is checked while reading, not only against the size the file reports, because
 // devices and pipes report none. Writing goes through a temporary file and a rename, which
 // replaces a file in one step on every file system the game runs on.

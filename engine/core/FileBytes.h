@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a whole file that comes from outside the program (a scene, a font, a sound, a script)
 // with a size limit, so a device, a pipe that never ends or a huge file cannot exhaust memory,
 // and a folder is refused instead of being read as an empty file. Writing a whole file the

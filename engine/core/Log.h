@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one log sink of the program. Every diagnostic line, the game's and the engine's, goes
 // through here to standard error, one line each, flushed at once so a crash loses nothing
 // already logged. Errors are written "KS Error: <text>", information "KS Debug: <text>".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scalar helpers with the exact semantics the game's motion relies on: critically damped
 // smoothing (the standard closed form, so that tuned smoothing times give the same curves),
 // ping-pong, clamped interpolation, wrap-around and shortest angle differences. Degrees throughout.

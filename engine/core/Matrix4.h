@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 4x4 matrices for placing objects and cameras, stored column-major so they go to GL as they are.
 // Same left-handed frame as Vector.h and Quaternion.h: +X right, +Y up, +Z forward; a camera
 // looks along its own +Z. Perspective maps view depth near..far to clip depth -1..1 (GL's range).

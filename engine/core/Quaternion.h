@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rotations as unit quaternions, in the game's left-handed frame with angles in degrees.
 // A positive angle follows the left-hand rule: about Z it turns +X towards +Y, about Y it turns
 // +Z towards +X, about X it turns +Y towards +Z. Euler angles (x, y, z) compose as first z about

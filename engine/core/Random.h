@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random numbers: the run's seed (--seed, or the system's entropy, logged so that any run can be
 // played again) and streams derived from it, one per purpose. A purpose draws only from its own
 // stream, so how often one of them draws (the music, whose tracks end on the sound device's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/TextEscape.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Making outside text safe to write into the log: a line read from a server or a file must stay
 // one line, and must not carry terminal control sequences. Printable UTF-8 passes unchanged.
 #pragma once

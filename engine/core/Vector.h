@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small value types of the game's geometry: Vector2, Vector3 and Color.
 // Frame: +X right, +Y up, +Z forward as the camera sees the green (left-handed); distances in
 // engine units. Quaternion.h builds rotations on these; Mathf.h has the scalar helpers.

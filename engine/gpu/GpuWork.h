@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A running tally of the GPU work that is slow on a software rasteriser and has no place in a
 // steady frame or in the frame that hands one scene over to the next: programs linked, meshes
 // and textures uploaded. The layers that do the work count it here; tests read the tally around

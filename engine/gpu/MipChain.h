@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Uploads an image with its mipmap levels made on the CPU, each level a 2x2 box filter of
 // the one above. The GL's own glGenerateMipmap draws the levels with a blit program that a
 // software rasteriser compiles the first time it is used, a tenth of a second that would fall

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One linked GLSL program, for the 3D drawing and the widgets alike. Sources are written without
 // a #version line; Build puts the desktop "#version 330 core" in front (the sources keep to what
 // OpenGL ES 3.0 also accepts, so the browser build only swaps that line), then any #define lines that

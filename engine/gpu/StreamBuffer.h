@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A GL buffer written anew every frame or so (particle instances, trail ribbons, widget quads and
 // their indices). It grows by doubling and never shrinks, so a steady stream settles at one size
 // and writing it allocates nothing of ours. Writes go through GL's copy-write binding, so they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The libcurl backend of WebRequest. Each request owns one easy handle inside a multi handle of
 // its own, driven by a worker thread that sleeps in curl_multi_poll; abandoning a request wakes
 // that sleep (curl_multi_wakeup) so a dropped request never holds up the frame that drops it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's backend of WebRequest: the page's fetch(), which runs beside the frames on the
 // browser's own network stack, so nothing here waits. A request lives in a table on the page
 // side under a number; isDone() asks that table once a frame and the reply is copied over once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One web GET whose reply is read as text when it completes. The request runs on a worker thread
 // of its own from the moment it is made, so no frame ever waits on the network: callers poll
 // isDone() once a frame (a routine's WaitUntil) and read the result afterwards. Destroying the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Collider: joining and leaving the world with its object, the shared material and trigger
 // settings, and the checks of geometry every collider shares.
 #include "engine/physics/Collider.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The base of every collider: a shape placed on its object (offset by `center`, scaled with the
 // object), a physics material and the trigger switch. It belongs to the nearest RigidBody on its
 // object or a parent, else it is static and follows its object. The shapes themselves are in

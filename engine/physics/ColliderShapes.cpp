@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bullet shapes from collider geometry at the object's scale, triangle meshes with their search
 // tree, and the smoothing of contacts on a mesh's inner edges (a ball rolling over a flat run of
 // triangles would otherwise feel the seams between them as small bumps).

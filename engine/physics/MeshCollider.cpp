@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MeshCollider: its field for scene files and where its triangles come from.
 #include "engine/physics/MeshCollider.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A static collider made of triangles: the green with its cups, curbs, anything not convex. Its
 // triangles come from code (SetMesh) or by the `mesh` name from the physics system's mesh source
 // (the program maps "course" and its other drawn meshes there). Contacts on the shared edges of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bodies and colliders joining and leaving the world, which body each collider belongs to, and
 // building Bullet bodies from their colliders. Joining is cheap and settled lazily: the step
 // works out owners and shapes first (Resolve), so the order in which an object's components are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names scene files use for the physics components.
 #include "engine/physics/PhysicsComponents.h"
 

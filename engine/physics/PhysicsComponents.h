@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The physics components by name, for scene files: RigidBody, BoxCollider, SphereCollider,
 // CapsuleCollider, CylinderCollider and MeshCollider, with their fields (units in each header:
 // mass kg, drag 1/s, lengths engine units). Including this header gives all of them to code.

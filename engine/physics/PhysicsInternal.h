@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the physics sources only, never included outside engine/physics: the Bullet side of
 // bodies and colliders, the world that holds them and the system's private state (the index of
 // source files is at PhysicsSystem::Impl). Our frame is left-handed and Bullet's maths does not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The physics system's frame work: the Bullet world, the step, static and kinematic colliders
 // following their objects before it, dynamic poses written back to their objects after it.
 // Sections: pose helpers; the system's public face; following objects; writing poses back.

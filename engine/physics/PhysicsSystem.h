@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 3D physics of the engine: one Bullet world, stepped once per engine fixed step after the
 // components' FixedUpdate calls. Rigid bodies and colliders (RigidBody.h, Collider.h) join it when
 // enabled and leave when disabled; trigger entries reach components after the step. Bullet stays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simple collider shapes: their fields for scene files and the geometry they hand to the world.
 #include "engine/physics/PrimitiveColliders.h"
 

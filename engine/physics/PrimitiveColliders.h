@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simple collider shapes: box, sphere, capsule and cylinder, each sized in its object's local
 // units and scaled with the object (a sphere or a round side takes the largest of the scales
 // across it). All are solid and convex, so a dynamic body may use any of them.

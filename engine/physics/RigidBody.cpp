@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RigidBody: its fields for scene files, and the operations game code calls between steps, each
 // applied to the Bullet body at once when the body is in a world (kept for later otherwise).
 #include "engine/physics/RigidBody.h"

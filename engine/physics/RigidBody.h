@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A rigid body: makes its object, with the colliders on it and on its children, move under
 // gravity, velocity and contacts. Dynamic bodies keep their world pose under a moving parent and
 // write it back to their object after every step; kinematic ones follow their object and push

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The triangles a MeshCollider is made of: positions in the object's local frame and three indices
 // per triangle. Physics keeps its own copy of the numbers so it needs nothing from the renderer;
 // TrianglesOf() copies them out of any mesh type that holds `vertices[i].position` and `indices`

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which trigger volumes bodies entered during a step, found after the Bullet step and delivered
 // then, never from inside it. A body touches a trigger in a step when Bullet's contacts show them
 // overlapping, or when the body's path through the step (a sphere swept from where it started to

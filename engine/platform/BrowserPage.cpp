@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of input in the browser build. Listeners gather what happens between frames
 // into Module.plovarnPage; Poll takes it once a frame, so input reaches the game at the frame's
 // start as SDL's events do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the web page around the game gives that SDL's browser backend does not: the tilt from the
 // page's devicemotion events (asking iOS for the permission on the first tap), the phone's back
 // gesture as the back key (the game keeps a history entry of its own), the phone's keyboard for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop has no page around it: SDL gives everything itself.
 #include "engine/platform/BrowserPage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one way into OpenGL for every part of the game that draws. On the desktop the context is
 // OpenGL 3.3 core, made by Platform (SDL2 over GLX or EGL); calls go straight to the core
 // prototypes of glcorearb.h, which libOpenGL (the vendor-neutral dispatch library) exports; it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-frame input state's edges, the keyboard tilt emulation and the faces' calls that reach
 // the window system.
 #include "engine/platform/Input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input gathered once per frame: the primary pointer, the few keys the game reads, typed text,
 // the tilt and the screen size. Platform::PumpEvents fills an InputState from SDL events; a
 // ScriptedInput (InputScript.h) and tests fill the same struct directly, so every run sees input

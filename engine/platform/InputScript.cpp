@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing input scripts line by line with exact messages, and playing them into InputState.
 #include "engine/platform/InputScript.h"
 

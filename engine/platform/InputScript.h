@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scripted input for headless runs and tests: a text file of one event a line, "FRAME EVENT ARGS",
 // parsed up front (a bad line stops the run before its first frame) and then played into the
 // frame's InputState after Platform::PumpEvents, the same state real events fill.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Who drives the frames. On the desktop the program loops over its frames itself; in the
 // browser the page's display refresh calls one frame at a time and the call returns to the page
 // in between, so a run is a frame function and an end function on the heap, and RunMainLoop is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's frame loop: the page's requestAnimationFrame calls one frame a display refresh
 // (emscripten's main loop), none while the page is hidden. The page may watch the run through
 // Module: gameReady once the loop runs, frameCount after every frame, onFirstFrame() after the

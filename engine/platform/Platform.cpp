@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window and GL context creation, full screen, links and the buffer swap. Headless runs differ in
 // three places only: the video and audio drivers chosen before SDL starts, no vsync, and links
 // that are logged rather than opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window, its OpenGL 3.3 core context and the system's events, through SDL2. One Platform
 // per process. Headless runs use SDL's offscreen video driver: a real GL context over EGL with no
 // display, no audio device, and links logged instead of opened. Everything that draws includes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL events into the frame's InputState: the mouse and the first finger as one pointer, the
 // game's keys by scancode (so A/D sit under the same fingers on every layout), typed text, the
 // gamepad's left stick, the accelerometer, size changes, F11, F12 and window close.

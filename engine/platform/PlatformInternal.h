@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal to engine/platform: the SDL state behind Platform, shared by Platform.cpp (window,
 // context, links) and PlatformEvents.cpp (turning SDL events into InputState).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The termination signals (SIGTERM from a session manager or `kill`, SIGINT from Ctrl+C, SIGHUP
 // when the terminal the game was started from closes) turned into an ordinary quit request: the
 // handler only raises a flag, and the main loop, seeing it at the start of a frame, ends the run

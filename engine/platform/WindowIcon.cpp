@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/WindowIcon.h"
 
 #include "engine/core/Excerpt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's own icon, read from a PNG file, so a window shows the game's icon in the task bar
 // and the window switcher even where no desktop entry names it. Used by Platform::Init only.
 #pragma once

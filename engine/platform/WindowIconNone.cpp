@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the window has no icon of its own (the browser, whose page shows its icon).
 #include "engine/platform/WindowIcon.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window system itself says the window measures, for the cases where SDL's own figure
 // is only what it asked for: under an X server whose window manager (or lack of one) refuses a
 // full-screen switch, SDL reports the desktop's size while the window keeps its old one. One

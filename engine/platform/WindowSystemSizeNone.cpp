@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QueryWindowSystemSize for builds without a window system of their own to ask: SDL's figure
 // stands.
 #include "engine/platform/WindowSystemSize.h"

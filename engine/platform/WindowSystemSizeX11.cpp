@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X11 backend of QueryWindowSystemSize: XGetGeometry on the window SDL created.
 #include "engine/platform/WindowSystemSize.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/BlurEffect.h"
 
 #include "engine/render/Renderer.h"

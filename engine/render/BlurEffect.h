@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BlurEffect: a screen-space Gaussian blur of the 3D view, put on the camera's object and
 // switched by the component's enabled flag (the game blurs the course behind its menus).
 // Widgets are drawn after it and stay sharp.

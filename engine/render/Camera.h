@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Camera: the view the Renderer draws, from its object's pose (looking along the object's +Z),
 // with a perspective that follows the window's aspect (portrait or landscape) every frame.
 #pragma once

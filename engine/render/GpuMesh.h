@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A mesh on the GPU: one vertex array with its vertex and index buffers, uploaded once at load
 // from MeshData and drawn by the renderer. Attribute slots: 0 position, 1 normal, 2 uv, 3 colour.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/Light.h"
 
 #include "engine/render/RenderList.h"

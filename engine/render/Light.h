@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Light: the sun, and the ambient light of sky and ground. Its object's forward axis (+Z) is the
 // way the light travels (a sun high behind the camera: rotation x about 50). The first enabled
 // Light lights the scene; without one the renderer uses a soft default sun.

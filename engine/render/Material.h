@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a surface looks: colour, texture with tiling and offset, transparency, lighting. Several
 // MeshRenderers may share one Material (changing it changes them all) or each have its own.
 #pragma once

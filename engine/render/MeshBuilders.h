@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The meshes a MeshRenderer can name, by name: the built-in shapes (Shapes.h) and whatever the
 // program registers at start-up before a scene loads (the game adds its putting green). A builder
 // declares the scene fields it reads; a scene sets them on the MeshRenderer beside "mesh", as

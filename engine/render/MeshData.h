@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A mesh as the CPU holds it: vertices with normal and UV, and a triangle index list. Made once
 // at load by the shape and course builders; GpuMesh uploads it, physics reads its triangles.
 // Winding: for each triangle (a, b, c), Cross(b - a, c - a) points to the side it is seen from.

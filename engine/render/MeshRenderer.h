@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MeshRenderer: draws a mesh named in the table of mesh builders (a built-in shape, or one the
 // program registers) on its object, with a material that is its own or shared by name with other
 // MeshRenderers. Registers with the Renderer while enabled; without a Renderer it still builds its

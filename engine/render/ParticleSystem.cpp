@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Particles draw their randomness from their own generator, not the engine's seeded one, so a
 // burst never shifts the game's sequence of random draws (a run with or without drawing plays
 // the same game).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ParticleSystem: bursts of soft camera-facing particles (the celebration at the hole). Play()
 // emits at the object's current place; the particles then live in world space. Simulated by the
 // Renderer after the frame's per-frame calls, on game time, so they stand still while paused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What happens to the 3D view after it is drawn off the window: the separable Gaussian blur (of
 // the half-size view, two passes) when it is on, and the copy onto the window. Kernel weights are
 // recomputed only when the strength or the view's size changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws a RenderList with OpenGL 3.3 core: each camera's view (the sky, then opaque meshes near
 // to far, blob shadows, transparent far to near, trails, particles). A round built-in shape that
 // is small on screen is drawn with fewer segments, as many as keep its outline within half a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame's worth of drawing, with no reference to the scene: cameras, the sun, mesh draws,
 // blob shadows, particles and trails, and the blur. The scene's Renderer fills it each frame from
 // its components; RenderDevice draws it. Vectors are cleared, not freed, so a steady frame

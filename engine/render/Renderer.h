@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 3D drawing system, owned by the engine that runs it. The render components of that engine's
 // scene register with it while enabled (found through Component::System); LateUpdate moves particles and records trails, Render turns
 // the components into a RenderList for the RenderDevice. Widgets come after it, sharp over any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screenshots: exactly what the window shows, read back from framebuffer 0 after the frame (3D
 // and widgets) is drawn and before it is presented, flipped to top-down rows and written as PNG.
 #pragma once

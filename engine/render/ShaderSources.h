@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GLSL sources of every pass the renderer draws, without their #version line (ShaderProgram adds
 // it). They keep to OpenGL ES 3.0's feature set so a mobile build can use them unchanged.
 #pragma once

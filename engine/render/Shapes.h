@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in shapes a scene can name in a MeshRenderer: box, sphere, cylinder, capsule, plane and
 // cone, all unit-sized and centred on the origin so the object's scale gives their size.
 // Built once at load on the CPU; the renderer uploads them, physics may read them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Textures on the GPU, and the library that makes the named procedural ones on first request
 // (at load, when a renderer registers; or their pixels on a worker thread ahead of it, while a
 // scene loads) and keeps them for the renderer's lifetime.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each texture is built from a seeded integer hash, never from the engine's random source, so the
 // images stay the same whatever the game has drawn before. Noise is periodic in the image size so
 // the textures tile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Procedural textures of the course, made on the CPU at load and the same on every run: the
 // mown green, wood, bark, leaves, a soft round blob (ball shadow, particles), white and a checker.
 // TextureLibrary uploads them by name; the images tile seamlessly for repeat wrapping.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/TrailRenderer.h"
 
 #include <algorithm>

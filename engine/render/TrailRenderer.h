@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TrailRenderer: a ribbon behind a moving object (the ball's trail): its positions of the last
 // `time` seconds of game time, drawn as a camera-facing strip that narrows and fades towards the
 // tail. Recorded by the Renderer after the per-frame calls; Clear() empties it (ball respawned).

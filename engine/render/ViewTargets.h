@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The offscreen framebuffers of the 3D view: with multisampling, the multisampled one and the
 // single-sample texture it is resolved into (without, the view is drawn straight onto the window
 // and needs neither); and two half-size textures the blurred view is drawn into (the first with

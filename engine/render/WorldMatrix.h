@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The world matrix of a scene object, built from its own and its parents' local poses. The
 // renderer takes it once per object per frame; nothing is cached, so a moved parent is always
 // followed.

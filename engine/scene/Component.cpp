@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/Component.h"
 
 #include "engine/core/Clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The base of every component: its place on an object and the lifecycle calls the scene makes.
 // Order of calls for one component: Awake (once, when its object is first active in the
 // hierarchy), OnEnable (each time it becomes active and enabled), Start (once, before its first

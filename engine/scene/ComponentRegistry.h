@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of component types by name: how to make one, which fields a scene file may set on
 // it (and read back at run time by name, for widgets bound to a field), and which object paths a
 // scene that holds it must contain. One registration per type; an unknown type or field name in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface of the engine's systems (drawing, physics, audio, widgets): each is owned by the
 // Engine and called at its fixed point of the frame (see engine/app/Engine.h). The interface sits
 // beside the scene, below every system, so that the systems need not link the main loop. A system keeps a static

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A named object of the scene tree: its own active flag, its parent and ordered children (which
 // it owns), its transform and its components (which it owns). Showing and hiding an object runs
 // the lifecycle calls of every component below it when the object belongs to a live scene; an

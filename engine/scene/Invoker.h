@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Delayed calls of component operations by name: once after a delay, or repeating at an
 // interval, cancellable by name. One queue per scene, run in the frame's delayed-call phase
 // against scaled game time. A call with zero delay runs in the same frame's phase, after the

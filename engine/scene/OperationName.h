@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The name of a component operation callable by name (registered with RegisterOperation and
 // called through Invoke, InvokeRepeating and CancelInvoke). It is made only on purpose, from a
 // constant that the owning component declares once beside its operations, so every call and

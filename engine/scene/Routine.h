@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Step-wise routines on C++20 coroutines: a component starts one, its first step runs at once, and
 // it resumes in the frame's routine phase when what it waits for is there: the next frame
 // (`co_await NextFrame{}`), a condition (`co_await WaitUntil{[&]{ return done; }}`) or an amount

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scheduler of step-wise routines (see Routine.h): owns each started coroutine, resumes it in
 // the frame's routine phase when its wait is over, and destroys it when it ends or its owner goes.
 #pragma once

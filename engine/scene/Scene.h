@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scene: a forest of named objects, the list of live components that the frame calls, the
 // delayed calls by name and the step-wise routines. One scene is live (the current one) at a
 // time; another may be built in the background (SceneFile.h) and made live when it is ready.

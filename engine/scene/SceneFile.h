@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene files: JSON trees of objects under assets/scenes/, each object with a name, an active
 // flag, a local transform (position, Euler rotation in degrees, scale), its components by type
 // name with the field values the designer set, and its children. Loading validates everything

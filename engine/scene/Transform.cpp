@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/Transform.h"
 
 #include "engine/scene/GameObject.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pose of a scene object: local position, rotation and scale relative to its parent, and the
 // world pose derived through the parents on demand. Owned by its GameObject (not a component).
 // Setters bump a change counter that systems (physics, drawing) may use to skip unchanged poses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/store/DataFolderLock.h"
 
 #include "engine/core/Excerpt.h"

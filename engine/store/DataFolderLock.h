@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One copy of the program per data folder. Two copies on one folder would each keep their own
 // values in memory and the last to write would win, losing the other's counts; so the first copy
 // holds a lock on a file beside the store (<folder>/plovarn.lock, holding its process id) for as

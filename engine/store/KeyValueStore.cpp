@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saved-data store's memory side and its write-through. The statements are prepared once
 // per store and only ever take keys and values as bound parameters. A lone change is one
 // statement in SQLite's autocommit mode, its own committed transaction, so a write is durable

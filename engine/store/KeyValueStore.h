@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's saved data: a flat map from text keys to 32-bit ints and floats. Reads come from
 // memory; every change is written through at once to <data folder>/prefs.sqlite, table
 // prefs(key TEXT PRIMARY KEY, value), in a committed transaction, and no change ever waits for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the saved-data file. A file is trusted only after SQLite's quick integrity check, a look
 // at the prefs table's shape and a full read of its rows; anything less is reported as Broken with
 // its cause so the caller can move the file aside instead of writing over it. A file that cannot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file side of the saved-data store: opening prefs.sqlite, proving it is a sound store
 // (integrity check, table shape, every row readable), loading its rows, and moving a bad file
 // aside so nothing the player saved is ever overwritten. Used only by KeyValueStore.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commit hook runs as a commit is about to finish; the page's write-back starts on the
 // browser's event loop after the frame, when the commit is complete, so the copy always holds it.
 #include <emscripten.h>

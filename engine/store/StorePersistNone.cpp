@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/store/StorePersist.h"
 
 namespace engine::storefile {

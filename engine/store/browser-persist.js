@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saved data's folder in the browser: SDL's per-user folder (/libsdl/...) lives in the
 // browser's IndexedDB (emscripten's IDBFS), read back before the program starts. Each commit of
 // the store asks for the folder to be written back (Module.plovarnPersist); a write asked for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Button registration and its click.
 #include "engine/ui/Button.h"
 

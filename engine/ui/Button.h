@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A push button: a click when the pointer is released over the same button it was pressed on,
 // while the button is interactable. Code attaches what a click does at run time:
 //     button->onClick.AddListener([this] { SwitchScreen(SCREENS::ModeSelect); });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Canvas registration and its placement check.
 #include "engine/ui/Canvas.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The root of a screen of widgets: on a root object of the scene (usually named "Canvas"), it
 // holds the canvas scaler settings that fit the designed layout to the window. UiSystem lays out,
 // routes input to and draws every enabled canvas each frame, lower sortingOrder first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CanvasGroup registration; UiSystem applies the group while laying out its branch.
 #include "engine/ui/CanvasGroup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opacity and input switches for a whole branch of widgets: alpha multiplies into every widget
 // at and below the group's object (nested groups multiply), interactable off turns off every
 // control below, blocksRaycasts off lets the pointer pass through the branch to what is behind.

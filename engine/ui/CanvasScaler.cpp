@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The canvas scale factor: a geometric blend of the width and height ratios.
 #include "engine/ui/CanvasScaler.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a canvas designed at a reference resolution is fitted to the real window: one uniform
 // factor from canvas units to pixels, blending between matching the width and matching the height
 // on a log scale, so a layout holds in portrait and landscape at any size. The Canvas component

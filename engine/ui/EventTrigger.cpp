@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EventTrigger entries.
 #include "engine/ui/EventTrigger.h"
 #include "engine/scene/Scene.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Callbacks per pointer event kind on one object (down, up, click, enter, exit, select,
 // deselect), added by code: trigger->AddListener(EventTriggerType::Select, [](auto& e) { ... }).
 // An object with a trigger takes the pointer like a control does, so presses stop there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel height that fits a text, from the text's anchors and insets.
 #include "engine/ui/FitToText.h"
 

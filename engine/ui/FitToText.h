@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sizes a panel to the text on it: each layout, before the panel is placed, its height becomes
 // what makes the named text's rectangle exactly as tall as the text's lines at the width that
 // rectangle gets. The text's own insets from the panel's edges are the padding, so a longer text,

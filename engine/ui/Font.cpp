@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Font loading and the distance-field glyph atlas, on stb_truetype (the one file of the program
 // that compiles its implementation, kept static so no other part can clash with it). Glyph cells
 // are packed in shelves with a zero gutter, so linear filtering never picks up a neighbour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One typeface, loaded from a TrueType file and rasterised once, at load, into a signed-distance
 // glyph atlas (one byte per texel, 0.5 on the outline), so text stays sharp at every size and can
 // take an outline or a shadow in the shader. Metrics are kept in em units (1 = the font size) for

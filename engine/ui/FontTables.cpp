@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every read goes through U8/U16/U32, which check the file's bounds; each walk mirrors what
 // stb_truetype will later read for the same glyph, so a glyph passed as sound here is one stb
 // can read without leaving the buffer. Offsets are widened to 64 bits before any sum.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The TrueType tables of a font file, read with a bounds check on every access. stb_truetype,
 // which rasterises the glyphs, trusts each offset and count in the file: a truncated or damaged
 // font would make it read outside the buffer, allocate without limit, recurse for ever through

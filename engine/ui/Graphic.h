@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The base of the widgets that draw (Image, Text): a colour, whether the pointer can hit it, and
 // two run-time multipliers that controls set (a button's state tint, a toggle hiding its check
 // mark). UiSystem calls Emit for each shown graphic in tree order, so later siblings draw on top

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Image fields, the parsing of its mode names, and its quads.
 #include "engine/ui/Image.h"
 

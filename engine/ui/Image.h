@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture from the sprite atlas or a flat colour: simple (stretched, or fitted to its aspect),
 // sliced (nine-slice borders keep their size) or filled (0..1 of it shown, cut straight or
 // radially: progress bars, timers; sliced sprites fill as cut slices, keeping a round start).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Editing, showing the text and drawing the caret.
 #include "engine/ui/InputField.h"
 #include "engine/scene/Scene.h"

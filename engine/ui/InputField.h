@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A text entry: selecting it starts editing and the platform's text input (the on-screen
 // keyboard on touch devices); typed text and Backspace edit it; Return, the keyboard's done key
 // or selecting something else end the edit (end-of-edit event with the text). It shows its text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LandscapeLayout: keeping the portrait placement and switching between the two.
 #include "engine/ui/LandscapeLayout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A widget's second placement, for windows wider than tall: the anchors, pivot, position and size
 // (and, on a text, the font size) it takes in landscape. The scene's own RectTransform values are
 // the portrait layout; they are kept on Awake and put back when the window turns tall again.

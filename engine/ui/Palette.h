@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface's default colours and measures, in one place: bright, friendly and readable at
 // arm's length on a phone. Widgets take their defaults from here and the scene may override any
 // of them per widget; a game that wants another look changes these values, not the widgets.

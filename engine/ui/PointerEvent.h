@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a widget is told about a pointer event: where the pointer is and was pressed (screen
 // pixels from the bottom-left), and which objects the event concerns. EventTrigger callbacks
 // and the widgets' own handlers receive it from UiSystem.

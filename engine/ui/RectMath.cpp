@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rectangle resolution and hit testing for widgets; see RectMath.h for the frames involved.
 #include "engine/ui/RectMath.h"
 

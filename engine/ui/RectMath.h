@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The geometry of a widget's rectangle, written once and used both to draw a widget and to find
 // which widget lies under the pointer. Canvas space is y-up with the origin at the bottom-left
 // of the parent; a widget's own frame has its origin at its pivot. RectTransform feeds these

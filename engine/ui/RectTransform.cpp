@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RectTransform fields, registration and the lookup of its sibling widget parts.
 #include "engine/ui/RectTransform.h"
 

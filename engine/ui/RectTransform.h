@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A widget's rectangle: anchors, pivot, anchored position and size, with the scale and Z rotation
 // of its object's Transform (whose position is not used). UiSystem lays it out through RectMath
 // each frame before routing the pointer and before drawing and keeps the result here for hit

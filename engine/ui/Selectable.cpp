@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Control state, target graphic lookup and the bookkeeping when a control goes away.
 #include "engine/ui/Selectable.h"
 #include "engine/scene/Scene.h"

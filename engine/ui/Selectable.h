@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The base of every control the player can press (Button, Toggle, Slider, InputField): the
 // interactable switch (a group's switch above counts too), the state tints (normal, hovered,
 // pressed, disabled) on a target graphic and the sink of a pressed control. UiSystem reports the

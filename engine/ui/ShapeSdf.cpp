@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Polygon distance: nearest edge distance, signed by a crossing-number inside test.
 #include "engine/ui/ShapeSdf.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Signed distance functions of the few primitives the built-in sprites are drawn from: circles,
 // rounded boxes, capsules, arcs and polygons (negative inside, in the units of the point given).
 // SpriteShapes.cpp composes icons from them; SpriteAtlas turns distances into antialiased

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Slider value, its parts and the pointer mapping.
 #include "engine/ui/Slider.h"
 

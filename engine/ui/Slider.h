@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A value between a minimum and a maximum, set by tapping or dragging along the slider; it moves
 // its fill and handle to match, shows the value on a text widget of its own if it has one, and
 // the value-changed event gets each new value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Packs shape cells into shelves and fills each cell from its distance function. Coverage is
 // the pixel's area inside the edge, estimated from the distance at the pixel's centre
 // (clamp(0.5 - d)), which is exact for straight edges and close for curves at these sizes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one texture every sprite of the interface is cut from, drawn at start from vector shapes
 // (SpriteShapes.cpp) with antialiased coverage at a generous resolution. Every sprite is grey
 // (widgets tint it), so a texel is two bytes, grey and alpha, and the atlas is only as tall as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in sprites: panel and button shapes with nine-slice borders, plain shapes, and the
 // white icons of the menus. Icons are drawn in a frame where the cell spans -1..1 (y up) and keep
 // inside about 0.85 of it, so a little margin survives mipmapping; the panel shapes put their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text fields, change tracking and drawing.
 #include "engine/ui/Text.h"
 

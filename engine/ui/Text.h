@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A text widget: the text and how it is laid out (size, alignment, wrap, line spacing, colour
 // markup) and how it stands out (outline, shadow), with the palette's look as the default. The
 // layout is redone only when the text, a layout setting or the rectangle's size changes; per

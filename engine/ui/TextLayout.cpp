@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line breaking and placement. Lines break at "\n", and when wrapping, before the word that
 // would cross the right edge (inside a word only when the word alone is wider than the line).
 // Blanks at a wrapped line's end do not count towards its width, so centred text stays centred.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lays a text out inside a widget's rectangle: font size, alignment on both axes, "\n" breaks,
 // word wrap, line spacing, kerning and colour markup. The result is a list of glyph quads in the
 // rectangle's own frame, kept by the Text widget and redone only when its text or layout changes;

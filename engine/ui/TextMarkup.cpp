@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 decoding and the colour-markup parser.
 #include "engine/ui/TextMarkup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns a widget's UTF-8 text into characters with colours. Colour markup is
 // <color=#RRGGBBAA>...</color> (also #RRGGBB and a few colour names); spans nest. Malformed
 // bytes become U+FFFD; a tag that does not parse, or a stray closing tag, stays as plain text, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Toggle state and its check mark.
 #include "engine/ui/Toggle.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An on/off switch: a click flips it, the check graphic shows while it is on, and the
 // value-changed event gets the new state. Setting the state from code can skip the event.
 #pragma once

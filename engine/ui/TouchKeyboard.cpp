@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one open on-screen keyboard and its status.
 #include "engine/ui/TouchKeyboard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-screen keyboard, opened through the platform's text input (SDL shows it on touch
 // devices; on a desktop it only turns typed text on). A handle tells how the player left it: done
 // with the done key (or Return), cancelled with the back key, or still open. UiSystem updates the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface's sprite atlas and font, made on worker threads from the moment the program
 // starts, so that drawing the atlas's shapes (tens of milliseconds) and rasterising the font's
 // glyphs (a few hundred) run beside the window's and the GL's start instead of before the first

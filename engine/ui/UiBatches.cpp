@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each run joins the first batch of its kind from the last batch holding a run it overlaps on,
 // or opens a new batch at the end: the batches it is then drawn ahead of hold no run it touches.
 // Runs are tested box against box; where the boxes meet and both runs are small (a nine-slice's

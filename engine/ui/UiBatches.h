@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Groups a frame's UiMesh into batches, one draw call each, of quads of one kind. Painter's order
 // holds wherever it shows: a run moves ahead of runs drawn before it only past runs it does not
 // overlap, so any two quads that share a pixel are drawn in the order the widgets emitted them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small pieces every widget component shares: Clone through the copy constructor for classes
 // that sit below a common widget base (Graphic, Selectable), and RuntimeOnly, a member wrapper
 // whose value is not copied, for caches and run-time links that must not follow a clone to its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of widget component types, by the names scene files use.
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"

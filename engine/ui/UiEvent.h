@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A widget event with the listeners code attaches at run time: onClick.AddListener([]{ ... }).
 // Listeners run in the order they were added. A listener may add or remove listeners, or hide
 // or destroy the widget, while the event runs: the event calls the list as it was when it fired.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Routing the primary pointer and the selection. Each frame: hover changes (enter, exit; a
 // finger hovers only while it touches the screen), a press goes to the control or trigger
 // nearest above the top-most widget hit and moves the selection there, a held pointer drags what

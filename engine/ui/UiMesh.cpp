@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quad emitters: plain, nine-slice, filled (cut or radial) sprites and laid-out text. Every quad
 // is four vertices in the order lower-left, lower-right, upper-right, upper-left; a triangle is
 // a quad whose last two corners coincide, so one index pattern serves everything.

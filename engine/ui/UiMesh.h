@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface's geometry for one frame: quads of sprites and glyphs in screen pixels (y up),
 // appended by the widgets in draw order through the emitters here. Every quad is of one kind
 // (flat colour, sprite, glyph), each drawn by its own program; the mesh records runs of one kind

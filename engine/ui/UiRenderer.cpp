@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GL side of the interface: a program per kind of quad, atlases, streamed vertices and a shared
 // quad index buffer.
 #include "engine/ui/UiRenderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws a frame's UiMesh over whatever is on screen: the quads regrouped by UiBatches into a few
 // draw calls, one program for each kind of quad (flat, sprite, glyph), the sprite atlas and the
 // glyph atlas bound together, one streamed vertex buffer. The 3D renderer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface shaders' source, without their version line (ShaderProgram adds it), kept to what
 // GL ES 3.0 also accepts (precision qualifiers, explicit locations, no desktop-only built-ins),
 // so a phone build only swaps that line. One vertex shader, and a fragment shader for each kind

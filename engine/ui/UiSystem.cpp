@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UiSystem's set-up, layout walk and drawing. The walk visits each root canvas in tree order:
 // it sizes panels to their texts, places every shown widget's rectangle, applies group opacity
 // and switches, lets controls place their parts and show their state, and (when building a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The widget system the main loop owns, with the sprite atlas, the font (both possibly made in
 // the background, UiAssetLoad.h) and the renderer. At
 // WidgetEvents it lays out every root canvas and routes the primary pointer (mouse and touch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the mixer actually writes, read back from SDL's disk driver: a one-shot is heard once
 // and whole, overlapping one-shots add up instead of cutting each other, volumes scale the
 // samples (0 mixes silence), and a volume change reaches a sounding voice at once.

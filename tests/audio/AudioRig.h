@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small audio test bench: a temporary asset folder with generated WAV files, an engine with an
 // AudioSystem on the SDL driver a test names, a scene with two sources ("fx" for one-shots,
 // "music" for Play()), and, for the "disk" driver, the mixed output (the mixer's 32-bit float

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The AudioSource rules the game leans on: Play() owns one voice that restarts, stops, ends and
 // is never confused with a voice reused by another sound; one-shots overlap and outlive a
 // hidden source; clips load once by resource path, and a missing or broken one logs one error

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's own clips mixed the way play stacks them, read back from SDL's disk driver: a shot
 // right after a miss, and a returning putt's bonus and cup sound over the music, stay under full
 // scale; so do sounds that would sum far past it, while quiet ones pass untouched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long sounds streamed from their files instead of held decoded. SoundStream, read a piece at a
 // time, gives the file's signal at the device's rate and speaker count, for each sample format,
 // speaker count and rate a WAV may have and for Ogg Vorbis, and the same samples however it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music as Ogg Vorbis. A track the build generated decodes to the samples the synthesiser
 // made, frame for frame in time and to within the codec's error in level; a looping track comes
 // round to its first sample with no gap; damaged files are refused at load with the reason,

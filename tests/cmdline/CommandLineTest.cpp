@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plovarn command line: good argument lists fill the options, bad ones give one line that
 // names the option, and --help lists every option on its own line.
 #include "app/CommandLine.h"

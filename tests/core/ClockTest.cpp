@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock's fixed-step accumulator and time scale, and the pace realtime frames show at.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decimal reader scripts and settings go through: exactly the texts std::from_chars would
 // take, whatever library the build has.
 #include <gtest/gtest.h>

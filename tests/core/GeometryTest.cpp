@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rotation conventions of the game's left-handed frame, as a table of identities.
 #include <gtest/gtest.h>
 

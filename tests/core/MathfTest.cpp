@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scalar helpers against the numbers the game's motion is tuned to.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails, naming the files, when clang-format would change any tracked C or C++ file.
 execute_process(COMMAND ${GIT} ls-files -- *.cpp *.h *.c WORKING_DIRECTORY ${ROOT}
                 OUTPUT_VARIABLE files RESULT_VARIABLE rc ERROR_QUIET)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The camera behind the menus, in play and after a returning putt: the sway's first pose, the
 // whole course in view below the score bar in every window shape, the shake that always puts
 // the camera back exactly, and a pause that freezes it mid-shake.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The developer console: its command table as one table of typed lines, the output's size limit,
 // and the real screen driven by path - the tap lock, typing, Return, the enter button and a
 // delete-all followed by a restart that starts as a first install.

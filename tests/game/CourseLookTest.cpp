@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The course as the real scene builds it, checked where a wrong number shows on screen: nothing
 // solid fills a cup (a block under the green once did, and cups read as flat paint), the
 // mushroom's collider is the stem the player sees, every flag's shadow falls beside its cup, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program given damaged content and hostile input: a broken font or sound leaves the
 // game running and says so; a broken scene, an input that is no script and a screenshot that
 // cannot be written end the run with a clear message and a failing exit code; a FIFO where the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decorative animators' numbers and the binding widgets, as placed in the real scene: the
 // title's ball turns and breathes, the start button's hint swings, the clouds drift and hold
 // still while paused; the sound toggle and the angle text show the game's values when shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as a desktop user and a packager meet it, run as a process: what goes to standard
 // output and what to standard error, the exit statuses, a display that cannot be reached, one copy
 // per data folder, the consent query switched off, and the pictures folder screenshots go to.

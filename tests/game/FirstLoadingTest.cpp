@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first-loading overlay and the consent query, against a real HTTP server on 127.0.0.1: the
 // overlay's state at the 4 s decision and the stored consent flag for each kind of reply, the
 // later launches, and the name's fade-in.

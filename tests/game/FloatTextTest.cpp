@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers as the game writes them into texts.
 #include <gtest/gtest.h>
 

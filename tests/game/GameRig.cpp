@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/game/GameRig.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real game scene, run headless in the test process: the real scene file, real Bullet
 // physics, real SQLite saved data in a temporary folder, widgets laid out but not drawn (or,
 // asked for, drawn with the real renderer on an offscreen GL context) and no sound device.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program run headless: in-process through RunApp with scripted taps, and as a process
 // for its exit codes, its saved-data file and its handling of bad input.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Crash safety, proven on the real program: the game plays by itself and saves its scores and
 // statistics, logging each value once it is committed; it is killed with SIGKILL at a random
 // moment, again and again. After every kill the saved data must open without a complaint, move

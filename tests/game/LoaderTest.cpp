@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader scene on the fixed clock: the logo's intro, the held background load of the game
 // scene and the hand-over about 6 s after start; a slow load that only lengthens the bar; a load
 // that fails and says so instead of hanging on the logo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen state machine: animated transitions, the pending screen replaced by a later request,
 // deferred actions by name, transitions on real time while paused, and the back action.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every component that names operations registers exactly the names it declares: a name used in
 // code but never registered would only be logged when its call came, and a name registered but
 // not declared is one that no code can reach through its constant.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The faults of the menus, on the real scene with controls driven by path: a press while a
 // switch is pending, the statistics screen after a reset, and a click sound on every button.
 #include <gtest/gtest.h>

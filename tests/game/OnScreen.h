@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where things show on screen, in pixels from the bottom-left: a laid-out widget's rectangle
 // and a world point seen through the game's camera. For the tests that check what covers what.
 #pragma once

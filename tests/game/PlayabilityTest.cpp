@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The course plays well: real shots on the real scene with real physics, fired by taps at the
 // swinging aim, without drawing. A straight putt drops, every hole can be holed from the tee,
 // every shot ends on its own, a ball past the holes comes back to be steered in, and a fast ball

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the real game program from a test: a fresh folder for its data and files, and one run
 // of the program with its exit code and everything it printed.
 #pragma once

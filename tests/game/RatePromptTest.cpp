@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rate prompt on the real scene across real starts (one saved-data folder, one game after
 // another): never on the first two starts, once per run from the third, retired only by RateNow.
 #include <gtest/gtest.h>

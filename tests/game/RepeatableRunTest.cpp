@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Same seed and input, same run: a headless game drawn on every frame and the same game drawn
 // only for its last picture must play out alike, however differently fast they go. The music is
 // cut short so that tracks end (and the playlist draws its next one from the shared random

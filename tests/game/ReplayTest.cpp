@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The instant replay on the real scene, drawn with the real renderer: WATCH LAST SHOT on the
 // game-over screen after a returning putt shows the shot again as it was, and changes nothing
 // that the game keeps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game scene's path table at load time: a copy of the real scene that lacks an object the
 // controller looks up, shows it hidden, or lost the component the controller keeps of it is
 // refused with the path and the missing piece named, before any game could call into it.

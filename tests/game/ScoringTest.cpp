@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three modes' rules for holed putts, returning putts and misses, the bests written at once,
 // and the end of a game, on the real scene.
 #include <gtest/gtest.h>

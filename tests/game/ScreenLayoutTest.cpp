@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screens' layout in a portrait and a landscape window: on every screen each shown control
 // and text lies on screen and on its panel, and no text runs past its own box; and a window that
 // turns from one shape to the other switches the layout while the game runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shot tap and its reserved corner, the tutorial that rides on the taps, the give-up tap,
 // the angle indicator and the obstacle, on the real scene with real physics.
 #include <gtest/gtest.h>

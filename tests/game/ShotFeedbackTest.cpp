@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a shot's end looks and what it tells the player, on the real scene: a returning putt's
 // burst is bigger and hotter than a holed putt's and the score swells more; after "Missed!" the
 // steer-back hint shows until the ball is back on the tee.

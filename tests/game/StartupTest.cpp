@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the player finds when the game scene has started: the course's menu look, the main menu
 // alone, the tutorial armed on a first start, the saved data counted and read.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The award text's spring: the sizes it goes through, its hold and shrink, and a restart.
 #include <gtest/gtest.h>
 

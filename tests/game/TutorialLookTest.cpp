@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tutorial's pages on the real scene with the real font, in portrait and landscape: each card
 // is as tall as its words with room to spare around them, and hangs clear of the ball on the tee
 // and of the aim at both ends of its swing.

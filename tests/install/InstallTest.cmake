@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=... -DDATADIR=... -DDATAROOTDIR=... -DMANDIR=...
 #       -DDOCDIR=... [-DDESKTOP_FILE_VALIDATE=...] [-DAPPSTREAMCLI=...] [-DMAN=...] -P InstallTest.cmake
 file(REMOVE_RECURSE ${PREFIX})

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DROOT=<source root> -P CheckEngineIncludes.cmake
 # Fails, listing each offending line, when a file under engine/ includes a header from the game's
 # folders, the program's (app/) or the tests'.

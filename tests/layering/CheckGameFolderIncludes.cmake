@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DROOT=<source root> -P CheckGameFolderIncludes.cmake
 # Fails, listing each offending line, when a file in one of the game's folders includes a header
 # of another game folder. game/MainScript.h is the one header they share: it alone may include

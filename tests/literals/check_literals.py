@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Fails, naming each file and line, when game code writes a scene path or a saved key as a text
 literal outside the two tables that own them (game/ScenePaths.*, data/SavedKeys.h).
 

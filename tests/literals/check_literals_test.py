@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The literal check on a fixture tree: it names every path and key written in a game file, in
 full, as a tail or as a bare name, and passes comments, the tables, registered field names,
 component type names, numbers and other texts."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web request against a real HTTP server on 127.0.0.1: what arrives, what counts as a
 // failure, and that the limits hold (body cap, redirects, time-out) without a frame waiting.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A steady physics step allocates nothing: shots rolled over a turning course with a sliding
 // obstacle, through trigger volumes, put back on the tee and switched kinematic and back each
 // time, as the game does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bullet allocates through its own aligned allocator; route it through the test allocation
 // counter before anything of Bullet runs, so a steady physics step is proven to allocate nothing.
 #include <LinearMath/btAlignedAllocator.h>

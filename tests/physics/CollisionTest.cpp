@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Contacts and bodies: every shape stands where its size, centre, scale and turn put it; a fast
 // ball never passes a thin wall; kinematic bodies stay put and push like moving walls; hidden
 // colliders stop nothing; teleports do not sweep; drag and gravity follow their units.

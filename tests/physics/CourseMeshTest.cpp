@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's own green (game/CourseMesh, with its cups) as a mesh collider: a ball
 // putted gently at a cup drops in and is reported by the volume inside it, one putted off line
 // lips out, and one at full shot speed runs over it.

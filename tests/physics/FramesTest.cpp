@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames and parents: the course root turned by the tilt turns its colliders the same way in
 // Bullet as on screen; colliders follow their objects and parents; a dynamic ball keeps its world
 // pose under a moving parent while a kinematic one moves with it; a ball stopped on a slight

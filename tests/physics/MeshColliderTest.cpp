@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Triangle mesh colliders: a ball rolls level and straight over a finely split green, drops into
 // a cup named through the mesh source, follows the object's scale and turn; unusable meshes are
 // logged once, naming the object, and left out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small physics playground for tests: an engine on a fixed clock with the physics system, a
 // scene built in code with helpers for floors, walls, balls and trigger volumes, and a component
 // that writes down the trigger volumes its object enters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Physics components from scene files: every field a designer sets arrives, the scene plays, and
 // values that cannot work are logged once, naming the object, without stopping the rest.
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Trigger volumes: one report per entry, to every component of the entering body's object, after
 // the step and in a stable order; fast balls do not skip short volumes; leaving and coming back
 // is a new entry; callbacks may respawn the ball or hide volumes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input scripts: every malformed line is refused with its line number and reason, good lines
 // parse to the right events, and the player's taps, clicks and keys span two frames with the
 // pointer flipped to bottom-left coordinates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame's input state without SDL: edges last one frame, the keyboard tilt eases to +-1 and
 // back to exactly 0 at any frame rate, and the tilt sources rank script, sensor, stick, keys.
 #include "engine/platform/Input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real platform, offscreen: a GL 3.3 core context comes up with no display, a cleared colour
 // reads back from its pixels, size changes are noticed, and SDL's events land in InputState with
 // the pointer flipped to bottom-left pixels.

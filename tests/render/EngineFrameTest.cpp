@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Renderer as the main loop runs it: added as a system, fed the live scene, its late update
 // and drawing called at their fixed points of every frame, a scene change leaving nothing
 // registered from the old scene, and a scene loaded in the background prepared while it is held

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in shapes and the course mesh as physics and drawing rely on them: every triangle
 // faces the way its normals say, shapes (their coarser levels and the dome too) have their
 // documented size, and the green (as collided with and as drawn, in fewer triangles) is covered

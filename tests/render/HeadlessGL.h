@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A real OpenGL 3.3 core context for the drawing tests: SDL's offscreen driver through Platform,
 // one window per test process, sized like a small portrait phone screen. Pixel helpers read the
 // window back top-down, as a screenshot sees it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Matrix4 against the game's left-handed frame: a camera looks along +Z, perspective maps near and
 // far to clip depth -1 and +1, and TRS / inverse / view agree with Quaternion's own rotation.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of named mesh builders as a scene meets it: a registered builder's fields are set on
 // the MeshRenderer beside "mesh" and reach the builder, a field no builder declares or a value of
 // the wrong kind is refused at load with the object named, and equal parameters share geometry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device drawing real frames on an offscreen GL context, read back from the window's pixels:
 // sky and green where a player expects them, the sky's gradient, left-handed forward, spheres
 // round at every size on screen, lighting direction, plain and textured surfaces, blending,

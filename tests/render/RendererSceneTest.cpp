@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Renderer system drawing scenes written as scene files, on a real offscreen GL context:
 // what the player sees (sky, the lit green with its cup, the ball's shadow, trail and particle
 // burst), the blur switched by its component with widgets sharp on top, shared and own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A screenshot is exactly the window: written as PNG, read back with stb_image, it has the
 // window's size and the pixels glReadPixels gives, top row first.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Delayed calls by name: once, repeating, cancelled, zero delay while paused, unknown names.
 #include <gtest/gtest.h>
 

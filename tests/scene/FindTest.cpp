@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lookup by path: from the root objects, shown objects only; relative lookups see hidden ones.
 #include <gtest/gtest.h>
 

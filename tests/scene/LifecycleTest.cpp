@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The order of lifecycle calls over the frame, and what showing, hiding and destroying do.
 #include <gtest/gtest.h>
 

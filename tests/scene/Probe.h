@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A component that writes each lifecycle call it receives into a shared journal, so tests can
 // check the order in which the scene makes them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Step-wise routines: first step at once, waits for frames, conditions and game time, and stop
 // when their owner is destroyed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene loader: a good file builds the tree with its fields; every kind of bad file is refused
 // with one message naming the file, the object path and the problem.
 #include <gtest/gtest.h>

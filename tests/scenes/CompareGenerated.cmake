@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DPYTHON=... -DROOT=<source root> -DSCENE=main -DOUT=<scratch folder> -P CompareGenerated.cmake
 # Runs tools/scenes/build_<SCENE>_scene.py into OUT and compares its file with the committed one.
 file(REMOVE_RECURSE ${OUT})

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/soundgen/ClipFiles.h"
 
 #include <vorbis/vorbisfile.h>

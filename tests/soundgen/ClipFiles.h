@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading back what the generator wrote, whatever its form: WAV through soundgen's own strict
 // reader, Ogg Vorbis through the reference decoder (libvorbisfile), so the encoder is checked by
 // a decoder other than the game's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The songs as notes: in key, consonant where it matters, varied rather than looped, resolved at
 // the end, and different from one another.
 #include <gtest/gtest.h>

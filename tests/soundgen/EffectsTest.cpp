@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each sound effect should sound like, checked as numbers: the direction of its pitch, where
 // its energy sits in time, the bounces of the cup drops and how the three drops differ.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every clip the build writes, written the way the build writes it (into a temporary Resources
 // folder) and read back: valid files of the promised form, length and level, with no clipping
 // and no click at either end, identical from run to run; the music, as Ogg Vorbis, a fraction of

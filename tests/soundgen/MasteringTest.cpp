@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The last step of every clip: fades to exact zero, the target peak or loudness, and rounding to
 // 16 bits.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain loops over the samples; the clips are short enough that nothing here needs to be clever.
 #include "tests/soundgen/SignalMeasures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers a listener would notice, measured on 16-bit clips: loudness, clipping, clicks at the
 // edges, pitch by zero crossings, the loudness envelope and its onsets. Shared by the soundgen tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The WAV writer and reader: what the game's audio loader will be handed, and how the reader
 // refuses files it cannot trust.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game relies on from its saved data: each type reads back exactly and the other type
 // reads the default, presence, deletion, values surviving a reopen, any key text, and a file that
 // any SQLite tool can read while the game runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A broken store file must never crash the game nor cost the player their data: it is moved
 // aside with its original bytes, one error line names the file and the cause, and the game
 // starts with an empty store that saves normally.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game never flushes: it counts on every write it has made being there after the process is
 // killed at any instant. A child process streams writes and acknowledges each one through a
 // pipe; the parent kills it mid-stream and checks that every acknowledged write survived.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Another program holding the store's file locked for writing (a second copy of the game, the
 // sqlite3 shell inside a transaction) must never hold up a frame: a change the lock keeps out is
 // held back in memory and tried again once a second without waiting, goes in as soon as the lock

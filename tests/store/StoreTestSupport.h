@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the saved-data store tests: a temporary data folder, file bytes, a plain
 // SQLite connection to look at the file the way an outside tool would, and running a check in a
 // forked child (for kills and resource limits that must not touch the test process).

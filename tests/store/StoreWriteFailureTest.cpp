@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A disk that refuses writes (read-only file or folder, full disk) must not stop the game nor
 // pass in silence: the first failure of each kind is logged naming the file, the values keep
 // working from memory, changes held back are written at a retry once the disk takes writes

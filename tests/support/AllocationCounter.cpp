@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every form of operator new and delete is replaced, all on malloc / free, so memory taken by
 // one form and given back by another (as the GL driver's own code does) still matches, also
 // under the address sanitizer.

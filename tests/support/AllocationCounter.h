@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts the program's allocations between Start and Stop, to prove that a steady frame or
 // physics step makes none. The replacement operator new lives in AllocationCounter.cpp; a
 // library with an allocator of its own (Bullet) can be routed through CountedMalloc.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file size limit on the test process that stands in for a full disk: while it is held no file
 // can grow past the given size, and a write past it fails (EFBIG) instead of ending the process
 // with SIGXFSZ. Both go back as they were when it is lifted or dropped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small HTTP/1.1 server of our own on 127.0.0.1, for tests of the web request and of the game's
 // consent query: it answers each connection with one scripted reply, can hold that reply back
 // until the test releases it, and records every request line it saw. Connections are served one

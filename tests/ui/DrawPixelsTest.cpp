@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the interface draws, read back from an offscreen GL context: colour markup colours only
 // its words, sliced panels keep round corners, fills cut where they should, outlines darken the
 // rim, a screen of cards goes out in a few draw calls however many cards, and quads of different

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged font files, made from the game's own font: each is refused with one message naming the
 // file and what is wrong, or loads with only its damaged glyphs left out. None may read outside
 // the file, allocate without limit, recurse for ever or stop on an assertion (the sanitizers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The widget gallery scene drawn headless at phone and desktop sizes, checked by its pixels: a
 // button's label is drawn where its layout says, in the label's colour on the button's colour,
 // and the console line's markup shows in red. The PNGs are kept in the build folder to look at.

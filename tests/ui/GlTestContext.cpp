@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Offscreen context for tests; see GlTestContext.h.
 #include "tests/ui/GlTestContext.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An offscreen GL 3.3 core context for the interface's drawing tests: SDL's offscreen video
 // driver, a hidden window and a framebuffer of the requested size, read back as RGBA pixels
 // (row 0 at the bottom, like GL). PNGs are written for a person to look at, never compared.

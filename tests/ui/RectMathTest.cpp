@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The widget rectangle maths: one table of anchor, pivot, position and size cases resolved in a
 // portrait canvas, then scale, rotation, nesting, hit testing and the canvas scaler.
 #include <gtest/gtest.h>

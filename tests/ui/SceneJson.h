@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Short builders for the widget scenes of the tests, so a fixture reads as its tree.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text without a screen: colour markup and UTF-8 decoding, then layout with the real font
 // (line breaks, word wrap, alignment, kerning, size) measured from the glyph quads it produces.
 #include <gtest/gtest.h>

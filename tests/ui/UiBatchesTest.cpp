@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Grouping a frame's quads into batches of one kind: every quad drawn once, each batch one kind,
 // and wherever two quads share a pixel, the one emitted later still drawn later.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The widget test world; see UiTestWorld.h.
 #include "tests/ui/UiTestWorld.h"
 

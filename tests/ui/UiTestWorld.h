@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small running world for widget tests: the real main loop on a fixed clock, the real widget
 // system, a scene built from JSON text, and scripted pointer and key input applied at the start
 // of the next frame. Widgets are pressed by scene path, at the centre the layout gave them.

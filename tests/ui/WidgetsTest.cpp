@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Widgets driven through the real main loop and UiSystem with scripted pointer and key input:
 // group opacity and switches, which widget a press reaches, clicks, toggles, sliders, input
 // fields and event triggers, and what the frame's quads show of their states.

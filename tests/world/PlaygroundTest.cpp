@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The playground scene file with the real engine systems: Bullet physics with its trigger
 // contacts, and the drawing read back from an offscreen window.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes assets/scenes/loader.json: the first scene, our logo over a black cover with the
 progress bar of the game scene's background load (the Logo component drives it).
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes assets/scenes/main.json: the course, its scenery and the user-interface canvas.
 
 The course is computed here (hole places, the slope, banks, covers, markers) so that every

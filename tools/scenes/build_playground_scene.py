@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes assets/scenes/playground.json: a small physics and drawing playground.
 
 A green with one cup and its trigger, a ball dropped from above the cup into it, a wall at the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The game scene's first-loading overlay: "FirstLoadingParent", a canvas above every other one
 that covers the game while it starts. Its loading group and the game's name (which fades in)
 show first; the consent group replaces the loading group on launches where consent must be

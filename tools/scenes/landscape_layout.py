@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The landscape layout of the game's screens, widget by widget.
 
 Every screen is designed in portrait at 720 x 1280 canvas units; in a window wider than tall the

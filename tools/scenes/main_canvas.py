@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The user-interface canvas of the game scene: every screen under Canvas/AllParent.
 
 Designed at 720 x 1280 canvas units (portrait); landscape_layout.py holds what changes in a

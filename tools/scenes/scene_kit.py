@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Small builders for scene-file objects and the engine's components.
 
 Each builder knows one component type's field names, so a renamed field is changed here only.

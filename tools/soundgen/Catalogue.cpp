@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list of generated clips and writing them: the effects as WAV (short, and played from
 // memory), the music as Ogg Vorbis (a tenth of the size, streamed as it plays).
 #include "tools/soundgen/Catalogue.h"

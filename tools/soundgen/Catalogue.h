@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every clip the build writes, by path under the asset folder's Resources/, with the function that
 // makes it. main.cpp writes them all; the tests read the same list, so nothing can be added here
 // without being checked.

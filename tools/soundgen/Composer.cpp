@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Song assembly: for each section its chords, then the parts bar by bar. Sections: lead, bass,
 // keys, pad, drums, final chord, Compose.
 #include "tools/soundgen/Composer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a song from a plan: the sections with their chord progressions, a seeded lead melody whose
 // themes return varied, and bass, broken-chord keys, pad and drum patterns that follow the chords.
 // The song always ends on the tonic chord. Music.cpp holds the plans of the game's tracks.

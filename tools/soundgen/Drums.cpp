@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One-shot synthesis of the kit and the mixing of hits.
 #include "tools/soundgen/Drums.h"
 

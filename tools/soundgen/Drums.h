@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soft drum kit of the music: kick, snare, closed and open hat, each synthesised once per track
 // as a short one-shot and then mixed in at every hit (cheap, and every hit of a drum matches).
 // Hats come in a few noise variants so a run of eighths does not sound like a machine gun.

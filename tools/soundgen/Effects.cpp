@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each effect is a few damped sines, resonators and filtered noise summed into a float buffer, then
 // mastered. Sections: strike, throw, cup drops, bonus, miss, button.
 #include "tools/soundgen/Effects.h"

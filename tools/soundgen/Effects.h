@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's sound effects, each synthesised from a fixed seed so the build always writes the same
 // bytes: the putter strike, the throw whoosh, three cup drops, the returning-putt bonus, the miss
 // tone and the button click. 44100 Hz mono, peak near -3 dBFS, silent first and last sample.

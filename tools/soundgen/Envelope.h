@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Amplitude envelopes without per-sample transcendental maths: a linear attack, exponential decay
 // and release by a constant factor each sample, and a short linear ramp at the very end so every
 // note reaches exact zero (no click when the voice stops).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Coefficient set-up of the filters; the per-sample work is inline in Filters.h.
 #include "tools/soundgen/Filters.h"
 

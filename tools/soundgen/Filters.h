@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The filters of the synthesiser: one-pole low and high pass, a state-variable filter (low, band,
 // high outputs, stable under fast cutoff changes, for sweeps) and a two-pole resonator that rings
 // as a damped sine (the modes of the cup and the club's body). Coefficients are set per note or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Per-note rendering of the melodic voices. Each loop runs over the note's own samples only, with
 // table sines and coefficient updates every block, so a whole track renders in well under a second.
 #include "tools/soundgen/Instruments.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The melodic voices of the music: lead, bass, plucked keys and pad. Each renders one note into a
 // mono mix (a dry buffer and a reverb send), oscillators from Oscillators.h, envelopes from
 // Envelope.h, a low pass from Filters.h. Music.cpp picks a tone per track and calls these per note.

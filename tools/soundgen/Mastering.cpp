@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fades, normalisation and PCM rounding.
 #include "tools/soundgen/Mastering.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The last step of every clip: edge fades so nothing clicks, a level the game wants and rounding
 // to 16-bit PCM. Effects are matched by loudness (what the ear compares), not by peak: a short
 // tick and a long tone with the same peak differ by 10 dB or more to a listener. Music is set by

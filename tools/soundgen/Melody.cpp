@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Theme generation and fitting a theme to a phrase's chords.
 #include "tools/soundgen/Melody.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lead melody: a theme is a two-bar rhythm with a melodic contour; a phrase of eight bars plays
 // the theme, an answer, a lifted return and a cadence, each fitted to the bars' chords (chord tones
 // on strong beats, major pentatonic between), so the tune repeats as a tune, not as a loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Track designs and the rendering of a score. Sections: the tracks, rendering.
 #include "tools/soundgen/Music.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's music tracks: for each, a song plan (key, tempo, sections, seed) and the tones that
 // play it. RenderTrack composes the song (Composer.h), plays every note and drum hit into a mono
 // mix with a little reverb, and masters it near -9 dBFS with a fade-out over the final chord.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scales and chords in scale-degree form. The composer thinks in degrees of the major scale
 // (0 = tonic, 7 = the tonic an octave up, negative below) so that every note it writes is in key;
 // only here do degrees become MIDI note numbers.

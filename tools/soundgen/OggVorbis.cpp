@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libvorbisenc's usual sequence: the three header packets on pages of their own (so the first
 // audio page starts a page, where a decoder rewinds to), then the samples a block at a time,
 // each finished page appended as it comes. The encoder's own state is freed on every path.

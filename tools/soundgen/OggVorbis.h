@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Ogg Vorbis form of the music: the mastered 16-bit samples encoded by libvorbisenc at a
 // quality level, in one logical stream of a fixed serial number and with no tags of our own,
 // so the same samples give the same bytes on every build (the tracks would otherwise change

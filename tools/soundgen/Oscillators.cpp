@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Note-to-frequency conversion; the oscillators themselves are inline in Oscillators.h.
 #include "tools/soundgen/Oscillators.h"
 

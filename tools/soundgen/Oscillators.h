@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Band-limited-enough oscillators for a small synthesiser: a table sine (no std::sin per sample),
 // polyBLEP saw and pulse, and a plain triangle. Phases are 32-bit fixed point (2^32 = one cycle),
 // so they wrap for free and index the table without float conversions; each voice keeps its own

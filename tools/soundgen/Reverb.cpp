@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The comb and all-pass network of the reverb.
 #include "tools/soundgen/Reverb.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small mono room: four damped feedback combs into two all-passes (the classic Schroeder shape),
 // delay lengths scaled to the sample rate. Music.cpp runs the reverb send through it once per track.
 #pragma once

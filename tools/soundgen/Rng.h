@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seeded random source of the synthesiser: noise, melody choices and timing variation all draw
 // from it. Its own small generator (splitmix64 seeding a xorshift64*), not <random>'s
 // distributions, so that a seed gives the same clip on every standard library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the composer writes and the renderer plays: notes and drum hits in beats, part by part,
 // plus the chord of every bar. Composer.cpp fills it; Music.cpp turns it into sound.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WAV encoding and decoding, little-endian by hand so that the bytes do not depend on the host.
 #include "tools/soundgen/Wav.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 16-bit PCM WAV form of every generated clip: encoding to bytes, atomic writing to disk, and a
 // strict reader that the tests use to check what the build wrote. The synthesiser works in floats;
 // Mastering.h turns its buffers into the PcmBuffer that is stored here.

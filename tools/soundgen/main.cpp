@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // soundgen: writes the game's sound effects and music into an asset folder at build time.
 //   soundgen <resources-dir> [expected-path ...]
 // The expected paths (relative to <resources-dir>) are what the build declares as outputs; when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Functions of the page that SDL's browser backend calls, as this game wants them.
 mergeInto(LibraryManager.library, {
   // The canvas's pixels per CSS pixel. SDL sizes the canvas by the device's pixel ratio; phones
