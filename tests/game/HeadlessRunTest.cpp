@@ -173,6 +173,18 @@ TEST(HeadlessRun, LeavesItsSavedDataBehindAndExitsCleanly) {
     fs::remove_all(dir);
 }
 
+// The picture of the last frame is taken however few frames there are; one frame once read as
+// "no limit" and the run never ended.
+TEST(HeadlessRun, ASingleFrameRunWritesItsScreenshotAndEnds) {
+    fs::path dir = TempDir("oneframe");
+    const fs::path shot = dir / "one.png";
+    ProcessResult r = RunGame("--headless --scene start --frames 1 --size 64x64 --data-dir " +
+                              dir.string() + " --screenshot " + shot.string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(fs::exists(shot)) << r.output;
+    fs::remove_all(dir);
+}
+
 TEST(HeadlessRun, GarbageSaveFileIsMovedAsideAndTheRunGoesOn) {
     fs::path dir = TempDir("garbage");
     {
