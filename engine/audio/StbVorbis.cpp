@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The decoder's code, compiled in a target of its own: its many short macros stay out of our
-// files, and our warnings, meant for our own code, stay off it. It is compiled as C++, which it
-// allows: it shifts negative numbers left, which C leaves undefined and C++20 defines as the
-// two's complement result the decoder expects.
+// files, and our warnings, meant for our own code, stay off it. It is compiled as C++ with
+// wrapping signed arithmetic (-fwrapv): it shifts negative numbers left, and a damaged
+// codebook's masks overflow, both of which C leaves undefined; C++20 defines the shifts and
+// -fwrapv the overflow as the two's complement results the decoder expects.
 #include <math.h>
 
 // A damaged codebook makes the decoder take floor() of numbers far outside an int's range and
