@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first game track, read a second at a time through SoundStream into the 44.1 kHz stereo the
 // mixer takes, rewinding at its end as a looping stream does: from the build's Ogg Vorbis file,
 // and from a WAV of the same synthesised samples. And opening the Ogg file's decoder, which the
