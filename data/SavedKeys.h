@@ -2,8 +2,10 @@
 // Every key the game keeps in the saved-data store, with its type and the value a read gives
 // when the key is absent: the one catalogue of what survives from one run to the next. The
 // controller reads the value keys once when it is created (LoadSavedData) and writes each at the
-// moment its field changes (SaveInt and SaveFloat, data/SavedData.cpp); presence flags are only
-// ever asked whether they exist, and are written as 1. A new key is one new line here.
+// moment its field changes (SaveInt and SaveFloat, data/SavedData.cpp), except the two settings,
+// which are written when the settings screen is left (SaveSettings, also at close); presence
+// flags are only ever asked whether they exist, and are written as 1. A new key is one new line
+// here.
 #pragma once
 
 struct SavedInt {

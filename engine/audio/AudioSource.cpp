@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -11,9 +12,12 @@
 namespace engine {
 namespace {
 
+// Sources are made on the loader's thread too (a scene built in the background), so the count
+// is atomic; it is the process's, which keeps ids apart across engines as well.
 uint32_t NextSourceId() {
-    static uint32_t next = 0;
-    return ++next;  // never 0: 0 tags voices nobody owns
+    static std::atomic<uint32_t> next{0};
+    uint32_t id = ++next;
+    return id ? id : ++next;  // never 0: 0 tags voices nobody owns
 }
 
 }  // namespace

@@ -54,9 +54,15 @@ bool SameScale(Vector3 a, Vector3 b) {
 
 PhysicsSystem::Impl::Impl() {
     ResetWorld();
-    // Bullet asks this of objects flagged for it (the triangle meshes); one program, one world
-    // type, so the global hook is ours.
-    gContactAddedCallback = &SmoothMeshEdgeContact;
+    // Bullet asks this of objects flagged for it (the triangle meshes). Bullet keeps one hook
+    // for the whole process; ours keeps no state, so every world shares it, and it is set once
+    // (a function-local static's start is thread-safe) so that worlds made on two threads do not
+    // both write it.
+    static const bool hooked = [] {
+        gContactAddedCallback = &SmoothMeshEdgeContact;
+        return true;
+    }();
+    (void)hooked;
 }
 
 PhysicsSystem::Impl::~Impl() {

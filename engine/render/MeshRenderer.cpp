@@ -2,6 +2,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <map>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,14 @@
 
 namespace engine {
 namespace {
+
+// The two tables below are the process's, shared by every engine: scenes are built on the
+// loader's thread while the main thread prepares its own, so each is read and written under this
+// lock (never held while a mesh is built).
+std::mutex& SharedTablesLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 // Materials shared by name for as long as some renderer holds them.
 std::map<std::string, std::weak_ptr<Material>, std::less<>>& SharedMaterials() {
@@ -72,6 +81,7 @@ MeshRenderer::~MeshRenderer() {
 
 void MeshRenderer::EnsureMaterial() {
     if (material_.ptr) return;
+    std::lock_guard<std::mutex> hold(SharedTablesLock());
     if (!materialName.empty()) {
         auto& table = SharedMaterials();
         auto it = table.find(materialName);
@@ -107,16 +117,28 @@ void MeshRenderer::EnsureMesh() {
         return;
     }
     geometryKey_ = mesh + meshParams.Key();
-    SharedMesh& shared =
-        SharedMeshes()[geometryKey_ + "@" + std::to_string(MeshBuilders::Global().Revision())];
-    meshData_ = shared.mesh.lock();
-    if (!meshData_) {
-        shared.problems.clear();
-        const auto& make = builder->drawn ? builder->drawn : builder->build;
-        meshData_ = std::make_shared<MeshData>(make(meshParams, shared.problems));
-        shared.mesh = meshData_;
+    const std::string key = geometryKey_ + "@" + std::to_string(MeshBuilders::Global().Revision());
+    std::vector<std::string> problems;
+    {
+        std::lock_guard<std::mutex> hold(SharedTablesLock());
+        SharedMesh& shared = SharedMeshes()[key];
+        meshData_ = shared.mesh.lock();
+        if (meshData_) problems = shared.problems;
     }
-    for (const std::string& p : shared.problems) Log::Error(where + ": " + p);
+    if (!meshData_) {
+        const auto& make = builder->drawn ? builder->drawn : builder->build;
+        auto built = std::make_shared<MeshData>(make(meshParams, problems));
+        std::lock_guard<std::mutex> hold(SharedTablesLock());
+        SharedMesh& shared = SharedMeshes()[key];
+        meshData_ = shared.mesh.lock();  // another thread may have built it meanwhile
+        if (meshData_) {
+            problems = shared.problems;
+        } else {
+            shared.mesh = meshData_ = std::move(built);
+            shared.problems = problems;
+        }
+    }
+    for (const std::string& p : problems) Log::Error(where + ": " + p);
 }
 
 void MeshRenderer::Awake() { Prepare(); }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The interface of the engine's systems (drawing, physics, audio, widgets): each is owned by the
 // Engine and called at its fixed point of the frame (see engine/app/Engine.h). The interface sits
-// beside the scene, below every system, so that the systems need not link the main loop. A system keeps a static
-// Current() pointer of its own while it lives, so components can find it when they are enabled.
+// beside the scene, below every system, so that the systems need not link the main loop. Systems
+// are per engine: a component finds the systems of the engine running its scene through
+// Component::System<T>(), so two engines in one process keep theirs apart.
 #pragma once
 
 namespace engine {
