@@ -98,10 +98,11 @@ def menus():
 
 def in_game():
     rows = {}
-    # The tutorial's cards hang on the grass to the right of the course, clear of the ball and
-    # the holes, as wide as in portrait (their height follows their words).
+    # The tutorial's cards hang on the grass to the right of the course, clear of the green, the
+    # ball, the aim and the holes, and below the praise that springs up over the holes (their
+    # height follows their words).
     for i in range(5):
-        rows[f"InGame/Tutorial/Screen{i}"] = place(RIGHT, (-370, 200))
+        rows[f"InGame/Tutorial/Screen{i}"] = place(RIGHT, (-260, 90), (480, 200), pivot=(0.5, 1))
     rows["InGame/TermDisplayParent"] = place(pos=(0, 150), size=(1000, 200))
     rows["InGame/TermDisplayParent/TermDisplay"] = place(size=(1000, 160), font=60)
     return rows

@@ -274,18 +274,30 @@ TUTORIAL = [
 ]
 
 
+# The page shown while the first shot rolls: the ball has left the tee and the aim is parked, so
+# it sits over the tee, clear of the gauge it talks about.
+TUTORIAL_PAGE_OVER_THE_TEE = 2
+
+
 def tutorial():
-    """The five pages, each a card as tall as its words: hung below the tilt gauge, clear of the
-    ball, the aim and the tilt they talk about. The badge sits on the card's top edge; the
-    text keeps 30 units from the sides and the foot and clears the badge at the top."""
+    """The five pages, each a card as tall as its words, clear of the ball, the aim, the holes and
+    the praise above them. A page hangs from the top of the screen as a header over the score bar
+    and the gauge, opaque and at least as tall as the two, so nothing of them peeks round it
+    (nothing is scored yet); the page that talks about the gauge sits over the tee instead. The
+    badge sits inside the card's top; the text keeps 30 units from the sides and the foot."""
     screens = []
     for i, msg in enumerate(TUTORIAL):
         msg = msg.replace("{keys}", " (OR HOLD LEFT / RIGHT, A / D)")
-        page = card(f"Screen{i}", rect(TOP, (0, -390), (660, 200), pivot=(0.5, 1)), [
-            ui("Icon", rect(TOP, (0, 0), (80, 80)), [image("Question" if i else "Flag", GOLD, preserveAspect=True)]),
-            text("Text", msg, rect([0, 0], (0, -17.5), (-60, -95), anchor_max=[1, 1]), size=30),
-        ], color="#1C2736E6")
-        page["components"].append(component("FitToText", text="Text", minHeight=160))
+        if i == TUTORIAL_PAGE_OVER_THE_TEE:
+            at, color, min_height = rect(BOTTOM, (0, 130), (660, 200), pivot=(0.5, 0)), "#1C2736E6", 190
+        else:
+            # The score bar's width and top; down past the gauge's foot (337 units).
+            at, color, min_height = rect(TOP, (0, -10), (700, 340), pivot=(0.5, 1)), "#1C2736", 340
+        page = card(f"Screen{i}", at, [
+            ui("Icon", rect(TOP, (0, -50), (64, 64)), [image("Question" if i else "Flag", GOLD, preserveAspect=True)]),
+            text("Text", msg, rect([0, 0], (0, -30), (-60, -120), anchor_max=[1, 1]), size=30),
+        ], color=color)
+        page["components"].append(component("FitToText", text="Text", minHeight=min_height))
         if i == 2:
             # Left up by the game when the ball comes back; it goes when the next page shows.
             page["components"].append(component("TutorialPage", hideWhenShown="Screen3"))
