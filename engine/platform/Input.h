@@ -131,6 +131,9 @@ public:
 
     // Tilt X in units of standard gravity, positive with the right edge lowered.
     static float tiltX() { return state_ ? state_->tilt.x : 0.f; }
+    // Whether a real tilt sensor is there (a phone, a tablet); without one the tilt comes from
+    // the keys or a gamepad's stick.
+    static bool hasTiltSensor() { return state_ && state_->tilt.hasSensor; }
 
     static bool GetKey(Key k) { return state_ && state_->Of(k).held; }
     static bool GetKeyDown(Key k) { return state_ && state_->Of(k).down; }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How a shot's end looks and what it tells the player, on the real scene: a returning putt's
-// burst is bigger and hotter than a holed putt's and the score swells more; after "Missed!" the
-// steer-back hint shows until the ball is back on the tee.
+// burst is bigger and hotter than a holed putt's and the score swells more; once "Missed!" has
+// gone the steer-back hint, in the words of the device, shows until the ball is back on the tee.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,19 +77,42 @@ TEST_F(ShotFeedback, AReturningPuttBurstsBiggerAndItsScoreSwellsMoreThanAHoledPu
     EXPECT_FALSE(burst_->additive) << "the burst is opaque, to show on the green";
 }
 
-TEST_F(ShotFeedback, TheSteerBackHintShowsFromTheMissLineUntilTheBallIsBack) {
+TEST_F(ShotFeedback, TheSteerBackHintFollowsMissedAndNamesTheWayToSteerUntilTheBallIsBack) {
     MainScript& g = rig_.game();
-    rig_.Frames(2);
-    EXPECT_FALSE(HintShown()) << "at the tee";
-    g.readyToShoot = false;  // rolling
-    rig_.Frames(2);
-    EXPECT_FALSE(HintShown()) << "before the miss line";
-    Contact("missedTrigger");
-    rig_.Frames(2);
-    EXPECT_TRUE(HintShown());
-    Contact("outCol");  // back on the tee
-    rig_.Frames(2);
-    EXPECT_FALSE(HintShown());
+    const GameObject& award = g.termsScriptComp->gameObject();
+    struct Device {
+        const char* name;
+        bool sensor;
+        const char* words;
+    } devices[] = {{"desktop", false, "HOLD \u2190 \u2192 TO STEER IT BACK!"},
+                   {"phone", true, "TILT TO STEER IT BACK!"}};
+    for (const Device& d : devices) {
+        SCOPED_TRACE(d.name);
+        rig_.engine().input().tilt.hasSensor = d.sensor;
+        rig_.Frames(2);
+        EXPECT_FALSE(HintShown()) << "at the tee";
+        g.readyToShoot = false;  // rolling
+        rig_.Frames(2);
+        EXPECT_FALSE(HintShown()) << "before the miss line";
+        Contact("missedTrigger");
+        rig_.Frames(2);
+        ASSERT_TRUE(award.activeSelf());
+        EXPECT_EQ(g.termsScriptComp->thisTextComp->text(), "Missed!");
+        // One message at a time: the hint waits for "Missed!" to go.
+        int frames = 0;
+        while (award.activeSelf() && frames < 300) {
+            EXPECT_FALSE(HintShown()) << "over \"Missed!\" at frame " << frames;
+            rig_.Frames(1);
+            ++frames;
+        }
+        ASSERT_FALSE(award.activeSelf());
+        rig_.Frames(1);
+        EXPECT_TRUE(HintShown());
+        EXPECT_EQ(hint_->Find("Label")->GetComponent<engine::Text>()->text(), d.words);
+        Contact("outCol");  // back on the tee
+        rig_.Frames(2);
+        EXPECT_FALSE(HintShown());
+    }
 }
 
 TEST(ScorePulse, SwellsOnceAndEndsAtItsOwnSize) {

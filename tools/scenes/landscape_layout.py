@@ -104,6 +104,9 @@ def in_game():
     for i in range(5):
         rows[f"InGame/Tutorial/Screen{i}"] = place(RIGHT, (-260, 90), (480, 200), pivot=(0.5, 1))
     rows["InGame/TermDisplayParent"] = place(pos=(0, 150), size=(1000, 200))
+    # The steer-back line takes the award text's place once it has gone.
+    rows["InGame/SteerHint"] = place(pos=(0, 150), size=(1000, 90))
+    rows["InGame/SteerHint/Label"] = place(size=(1000, 90), font=50)
     rows["InGame/TermDisplayParent/TermDisplay"] = place(size=(1000, 160), font=60)
     return rows
 

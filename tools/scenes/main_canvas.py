@@ -323,13 +323,10 @@ def angle_arrow():
 
 
 def steer_hint():
-    # Shown by its component while a ball that rolled past the holes can be steered back.
-    return ui("SteerHint", rect(CENTER, (0, 10), (600, 190)), [component("SteerHint")], [
-        ui("ArrowLeft", rect(CENTER, (-190, 30), (90, 90)), [image("Arrow", GOLD, preserveAspect=True)],
-           rotation=[0, 0, 180]),
-        ui("Phone", rect(CENTER, (0, 30), (78, 124)), [image("RoundedOutline", WHITE, "Sliced")]),
-        ui("ArrowRight", rect(CENTER, (190, 30), (90, 90)), [image("Arrow", GOLD, preserveAspect=True)]),
-        text("Label", "TILT TO STEER IT BACK!", rect(CENTER, (0, -70), (600, 56)), size=38, outline=4.0),
+    # Shown by its component once "Missed!" has gone, while a ball that rolled past the holes can
+    # be steered back: one line where the award text was, its words chosen for the device.
+    return ui("SteerHint", rect(CENTER, (0, 180), (700, 80)), [component("SteerHint")], [
+        text("Label", "TILT TO STEER IT BACK!", rect(CENTER, (0, 0), (700, 80)), size=34, outline=4.0),
     ])
 
 
