@@ -79,6 +79,7 @@ inline constexpr const char* kMissLine = "LevelParent/missedTrigger";
 // The award text on the play view, and its particle burst beside it (termScript finds it there).
 inline constexpr const char* kTermDisplayParent = "Canvas/AllParent/InGame/TermDisplayParent/";
 inline constexpr const char* kTermParticle = "ParticleParent/Particle";
+inline constexpr const char* kSteerHintLabel = "Label";  // under the steer-back hint
 // The picture a toggle with toggleOnEnabled shows only while off, a child of the toggle.
 inline constexpr const char* kToggleBackground = "Background";
 }  // namespace scene_path

@@ -25,7 +25,8 @@ void SteerHint::Start() {
     if (!game_)
         MainScript::DebugLog("SteerHint: no MainScript on MainScriptObj",
                              MainScript::LogType::Error);
-    if (GameObject* o = gameObject().Find("Label")) label_ = o->GetComponent<Text>();
+    if (GameObject* o = gameObject().Find(scene_path::kSteerHintLabel))
+        label_ = o->GetComponent<Text>();
     Show(false);
 }
 

@@ -32,7 +32,7 @@ private:
     void Show(bool on);
 
     MainScript* game_ = nullptr;
-    engine::Text* label_ = nullptr;  // the child "Label"
+    engine::Text* label_ = nullptr;  // its line of words
     bool shown_ = true;
     float phase_ = 0;
 };
