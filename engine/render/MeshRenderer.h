@@ -14,6 +14,7 @@
 #include "engine/render/MeshBuilders.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/NotCopied.h"
+#include "engine/render/StillParts.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -82,6 +83,8 @@ public:
 
     // Set by the Renderer when it registers this component.
     const GpuMesh* gpuMesh = nullptr;
+    // Kept by the Renderer: what this renderer was last drawn with, for the kept still view.
+    NotCopied<StillTrack> stillTrack;
 
 private:
     void EnsureMaterial();

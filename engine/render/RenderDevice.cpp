@@ -318,19 +318,24 @@ const GpuMesh* RenderDevice::DetailFor(const DrawCommand& c, const RenderCamera&
 // Opaque meshes go matte before shiny, each near to far, so the depth test turns away most of
 // what lies behind before it is shaded; within each, plain and textured surfaces keep that order
 // and switch programs as they come.
-void RenderDevice::DrawOpaque(const RenderCamera& cam, RenderList& list) {
+void RenderDevice::DrawOpaque(const RenderCamera& cam, RenderList& list, Opaque which) {
     const Vector3 forward = Vector3::Cross(cam.right, cam.up);
-    for (DrawCommand& c : list.opaque) {
-        c.depth = Vector3::Dot(c.model.GetPosition() - cam.position, forward);
-        c.mesh = DetailFor(c, cam);
+    auto first = list.opaque.begin(), last = list.opaque.end();
+    if (which != Opaque::All) {
+        const bool still = which == Opaque::Still;
+        last =
+            std::partition(first, last, [still](const DrawCommand& c) { return c.still == still; });
     }
-    auto firstShiny =
-        std::partition(list.opaque.begin(), list.opaque.end(),
-                       [](const DrawCommand& c) { return !c.material || !Shiny(*c.material); });
+    for (auto c = first; c != last; ++c) {
+        c->depth = Vector3::Dot(c->model.GetPosition() - cam.position, forward);
+        c->mesh = DetailFor(*c, cam);
+    }
+    auto firstShiny = std::partition(
+        first, last, [](const DrawCommand& c) { return !c.material || !Shiny(*c.material); });
     auto nearFirst = [](const DrawCommand& a, const DrawCommand& b) { return a.depth < b.depth; };
-    std::sort(list.opaque.begin(), firstShiny, nearFirst);
-    std::sort(firstShiny, list.opaque.end(), nearFirst);
-    DrawMeshes(list.opaque.data(), list.opaque.size());
+    std::sort(first, firstShiny, nearFirst);
+    std::sort(firstShiny, last, nearFirst);
+    if (first != last) DrawMeshes(&*first, static_cast<size_t>(last - first));
 }
 
 // The sky gradient over the whole view, before anything else: bands of vertex colours, so a
@@ -350,8 +355,7 @@ void RenderDevice::DrawSky(const RenderCamera& cam) {
     glDepthMask(GL_TRUE);
 }
 
-void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
-    const Matrix4 viewProj = cam.projection * cam.view;
+void RenderDevice::BeginView(const RenderCamera& cam, const RenderLight& light) {
     glDepthMask(GL_TRUE);
     // The stencil is cleared with the depth though nothing uses it: the window's buffer holds
     // both in one word, and a clear of the depth alone makes a software rasteriser keep the
@@ -362,17 +366,57 @@ void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
     } else {
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-
     glDisable(GL_BLEND);
     if (cam.clear && cam.skyGradient) DrawSky(cam);
+    SetOpaqueState(cam, light);
+}
+
+void RenderDevice::SetOpaqueState(const RenderCamera& cam, const RenderLight& light) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // our triangles wind clockwise seen from their front (left-handed)
-    PrepareMeshPrograms(cam, list.light);
-    DrawOpaque(cam, list);
+    PrepareMeshPrograms(cam, light);
+}
 
+void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
+    BeginView(cam, list.light);
+    DrawOpaque(cam, list, Opaque::All);
+    DrawOverOpaque(cam, list);
+}
+
+// The still meshes, drawn into the kept view when it must be drawn again, come first and are
+// copied colour and depth onto the view; the moving meshes then draw over that copy exactly as
+// they would have among the still ones (the depth test decides each pixel the same), and the
+// rest follows as in a whole frame.
+bool RenderDevice::DrawThroughStillView(const RenderCamera& cam, RenderList& list, int width,
+                                        int height) {
+    const GLuint view = targets_.SceneFramebuffer();
+    if (!still_.Ensure(width, height, view)) {
+        stillFailed_ = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, view);
+        return false;
+    }
+    if (list.still == StillPlan::Redraw || !still_.Drawn()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, still_.Framebuffer());
+        glViewport(0, 0, width, height);
+        BeginView(cam, list.light);
+        DrawOpaque(cam, list, Opaque::Still);
+        still_.SetDrawn(true);
+    }
+    still_.CopyOnto(view);
+    glViewport(0, 0, width, height);
+    SetOpaqueState(cam, list.light);
+    DrawOpaque(cam, list, Opaque::Moving);
+    DrawOverOpaque(cam, list);
+    return true;
+}
+
+void RenderDevice::DrawOverOpaque(const RenderCamera& cam, RenderList& list) {
+    const Matrix4 viewProj = cam.projection * cam.view;
     // Blob shadows: dark soft discs just above the ground, never writing depth.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -481,7 +525,12 @@ void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const RenderCamera& cam : list.cameras) DrawCamera(cam, list);
+    const bool throughStill = !blur && list.still != StillPlan::Off && KeepsStillView() &&
+                              list.cameras.size() == 1 && targets_.Samples() == 0 &&
+                              DrawThroughStillView(list.cameras.front(), list, width, height);
+    // Drawn whole, the kept view is left as it is: the plan says when it is out of date.
+    if (!throughStill)
+        for (const RenderCamera& cam : list.cameras) DrawCamera(cam, list);
     if (blur) {
         post_.BlurOntoWindow(targets_, list.blur.strength, width, height);
     } else if (targets_.SceneFramebuffer() != 0) {

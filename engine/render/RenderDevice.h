@@ -21,6 +21,7 @@
 #include "engine/render/GpuMesh.h"
 #include "engine/render/PostEffects.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/StillView.h"
 #include "engine/render/Texture.h"
 #include "engine/render/ViewTargets.h"
 
@@ -78,10 +79,25 @@ public:
     TextureLibrary& Textures() { return textures_; }
     // Samples of the offscreen view after the last frame (0 when it is not multisampled).
     int MsaaSamples() const { return targets_.Samples(); }
+    // Whether a frame's list may ask for the kept still view (StillView.h): the view is not
+    // multisampled, the view's depth can be matched, and it is not switched off.
+    bool KeepsStillView() const { return keepStillView_ && msaaSamples_ < 2 && !stillFailed_; }
+    // Switches the kept still view off (every frame drawn whole) or back on; for comparisons.
+    void SetKeepStillView(bool keep) { keepStillView_ = keep; }
 
 private:
     void DrawCamera(const RenderCamera& cam, RenderList& list);
-    void DrawOpaque(const RenderCamera& cam, RenderList& list);
+    // The camera's view through the kept still view (list.still not Off); false, drawing
+    // nothing, when there is no such view to be had.
+    bool DrawThroughStillView(const RenderCamera& cam, RenderList& list, int width, int height);
+    // The view cleared (or the sky drawn) and the state and programs for opaque meshes.
+    void BeginView(const RenderCamera& cam, const RenderLight& light);
+    void SetOpaqueState(const RenderCamera& cam, const RenderLight& light);
+    // Which of the opaque meshes to draw.
+    enum class Opaque { All, Still, Moving };
+    void DrawOpaque(const RenderCamera& cam, RenderList& list, Opaque which);
+    // Shadows, transparent meshes, trails and particles, over the opaque ones.
+    void DrawOverOpaque(const RenderCamera& cam, RenderList& list);
     void DrawSky(const RenderCamera& cam);
     // Each command with the program of its material's kind.
     void DrawMeshes(const DrawCommand* cmds, size_t count);
@@ -109,6 +125,8 @@ private:
     ShaderProgram sky_, particle_, trail_;
     PostEffects post_;
     ViewTargets targets_;
+    StillView still_;
+    bool keepStillView_ = true, stillFailed_ = false;
     TextureLibrary textures_;
     std::map<std::string, GpuMesh, std::less<>> shapes_;
     // The round shapes at fewer segments (kCoarseSegments in the .cpp), coarsest first.

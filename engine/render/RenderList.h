@@ -43,7 +43,8 @@ struct DrawCommand {
     const GpuMesh* mesh = nullptr;
     const Material* material = nullptr;
     Matrix4 model;
-    float depth = 0;  // distance to the camera, for sorting transparent draws
+    float depth = 0;     // distance to the camera, for sorting transparent draws
+    bool still = false;  // drawn into the kept still view rather than each frame
 };
 
 // A soft dark disc lying on the ground under an object.
@@ -80,6 +81,11 @@ struct BlurSettings {
     float strength = 8.f;
 };
 
+// What the frame does with the kept still view (StillView.h, StillParts.h): nothing, the view
+// drawn whole each frame; draws the still meshes into it again, then copies it; copies it as it
+// is. Either way the meshes not marked still, and everything else, are drawn over the copy.
+enum class StillPlan { Off, Redraw, Reuse };
+
 struct RenderList {
     std::vector<RenderCamera> cameras;  // in drawing order
     RenderLight light;
@@ -91,6 +97,7 @@ struct RenderList {
     std::vector<TrailVertex> trailVertices;
     std::vector<TrailBatch> trails;
     BlurSettings blur;
+    StillPlan still = StillPlan::Off;
 
     void Clear() {
         cameras.clear();
@@ -103,6 +110,7 @@ struct RenderList {
         trails.clear();
         light = RenderLight{};
         blur = BlurSettings{};
+        still = StillPlan::Off;
     }
 };
 

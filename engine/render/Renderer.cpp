@@ -201,7 +201,10 @@ void Renderer::Add(MeshRenderer* c) {
     AddOnce(meshes_, c);
     Resolve(c);
 }
-void Renderer::Remove(MeshRenderer* c) { RemoveFrom(meshes_, c); }
+void Renderer::Remove(MeshRenderer* c) {
+    RemoveFrom(meshes_, c);
+    still_.Left(c->stillTrack.value);
+}
 void Renderer::Add(Camera* c) { AddOnce(cameras_, c); }
 void Renderer::Remove(Camera* c) { RemoveFrom(cameras_, c); }
 void Renderer::Add(Light* c) { AddOnce(lights_, c); }
@@ -238,15 +241,32 @@ void Renderer::BuildList(int width, int height) {
     }
     if (!lights_.empty()) lights_.front()->Fill(list_.light);
 
+    still_.BeginFrame();
+    opaqueTracks_.clear();
     for (MeshRenderer* m : meshes_) {
-        if (!m->gpuMesh) continue;
+        StillTrack& track = m->stillTrack.value;
+        if (!m->gpuMesh) {
+            still_.Left(track);
+            continue;
+        }
         const Material& mat = m->sharedMaterial();
         DrawCommand cmd{m->gpuMesh, &mat, WorldMatrix(m->transform()), 0.f};
-        (mat.transparent ? list_.transparent : list_.opaque).push_back(cmd);
+        if (mat.transparent) {
+            still_.Left(track);
+            list_.transparent.push_back(cmd);
+        } else {
+            still_.Saw(track, track.Note(cmd.model, cmd.mesh, SurfaceLook::Of(mat)));
+            list_.opaque.push_back(cmd);
+            opaqueTracks_.push_back(&track);
+        }
         ShadowCommand shadow;
         if (m->castShadow && ShadowFor(*m, list_.light.towardSun, shadow))
             list_.shadows.push_back(shadow);
     }
+
+    still_.SetHoldCamera(device_.KeepsStillView());
+    if (list_.cameras.size() == 1)
+        still_.HoldCamera(list_.cameras.front(), list_.opaque, width, height);
 
     for (ParticleSystem* p : particles_) {
         if (p->ParticleCount() == 0) continue;
@@ -274,6 +294,7 @@ void Renderer::BuildList(int width, int height) {
         list_.blur.enabled = true;
         list_.blur.strength = blurs_.front()->strength;
     }
+    still_.Plan(list_, opaqueTracks_, width, height, device_.KeepsStillView());
 }
 
 void Renderer::Render(Scene& /*scene*/, int width, int height) {

@@ -14,6 +14,7 @@
 
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/StillParts.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/EngineSystem.h"
 
@@ -96,6 +97,8 @@ private:
 
     RenderDevice device_;
     RenderList list_;
+    StillPlanner still_;
+    std::vector<StillTrack*> opaqueTracks_;  // one for each of list_.opaque
     Overlay overlay_;
     std::vector<MeshRenderer*> meshes_;
     std::vector<Camera*> cameras_;

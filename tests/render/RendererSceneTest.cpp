@@ -5,8 +5,11 @@
 // materials, the window's aspect, bad scene values, and frames that allocate nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "HeadlessGL.h"
 #include "engine/core/Clock.h"
@@ -71,7 +74,7 @@ protected:
         RegisterCourseMesh(MeshBuilders::Global());
         systems.push_back(std::make_unique<Renderer>());
         renderer = static_cast<Renderer*>(systems.back().get());
-        ASSERT_TRUE(renderer->Init(4));
+        ASSERT_TRUE(renderer->Init(samples, ownView));
         Time::Bind(&clock);
     }
     void TearDown() override {
@@ -111,6 +114,8 @@ protected:
                 static_cast<int>((0.5f - n.y * 0.5f) * h)};
     }
 
+    int samples = 4;       // of the renderer's own view
+    bool ownView = false;  // the view drawn into a target of the renderer's, as when headless
     ComponentRegistry registry;
     Clock clock{Clock::Source::Fixed, 1.0 / 60.0};
     std::vector<std::unique_ptr<EngineSystem>> systems;  // the renderer alone
@@ -440,6 +445,91 @@ TEST_F(RendererSceneTest, SteadyFramesAllocateNothing) {
     alloc_count::Start();
     for (int i = 81; i < 85; ++i) step(i);
     EXPECT_EQ(alloc_count::Stop(), 0);
+}
+
+// The course drawn as on a software rasteriser, with no multisampling: frames go through the
+// kept still view, the green drawn into it once and copied under the moving ball. Drawn into
+// the renderer's own view (as headless) a frame is the whole frame to the byte; drawn straight
+// onto the window, which the driver draws upside down, pixels of a triangle may round to one
+// step of 255 apart from the same triangle drawn into a target.
+class KeptStillViewTest : public RendererSceneTest, public ::testing::WithParamInterface<bool> {
+protected:
+    KeptStillViewTest() {
+        samples = 0;
+        ownView = GetParam();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(OwnViewOrWindow, KeptStillViewTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OwnView" : "Window"; });
+
+TEST_P(KeptStillViewTest, EveryFrameIsTheFrameDrawnWhole) {
+    LoadCourse();
+    GameObject* ball = scene->FindAny("LevelParent/Ball");
+    GameObject* course = scene->FindAny("LevelParent");
+    auto* green = Get<MeshRenderer>("LevelParent/Green");
+    auto* burst = Get<ParticleSystem>("LevelParent/particleHole");
+    ASSERT_TRUE(renderer->device().KeepsStillView());
+    struct Change {
+        int frame;
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {25, "the green's colour",
+         [&] {
+             green->material().color = {0.2f, 0.6f, 0.3f, 1};
+         }},
+        {40, "a particle burst over the green", [&] { burst->Play(); }},
+        {55, "the course's tilt",
+         [&] {
+             course->transform().SetLocalEulerAngles({0, 0, 3});
+         }},
+        {95, "the green hidden", [&] { green->SetEnabled(false); }},
+        {100, "the green back", [&] { green->SetEnabled(true); }},
+    };
+    const int tolerance = ownView ? 0 : 1;
+    int kept = 0, redrawn = 0;
+    for (int i = 0; i < 130; ++i) {
+        // The ball rolls (its shadow and trail with it) until frame 70, then rests.
+        ball->transform().SetLocalPosition({0, 0.5f, 0.06f * std::min(i, 70)});
+        std::string changed;
+        for (const Change& c : changes)
+            if (c.frame == i) {
+                c.make();
+                changed = c.what;
+            }
+        Frame();
+        const WindowPixels throughStill = Read();
+        RenderList whole = renderer->lastList();
+        kept += whole.still == StillPlan::Reuse;
+        redrawn += whole.still == StillPlan::Redraw;
+        whole.still = StillPlan::Off;
+        renderer->device().DrawFrame(whole, kWidth, kHeight);
+        const WindowPixels drawnWhole = Read();
+        int apart = 0;
+        for (size_t k = 0; k < drawnWhole.rgba.size(); ++k)
+            apart = std::max(apart, std::abs(drawnWhole.rgba[k] - throughStill.rgba[k]));
+        ASSERT_LE(apart, tolerance) << "frame " << i << " (" << changed << "), plan "
+                                    << static_cast<int>(renderer->lastList().still);
+    }
+    EXPECT_GT(kept, 90);
+    EXPECT_GE(redrawn, 5);
+    EXPECT_LT(redrawn, 20);
+}
+
+TEST_P(KeptStillViewTest, SteadyFramesAllocateNothing) {
+    LoadCourse();
+    GameObject* ball = scene->FindAny("LevelParent/Ball");
+    auto step = [&](int i) {
+        ball->transform().SetLocalPosition({0, 0.5f, 0.05f * i});
+        Frame();
+    };
+    for (int i = 0; i < 80; ++i) step(i);
+    alloc_count::Start();
+    for (int i = 80; i < 84; ++i) step(i);
+    EXPECT_EQ(alloc_count::Stop(), 0);
+    EXPECT_EQ(renderer->lastList().still, StillPlan::Reuse);
 }
 
 TEST(RenderComponentsWithoutRenderer, DoNothingButStillBuildTheCourse) {

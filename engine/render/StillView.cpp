@@ -1,0 +1,100 @@
+#include "engine/render/StillView.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// The depth and stencil bits of the framebuffer bound to GL_FRAMEBUFFER (0 where it has none).
+void DepthAndStencilBits(bool window, GLint& depth, GLint& stencil) {
+    depth = stencil = 0;
+    GLint type = GL_NONE;
+    const GLenum depthPoint = window ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
+    const GLenum stencilPoint = window ? GL_STENCIL : GL_STENCIL_ATTACHMENT;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, depthPoint,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, depthPoint,
+                                              GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+    type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, stencilPoint,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, stencilPoint,
+                                              GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencil);
+}
+
+}  // namespace
+
+StillView::~StillView() { Release(); }
+
+void StillView::Release() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (color_) glDeleteRenderbuffers(1, &color_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    fbo_ = color_ = depth_ = 0;
+    made_ = drawn_ = false;
+}
+
+bool StillView::Ensure(int width, int height, GLuint onto) {
+    if (made_ && width == width_ && height == height_ && onto == onto_) return true;
+    if (failed_ && width == width_ && height == height_ && onto == onto_) return false;
+    Release();
+    width_ = width;
+    height_ = height;
+    onto_ = onto;
+    failed_ = true;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, onto);
+    GLint depthBits = 0, stencilBits = 0;
+    DepthAndStencilBits(onto == 0, depthBits, stencilBits);
+    GLenum depthFormat = GL_NONE;
+    if (depthBits == 24 && stencilBits == 8) depthFormat = GL_DEPTH24_STENCIL8;
+    if (depthBits == 24 && stencilBits == 0) depthFormat = GL_DEPTH_COMPONENT24;
+    if (depthBits == 16 && stencilBits == 0) depthFormat = GL_DEPTH_COMPONENT16;
+    if (depthFormat == GL_NONE) {
+        Log::Info("Renderer: no kept still view for a view of " + std::to_string(depthBits) +
+                  "-bit depth and " + std::to_string(stencilBits) +
+                  "-bit stencil; every frame is drawn whole");
+        glGetError();  // a driver that does not answer the query for the window leaves an error
+        return false;
+    }
+    copyBits_ = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    if (stencilBits) copyBits_ |= GL_STENCIL_BUFFER_BIT;
+
+    glGenRenderbuffers(1, &color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER,
+                              stencilBits ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                              GL_RENDERBUFFER, depth_);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, onto);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("Renderer: kept still view incomplete (status " + std::to_string(status) +
+                   "); every frame is drawn whole");
+        Release();
+        return false;
+    }
+    made_ = true;
+    failed_ = false;
+    return true;
+}
+
+void StillView::CopyOnto(GLuint onto) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, onto);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, copyBits_, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, onto);
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// The still part of the 3D view, kept between frames: a colour and depth target that the sky and
+// the meshes that stood still are drawn into when they or the camera change, and that is copied
+// (colour and depth) under each frame's moving parts. On a GPU such a copy costs next to nothing;
+// on a software rasteriser it replaces most of a frame's pixels. The depth is copied as it is,
+// so the target's depth format follows the framebuffer it is copied onto (the window's or the
+// renderer's own view); where that cannot be matched, or the view is multisampled, there is no
+// kept view and every frame is drawn whole. RenderDevice owns it; the Renderer decides what is
+// still (StillParts.h).
+#pragma once
+
+#include "engine/platform/GL.h"
+
+namespace engine {
+
+class StillView {
+public:
+    StillView() = default;
+    ~StillView();
+    StillView(const StillView&) = delete;
+    StillView& operator=(const StillView&) = delete;
+
+    // Makes sure the target is width x height with the depth format of `onto` (a framebuffer
+    // object, or 0 for the window). False, once logged, when that depth cannot be matched or the
+    // target is incomplete. Remaking it forgets what was drawn.
+    bool Ensure(int width, int height, GLuint onto);
+    GLuint Framebuffer() const { return fbo_; }
+    // What is in the target: set once the still parts are drawn into it, cleared when they
+    // must be drawn again.
+    bool Drawn() const { return drawn_; }
+    void SetDrawn(bool drawn) { drawn_ = drawn; }
+    // Copies colour and depth (and stencil, when the depth has it) onto `onto`, pixel for pixel;
+    // leaves `onto` bound.
+    void CopyOnto(GLuint onto) const;
+
+private:
+    void Release();
+
+    int width_ = 0, height_ = 0;
+    GLuint onto_ = 0;
+    bool made_ = false, failed_ = false, drawn_ = false;
+    GLbitfield copyBits_ = 0;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+};
+
+}  // namespace engine
