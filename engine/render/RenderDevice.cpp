@@ -388,10 +388,13 @@ void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
     DrawOverOpaque(cam, list);
 }
 
-// The still meshes, drawn into the kept view when it must be drawn again, come first and are
-// copied colour and depth onto the view; the moving meshes then draw over that copy exactly as
-// they would have among the still ones (the depth test decides each pixel the same), and the
-// rest follows as in a whole frame.
+// When the kept view must be drawn again, the sky and the still meshes are drawn onto the view
+// itself and copied, colour and depth, into the kept one; otherwise the kept one is copied onto
+// the view. The moving meshes then draw over it exactly as they would have among the still
+// ones (the depth test decides each pixel the same), and the rest follows as in a whole frame.
+// Drawn on the view, the still meshes are the same pixels as in a whole frame (a target of
+// another format may round a triangle's colour differently) and the driver compiles no other
+// variant of their programs for them.
 bool RenderDevice::DrawThroughStillView(const RenderCamera& cam, RenderList& list, int width,
                                         int height) {
     const GLuint view = targets_.SceneFramebuffer();
@@ -401,14 +404,13 @@ bool RenderDevice::DrawThroughStillView(const RenderCamera& cam, RenderList& lis
         return false;
     }
     if (list.still == StillPlan::Redraw || !still_.Drawn()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, still_.Framebuffer());
-        glViewport(0, 0, width, height);
         BeginView(cam, list.light);
         DrawOpaque(cam, list, Opaque::Still);
+        still_.CopyFrom(view);
         still_.SetDrawn(true);
+    } else {
+        still_.CopyOnto(view);
     }
-    still_.CopyOnto(view);
-    glViewport(0, 0, width, height);
     SetOpaqueState(cam, list.light);
     DrawOpaque(cam, list, Opaque::Moving);
     DrawOverOpaque(cam, list);
@@ -508,7 +510,7 @@ void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
         return;
     }
     UploadStreams(list);
-    const bool blur = list.blur.enabled && list.blur.strength > 0.f;
+    const bool blur = list.blur.enabled && list.blur.strength > 0.f && targets_.EnsureBlur();
     if (blur) {
         // Nobody sees detail under the blur: the view is drawn at the blur's reduced size.
         glBindFramebuffer(GL_FRAMEBUFFER, targets_.BlurFramebuffer(0));
@@ -559,13 +561,20 @@ void RenderDevice::WarmPass(int pass) {
     // kind at a time so no frame of a loading screen takes it all.
     if (!warmTargets_) {
         warmTargets_ = std::make_unique<ViewTargets>();
-        if (!warmTargets_->Ensure(16, 16, msaaSamples_, ownView_)) {
+        if (!warmTargets_->Ensure(16, 16, msaaSamples_, ownView_) || !warmTargets_->EnsureBlur()) {
             buildStep_ = kBuildSteps;  // no target to warm in: the first frames compile instead
             return;
         }
     }
     ViewTargets& scratch = *warmTargets_;
     if (pass == kWarmPasses - 1) {
+        // The copies into and out of the kept still view, on a view like the real one.
+        StillView still;
+        if (KeepsStillView() && still.Ensure(16, 16, scratch.SceneFramebuffer())) {
+            still.CopyFrom(scratch.SceneFramebuffer());
+            still.CopyOnto(scratch.SceneFramebuffer());
+        }
+    } else if (pass == kWarmPasses - 2) {
         post_.Warm(scratch);
     } else {
         RenderList list;

@@ -115,8 +115,9 @@ private:
 
     bool ready_ = false;
     bool programsFailed_ = false;
-    // Six kinds of drawing into each of two targets, then the blur's own pass.
-    static constexpr int kProgramSteps = 8, kWarmPasses = 13;
+    // Six kinds of drawing into each of two targets, the blur's own pass, then the kept still
+    // view's two copies.
+    static constexpr int kProgramSteps = 8, kWarmPasses = 14;
     static constexpr int kBuildSteps = kProgramSteps + kWarmPasses;
     int buildStep_ = kBuildSteps;
     std::unique_ptr<ViewTargets> warmTargets_;  // the warming's small targets, while it runs

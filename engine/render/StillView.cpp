@@ -61,8 +61,9 @@ bool StillView::Ensure(int width, int height, GLuint onto) {
         glGetError();  // a driver that does not answer the query for the window leaves an error
         return false;
     }
+    // Nothing keeps a stencil between frames, and a software rasteriser copies one pixel by
+    // pixel (4 MB more held and a slower copy at 1280x720): only colour and depth are copied.
     copyBits_ = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
-    if (stencilBits) copyBits_ |= GL_STENCIL_BUFFER_BIT;
 
     glGenRenderbuffers(1, &color_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
@@ -88,6 +89,13 @@ bool StillView::Ensure(int width, int height, GLuint onto) {
     made_ = true;
     failed_ = false;
     return true;
+}
+
+void StillView::CopyFrom(GLuint onto) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, onto);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, copyBits_, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, onto);
 }
 
 void StillView::CopyOnto(GLuint onto) const {

@@ -1,6 +1,7 @@
-// The still part of the 3D view, kept between frames: a colour and depth target that the sky and
-// the meshes that stood still are drawn into when they or the camera change, and that is copied
-// (colour and depth) under each frame's moving parts. On a GPU such a copy costs next to nothing;
+// The still part of the 3D view, kept between frames: a colour and depth target that takes a copy
+// of the view once the sky and the meshes that stood still are drawn on it (when they or the
+// camera change), and that is copied back (colour and depth) under each later frame's moving
+// parts. On a GPU such a copy costs next to nothing;
 // on a software rasteriser it replaces most of a frame's pixels. The depth is copied as it is,
 // so the target's depth format follows the framebuffer it is copied onto (the window's or the
 // renderer's own view); where that cannot be matched, or the view is multisampled, there is no
@@ -23,13 +24,13 @@ public:
     // object, or 0 for the window). False, once logged, when that depth cannot be matched or the
     // target is incomplete. Remaking it forgets what was drawn.
     bool Ensure(int width, int height, GLuint onto);
-    GLuint Framebuffer() const { return fbo_; }
     // What is in the target: set once the still parts are drawn into it, cleared when they
     // must be drawn again.
     bool Drawn() const { return drawn_; }
     void SetDrawn(bool drawn) { drawn_ = drawn; }
-    // Copies colour and depth (and stencil, when the depth has it) onto `onto`, pixel for pixel;
-    // leaves `onto` bound.
+    // Copies colour and depth (not the stencil a depth may hold) from `onto` into the target,
+    // or back onto `onto`, pixel for pixel; either leaves `onto` bound.
+    void CopyFrom(GLuint onto) const;
     void CopyOnto(GLuint onto) const;
 
 private:

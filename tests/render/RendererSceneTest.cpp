@@ -448,10 +448,8 @@ TEST_F(RendererSceneTest, SteadyFramesAllocateNothing) {
 }
 
 // The course drawn as on a software rasteriser, with no multisampling: frames go through the
-// kept still view, the green drawn into it once and copied under the moving ball. Drawn into
-// the renderer's own view (as headless) a frame is the whole frame to the byte; drawn straight
-// onto the window, which the driver draws upside down, pixels of a triangle may round to one
-// step of 255 apart from the same triangle drawn into a target.
+// kept still view, the green kept once and copied under the moving ball; straight onto the
+// window, and into the renderer's own view as when headless.
 class KeptStillViewTest : public RendererSceneTest, public ::testing::WithParamInterface<bool> {
 protected:
     KeptStillViewTest() {
@@ -463,7 +461,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(OwnViewOrWindow, KeptStillViewTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "OwnView" : "Window"; });
 
-TEST_P(KeptStillViewTest, EveryFrameIsTheFrameDrawnWhole) {
+TEST_P(KeptStillViewTest, EveryFrameIsTheFrameDrawnWholeToTheByte) {
     LoadCourse();
     GameObject* ball = scene->FindAny("LevelParent/Ball");
     GameObject* course = scene->FindAny("LevelParent");
@@ -488,7 +486,6 @@ TEST_P(KeptStillViewTest, EveryFrameIsTheFrameDrawnWhole) {
         {95, "the green hidden", [&] { green->SetEnabled(false); }},
         {100, "the green back", [&] { green->SetEnabled(true); }},
     };
-    const int tolerance = ownView ? 0 : 1;
     int kept = 0, redrawn = 0;
     for (int i = 0; i < 130; ++i) {
         // The ball rolls (its shadow and trail with it) until frame 70, then rests.
@@ -506,12 +503,9 @@ TEST_P(KeptStillViewTest, EveryFrameIsTheFrameDrawnWhole) {
         redrawn += whole.still == StillPlan::Redraw;
         whole.still = StillPlan::Off;
         renderer->device().DrawFrame(whole, kWidth, kHeight);
-        const WindowPixels drawnWhole = Read();
-        int apart = 0;
-        for (size_t k = 0; k < drawnWhole.rgba.size(); ++k)
-            apart = std::max(apart, std::abs(drawnWhole.rgba[k] - throughStill.rgba[k]));
-        ASSERT_LE(apart, tolerance) << "frame " << i << " (" << changed << "), plan "
-                                    << static_cast<int>(renderer->lastList().still);
+        ASSERT_TRUE(Read().rgba == throughStill.rgba)
+            << "frame " << i << " (" << changed << "), plan "
+            << static_cast<int>(renderer->lastList().still);
     }
     EXPECT_GT(kept, 90);
     EXPECT_GE(redrawn, 5);
