@@ -39,22 +39,30 @@ void ViewTargets::Release() {
     if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
     if (resolveTex_) glDeleteTextures(1, &resolveTex_);
-    if (blurDepth_) glDeleteRenderbuffers(1, &blurDepth_);
     if (resolveDepth_) glDeleteRenderbuffers(1, &resolveDepth_);
+    ReleaseBlur();
+    msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveTex_ = resolveDepth_ = 0;
+    width_ = height_ = samples_ = 0;
+    made_ = false;
+}
+
+void ViewTargets::ReleaseBlur() {
+    if (blurDepth_) glDeleteRenderbuffers(1, &blurDepth_);
     for (int i = 0; i < 2; ++i) {
         if (blurFbo_[i]) glDeleteFramebuffers(1, &blurFbo_[i]);
         if (blurTex_[i]) glDeleteTextures(1, &blurTex_[i]);
         blurFbo_[i] = blurTex_[i] = 0;
     }
-    msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveTex_ = blurDepth_ = resolveDepth_ = 0;
-    width_ = height_ = samples_ = 0;
+    blurDepth_ = 0;
+    blurW_ = blurH_ = 0;
+    blurFailed_ = false;
 }
 
 bool ViewTargets::Ensure(int width, int height, int samples, bool ownView) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (width == width_ && height == height_ && samples == askedSamples_ && ownView == ownView_ &&
-        blurFbo_[0])
+        made_)
         return true;
     // A size that failed once fails again; do not rebuild (and log) every frame.
     if (width == failedW_ && height == failedH_ && samples == askedSamples_ && ownView == ownView_)
@@ -116,8 +124,26 @@ bool ViewTargets::Ensure(int width, int height, int samples, bool ownView) {
         ok = Complete("view") && ok;
     }
 
-    blurW_ = std::max(1, width / 2);
-    blurH_ = std::max(1, height / 2);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (!ok) {
+        Release();
+        failedW_ = width;
+        failedH_ = height;
+    } else {
+        failedW_ = failedH_ = 0;
+        made_ = true;
+    }
+    return ok;
+}
+
+bool ViewTargets::EnsureBlur() {
+    if (blurFbo_[0]) return true;
+    if (!made_ || blurFailed_) return false;
+    blurW_ = std::max(1, width_ / 2);
+    blurH_ = std::max(1, height_ / 2);
+    bool ok = true;
     for (int i = 0; i < 2; ++i) {
         blurTex_[i] = MakeColorTexture(blurW_, blurH_);
         glGenFramebuffers(1, &blurFbo_[i]);
@@ -136,11 +162,8 @@ bool ViewTargets::Ensure(int width, int height, int samples, bool ownView) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     if (!ok) {
-        Release();
-        failedW_ = width;
-        failedH_ = height;
-    } else {
-        failedW_ = failedH_ = 0;
+        ReleaseBlur();
+        blurFailed_ = true;  // said once; the view is drawn sharp
     }
     return ok;
 }

@@ -2,7 +2,8 @@
 // The offscreen framebuffers of the 3D view: with multisampling, the multisampled one and the
 // single-sample texture it is resolved into (without, the view is drawn straight onto the window
 // and needs neither); and two half-size textures the blurred view is drawn into (the first with
-// a depth buffer) and blurred between. Remade only when the window's size changes.
+// a depth buffer) and blurred between, made the first time a view is blurred (a run that never
+// pauses holds none). Remade only when the window's size changes.
 #pragma once
 
 #include "engine/platform/GL.h"
@@ -29,6 +30,9 @@ public:
     GLuint ResolvedFramebuffer() const { return resolveFbo_; }
     GLuint ResolvedTexture() const { return resolveTex_; }
 
+    // Makes the blur's textures at the targets' size if they are not made yet; false, logged,
+    // when a framebuffer is incomplete (the view is then drawn unblurred).
+    bool EnsureBlur();
     GLuint BlurFramebuffer(int i) const { return blurFbo_[i]; }
     GLuint BlurTexture(int i) const { return blurTex_[i]; }
     int BlurWidth() const { return blurW_; }
@@ -40,9 +44,10 @@ public:
 
 private:
     void Release();
+    void ReleaseBlur();
 
     int width_ = 0, height_ = 0, samples_ = 0, askedSamples_ = -1;
-    bool ownView_ = false;
+    bool ownView_ = false, made_ = false, blurFailed_ = false;
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveTex_ = 0, resolveDepth_ = 0;
     GLuint blurFbo_[2] = {0, 0}, blurTex_[2] = {0, 0}, blurDepth_ = 0;
