@@ -9,6 +9,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -38,6 +39,10 @@ struct CameraFrame {
 constexpr CameraFrame kPortraitFrame{{0, 10.4f, -11.35f}, 18, 60};
 constexpr CameraFrame kLandscapeFrame{{0, 13.f, -19.f}, 15.f, 48};
 
+// The sway's phase in steps of a tenth of a second: each moves the view by at most about half a
+// pixel, and the view is kept between them rather than drawn whole every frame.
+constexpr float kSwayPhaseStep = 0.05f;
+
 const CameraFrame& FrameForWindow() {
     return Screen::width() > Screen::height() ? kLandscapeFrame : kPortraitFrame;
 }
@@ -58,13 +63,15 @@ void MainScript::FrameCameraForWindow() {
 }
 
 void MainScript::MenuBackdropStep() {
-    float t = cameraAnimSpeed;
-    float a = 0.6f * std::sin(t);
-    float c = 0.6f * std::cos(t);
-    float b = a * c;
-    const CameraFrame& f = FrameForWindow();
-    cameraObjPose->SetEulerAngles({f.pitch + a, b, 2 * b});
-    cameraObjPose->SetPosition(f.position + Vector3{0.05f * a, -0.1f * a, 0.5f * b});
+    if (cameraSwayInSteps < 0) {
+        const Renderer* renderer = System<Renderer>();
+        cameraSwayInSteps = renderer && renderer->KeepsStillView() ? 1 : 0;
+    }
+    swayPhase = cameraAnimSpeed;
+    const float shown =
+        cameraSwayInSteps ? std::floor(swayPhase / kSwayPhaseStep) * kSwayPhaseStep : swayPhase;
+    swayPoseStepped = shown != swayPhase;
+    PlaceSwayCamera(shown);
     cameraAnimSpeed += Time::deltaTime() * 0.5f;
     if (gameNameRectTrans) {
         float x = gameNameRectTrans->anchoredPosition.x;
@@ -72,6 +79,21 @@ void MainScript::MenuBackdropStep() {
                               Time::deltaTime());
         ExtensionMethods::SetAnchoredPositionX(*gameNameRectTrans, x);
     }
+}
+
+void MainScript::PlaceSwayCamera(float phase) {
+    float a = 0.6f * std::sin(phase);
+    float c = 0.6f * std::cos(phase);
+    float b = a * c;
+    const CameraFrame& f = FrameForWindow();
+    cameraObjPose->SetEulerAngles({f.pitch + a, b, 2 * b});
+    cameraObjPose->SetPosition(f.position + Vector3{0.05f * a, -0.1f * a, 0.5f * b});
+}
+
+void MainScript::StandAtSmoothSwayPose() {
+    if (!swayPoseStepped) return;
+    swayPoseStepped = false;
+    PlaceSwayCamera(swayPhase);
 }
 
 Routine MainScript::ShakeCamera() {

@@ -151,6 +151,12 @@ public:
     int TS_prevBest = 0;
     int selectedLevel = 1;
     float cameraAnimSpeed = 0;
+    // Where the renderer keeps the still part of the view (a software rasteriser), the menu's
+    // sway moves in steps a few frames apart; -1 until the first sway asks. The play view then
+    // stands where the smooth sway would have left it (swayPhase, the last phase swayed).
+    int cameraSwayInSteps = -1;
+    float swayPhase = 0;
+    bool swayPoseStepped = false;
     bool tutorialActive = false;
     int tutorialCurScreen = 0;
     engine::AudioSource* thisAudioSource = nullptr;
@@ -434,6 +440,8 @@ private:
     void RegisterOperations();
     void InGameStep();
     void MenuBackdropStep();
+    void PlaceSwayCamera(float phase);
+    void StandAtSmoothSwayPose();
     // The camera's stand and lens for the window's shape (game/CameraFeedback.cpp).
     void FrameCameraForWindow();
     void AdvanceTutorialOnTap(bool& endsWithoutShot);

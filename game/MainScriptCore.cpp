@@ -108,6 +108,7 @@ void MainScript::Update() {
         return;
     }
     FinishShotFrame();
+    StandAtSmoothSwayPose();
     InGameStep();
     RecordShotFrame();
 }

@@ -264,10 +264,6 @@ void Renderer::BuildList(int width, int height) {
             list_.shadows.push_back(shadow);
     }
 
-    still_.SetHoldCamera(device_.KeepsStillView());
-    if (list_.cameras.size() == 1)
-        still_.HoldCamera(list_.cameras.front(), list_.opaque, width, height);
-
     for (ParticleSystem* p : particles_) {
         if (p->ParticleCount() == 0) continue;
         ParticleBatch b;

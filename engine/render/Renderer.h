@@ -76,6 +76,8 @@ public:
     void ResolveTexture(Material& m);
 
     RenderDevice& device() { return device_; }
+    // Whether the still part of the view is kept between frames (RenderDevice::KeepsStillView).
+    bool KeepsStillView() const { return device_.KeepsStillView(); }
     // The list of the last frame drawn (for tests and the benchmark).
     const RenderList& lastList() const { return list_; }
     size_t MeshRendererCount() const { return meshes_.size(); }

@@ -1,7 +1,6 @@
 #include "engine/render/StillParts.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/render/Material.h"
 
@@ -27,16 +26,6 @@ bool SameCamera(const RenderCamera& a, const RenderCamera& b) {
 bool SameLight(const RenderLight& a, const RenderLight& b) {
     return a.towardSun == b.towardSun && a.color == b.color && a.intensity == b.intensity &&
            a.ambientSky == b.ambientSky && a.ambientGround == b.ambientGround;
-}
-
-// Where a point lands in pixels, false behind the camera.
-bool OnScreen(const Matrix4& viewProj, Vector3 p, int width, int height, float& x, float& y) {
-    float w = viewProj(3, 0) * p.x + viewProj(3, 1) * p.y + viewProj(3, 2) * p.z + viewProj(3, 3);
-    if (w <= 1e-4f) return false;
-    Vector3 ndc = viewProj.ProjectPoint(p);
-    x = ndc.x * 0.5f * static_cast<float>(width);
-    y = ndc.y * 0.5f * static_cast<float>(height);
-    return true;
 }
 
 }  // namespace
@@ -76,47 +65,21 @@ void StillPlanner::Left(StillTrack& track) {
     memberLeft_ = true;
 }
 
-void StillPlanner::HoldCamera(RenderCamera& cam, const std::vector<DrawCommand>& points, int width,
-                              int height) {
-    if (holdCamera_ && haveHeld_ && SameLens(cam, held_)) {
-        const Matrix4 heldViewProj = held_.projection * held_.view;
-        const Matrix4 viewProj = cam.projection * cam.view;
-        float drift = 0;
-        for (const DrawCommand& c : points) {
-            float hx, hy, x, y;
-            const Vector3 p = c.model.GetPosition();
-            if (!OnScreen(heldViewProj, p, width, height, hx, hy) ||
-                !OnScreen(viewProj, p, width, height, x, y)) {
-                drift = kSlowDriftPixels;  // a point crossing behind the camera: no drift
-                break;
-            }
-            drift = std::max({drift, std::fabs(x - hx), std::fabs(y - hy)});
-        }
-        if (drift < kHoldPixels) {
-            cam = held_;
-            return;
-        }
-        // A drift moves on in steps, each drawn into the kept view at once; a camera that jumps
-        // or sweeps is drawn whole until it stands.
-        stepped_ = drift < kSlowDriftPixels;
-    }
-    held_ = cam;
-    haveHeld_ = true;
-}
-
 void StillPlanner::Plan(RenderList& list, const std::vector<StillTrack*>& tracks, int width,
                         int height, bool usable) {
     const bool one = list.cameras.size() == 1 && list.cameras.front().clear;
     const bool blurred = list.blur.enabled && list.blur.strength > 0.f;
+    bool stepped = false;
     if (!usable || !one || blurred) {
         haveLast_ = false;
-        haveHeld_ = false;
         cameraSteady_ = 0;
     } else {
         const RenderCamera& cam = list.cameras.front();
         const bool same = haveLast_ && SameCamera(cam, lastCamera_) &&
                           SameLight(list.light, lastLight_) && width == lastWidth_ &&
                           height == lastHeight_;
+        // A move after the camera has stood is a step: the view is drawn again at once.
+        stepped = !same && haveLast_ && cameraSteady_ >= kCameraSettleFrames;
         cameraSteady_ = same ? cameraSteady_ + 1 : 0;
         lastCamera_ = cam;
         lastLight_ = list.light;
@@ -131,8 +94,7 @@ void StillPlanner::Plan(RenderList& list, const std::vector<StillTrack*>& tracks
             settledOutside = true;
             break;
         }
-    const bool steady = cameraSteady_ >= kCameraSettleFrames || (stepped_ && haveLast_);
-    stepped_ = false;
+    const bool steady = cameraSteady_ >= kCameraSettleFrames || stepped;
     if (haveLast_ && viewHeld_ && cameraSteady_ > 0 && !memberChanged_ && !memberLeft_ &&
         membersSeen_ == members_ && !settledOutside) {
         list.still = StillPlan::Reuse;

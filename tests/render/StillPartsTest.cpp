@@ -1,6 +1,5 @@
 // What the kept still view is planned to do frame by frame, with no GL: when it is drawn again,
-// used as it is or not used, which meshes it holds, and a slowly drifting camera held in place
-// until it has moved half a pixel.
+// used as it is or not used, which meshes it holds, and a camera that steps or sweeps.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +22,7 @@ struct PlannedFrames {
     bool shown[3] = {true, true, true};
     float yaw = 0;  // of the camera, degrees
     bool blurred = false, usable = true;
+    int width = kSize;
     RenderList list;
 
     RenderCamera Camera() const {
@@ -44,9 +44,8 @@ struct PlannedFrames {
             list.opaque.push_back({nullptr, nullptr, model});
             trackOf.push_back(&tracks[i]);
         }
-        planner.HoldCamera(list.cameras.front(), list.opaque, kSize, kSize);
         list.blur.enabled = blurred;
-        planner.Plan(list, trackOf, kSize, kSize, usable);
+        planner.Plan(list, trackOf, width, kSize, usable);
         return "-DK"[static_cast<int>(list.still)];
     }
     std::string Frames(int n) {
@@ -96,7 +95,8 @@ TEST(StillPlanner, IsNotUsedWhileTheCameraMovesOrTheViewIsBlurredOrCannotBeKept)
         const char* plans;  // the frames after the change
     };
     const Case cases[] = {
-        {"the camera turns once", [](PlannedFrames& f) { f.yaw += 5; }, "--DK"},
+        {"the camera turns once", [](PlannedFrames& f) { f.yaw += 5; }, "DKKK"},
+        {"the window's size", [](PlannedFrames& f) { f.width = 120; }, "DKKK"},
         {"the view is blurred", [](PlannedFrames& f) { f.blurred = true; }, "----"},
         {"the device keeps no view", [](PlannedFrames& f) { f.usable = false; }, "----"},
     };
@@ -108,30 +108,23 @@ TEST(StillPlanner, IsNotUsedWhileTheCameraMovesOrTheViewIsBlurredOrCannotBeKept)
     }
 }
 
-TEST(StillPlanner, HoldsADriftingCameraUntilItHasMovedHalfAPixel) {
+TEST(StillPlanner, DrawsTheViewAgainAtEachStepOfTheCameraButNotWhileItSweeps) {
     PlannedFrames f;
-    f.planner.SetHoldCamera(true);
     f.Frames(20);
-    // 0.1 degree a frame is about 0.15 pixels in this view: held for three frames, then drawn
-    // where it is, at once, and held again.
-    std::string plans;
-    std::vector<float> drawnYaw;
-    for (int i = 0; i < 8; ++i) {
-        f.yaw += 0.1f;
-        plans += f.Frame();
-        const Vector3 forward = f.list.cameras.front().view.Inverse().TransformDirection({0, 0, 1});
-        drawnYaw.push_back(std::atan2(forward.x, forward.z) * 57.29578f);
+    std::string steps;
+    for (int step = 0; step < 3; ++step) {
+        f.yaw += 0.3f;
+        steps += f.Frames(4);
     }
-    EXPECT_EQ(plans, "KKKDKKKD");
-    EXPECT_NEAR(drawnYaw[2], 0.f, 1e-3f) << "held where it stood";
-    EXPECT_NEAR(drawnYaw[3], 0.4f, 1e-3f) << "moved on to where it is";
-    EXPECT_NEAR(drawnYaw[6], 0.4f, 1e-3f);
+    EXPECT_EQ(steps, "DKKKDKKKDKKK");
 
-    // A camera that jumps is drawn where it is and the view is not kept until it stands.
-    f.yaw += 10;
-    EXPECT_EQ(f.Frames(3), "--D");
-    const Vector3 forward = f.list.cameras.front().view.Inverse().TransformDirection({0, 0, 1});
-    EXPECT_NEAR(std::atan2(forward.x, forward.z) * 57.29578f, f.yaw, 1e-3f);
+    // Moved every frame: drawn whole until it has stood for two frames.
+    std::string sweep;
+    for (int i = 0; i < 4; ++i) {
+        f.yaw += 0.3f;
+        sweep += f.Frame();
+    }
+    EXPECT_EQ(sweep + f.Frames(3), "D----DK");
 }
 
 }  // namespace
