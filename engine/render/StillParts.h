@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which parts of the 3D view stood still, for the kept still view (StillView.h). The Renderer
 // notes each frame what every opaque mesh renderer is drawn with (its place, its mesh at the
 // detail chosen, its look), and what the camera, the sun and the window are, and StillPlanner

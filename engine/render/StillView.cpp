@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/StillView.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The still part of the 3D view, kept between frames: a colour and depth target that takes a copy
 // of the view once the sky and the meshes that stood still are drawn on it (when they or the
 // camera change), and that is copied back (colour and depth) under each later frame's moving

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the kept still view is planned to do frame by frame, with no GL: when it is drawn again,
 // used as it is or not used, which meshes it holds, and a camera that steps or sweeps.
 #include <gtest/gtest.h>
