@@ -12,12 +12,14 @@
 
 #include "app/Modules.h"
 #include "app/PicturesFolder.h"
+#include "app/RunRecording.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Beside.h"
 #include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/net/WebRequest.h"
+#include "engine/platform/InputRecorder.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Platform.h"
@@ -108,13 +110,33 @@ public:
     int End();
 
 private:
+    // What a frame's input was, for --record, and a held scene that went live at the last
+    // frame's end.
+    void RecordFrame(const engine::InputState& state, int64_t frame) {
+        if (engine_->scene() != liveScene_) {
+            if (liveScene_) {
+                script_.SceneWentLive();
+                recorder_.SceneWentLive(frame - 1);
+            }
+            liveScene_ = engine_->scene();
+        }
+        const bool kept = engine_->clock().GetSource() == engine::Clock::Source::Realtime ||
+                          script_.FrameLength(frame).has_value();
+        recorder_.Frame(
+            frame, state,
+            kept ? std::optional<double>(engine_->clock().FrameLength()) : std::nullopt);
+    }
+
     void FrameWithScreenshot(const std::string& file) {
         modules_.pendingScreenshots.push_back(file);
         engine_->Frame();
     }
 
-    const CommandLineOptions options_;
+    // The command line, with what a script's header adds where the command line says nothing.
+    CommandLineOptions options_;
     engine::ScriptedInput script_;
+    engine::InputRecorder recorder_;  // --record
+    engine::Scene* liveScene_ = nullptr;
     std::string dataDir_;
     engine::DataFolderLock dataLock_;
     std::future<void> webReady_;
@@ -130,7 +152,7 @@ private:
 
 std::optional<int> GameRun::Begin(const std::string& argv0) {
     using namespace engine;
-    const CommandLineOptions& options = options_;
+    CommandLineOptions& options = options_;
 
     std::string assets = FindAssetsDir(options.assetsDir, ProgramDir(argv0));
     if (assets.empty()) {
@@ -140,12 +162,21 @@ std::optional<int> GameRun::Begin(const std::string& argv0) {
         return 1;
     }
 
+    std::vector<ScriptSavedValue> scriptSaved;
     if (!options.inputFile.empty()) {
         ScriptParseResult parsed = LoadInputScript(options.inputFile);
         if (!parsed.ok()) {
             Log::Error(parsed.error);
             return 2;
         }
+        // A recorded run's header: the options it ran with and the saved values it started from.
+        if (const std::string why =
+                TakeScriptOptions(parsed, Printable(options.inputFile), options);
+            !why.empty()) {
+            Log::Error(why);
+            return 2;
+        }
+        scriptSaved = std::move(parsed.saved);
         // A picture the caller waits for that the run will never reach is refused up front.
         if (options.frames) {
             const std::string late =
@@ -182,6 +213,14 @@ std::optional<int> GameRun::Begin(const std::string& argv0) {
     if (dataLock_.state() == DataFolderLock::State::Unavailable) Log::Error(dataLock_.message());
     store_ = KeyValueStore::Open(dataDir_);
     store_->SetLogWrites(options.logSaves);
+    TakeScriptSavedValues(scriptSaved, *store_);
+    if (!options.recordFile.empty()) {
+        std::string why;
+        if (!recorder_.Open(options.recordFile, why)) {
+            Log::Error("--record " + Printable(options.recordFile) + ": cannot be written: " + why);
+            return 2;
+        }
+    }
 
     PlatformOptions po;
     po.width = options.width;
@@ -216,6 +255,16 @@ std::optional<int> GameRun::Begin(const std::string& argv0) {
         engine.SetScreenSize(platform_.ScreenWidth(), platform_.ScreenHeight());
     else
         engine.SetScreenSize(options.width, options.height);
+    WriteRecordingHeader(recorder_, options, seed, engine.input().screenWidth,
+                         engine.input().screenHeight, *store_);
+    if (!script_.Empty()) {
+        // A recorded run on the wall clock: its frames as long as they were, and the game scene
+        // live on the frame it went live.
+        engine.SetFrameLengthSource(
+            [this](uint64_t frame) { return script_.FrameLength(static_cast<int64_t>(frame)); });
+        engine.SetActivationGate(
+            [this](uint64_t frame) { return script_.SceneMayGoLive(static_cast<int64_t>(frame)); });
+    }
     // Where the browser paces the frames itself (one a display refresh), the clock never waits.
     if (platform_.PacesFrames())
         engine.clock().SetWallClock(
@@ -246,6 +295,8 @@ std::optional<int> GameRun::Begin(const std::string& argv0) {
             if (req.quit) engine_->RequestQuit();
             if (!req.error.empty() && firstFailure_.empty()) firstFailure_ = req.error;
         }
+        RecordFrame(state, static_cast<int64_t>(frame));
+        // The auto-pilot comes after the recording: a recorded --demo plays itself again.
         for (auto& hook : modules_.inputHooks) hook(state);
         if (QuitSignalReceived()) engine_->RequestQuit();
     });
@@ -287,6 +338,8 @@ bool GameRun::Step() {
 }
 
 int GameRun::End() {
+    if (engine_->FramesRun() > 0)
+        recorder_.Finish(static_cast<int64_t>(engine_->FramesRun()) - 1, engine_->input());
     for (const std::string& missed : script_.ScreenshotsNotTaken()) {
         engine::Log::Error(missed);
         screenshotFailed_ = true;

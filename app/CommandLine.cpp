@@ -134,6 +134,8 @@ const Option kOptions[] = {
      SetSeed},
     {{"--input", 0, "FILE", "play the scripted input in FILE (one 'FRAME EVENT ARGS' a line)"},
      Text<&CommandLineOptions::inputFile>},
+    {{"--record", 0, "FILE", "write the run to FILE as an input script that --input plays again"},
+     Text<&CommandLineOptions::recordFile>},
     {{"--screenshot", 0, "FILE", "write the last frame to FILE on exit"},
      Text<&CommandLineOptions::screenshotFile>},
     {{"--play", 0, "MODE", "start a game at once: three-lives, in-a-row or ten-shots"}, SetPlay},

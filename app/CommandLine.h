@@ -31,6 +31,7 @@ struct CommandLineOptions {
     std::optional<int64_t> frames;  // --frames N (N >= 1): quit after N frames
     std::optional<uint64_t> seed;   // --seed N: seed of the random numbers
     std::string inputFile;          // --input FILE: scripted input
+    std::string recordFile;         // --record FILE: the run written as an input script
     std::string screenshotFile;     // --screenshot FILE: the last frame, written on exit
     std::optional<PlayMode> play;   // --play MODE: start a game at once
     std::optional<int> level;       // --level 1|2: 1 the one-hole level, 2 the three-hole level

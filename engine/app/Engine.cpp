@@ -102,7 +102,8 @@ void Engine::ApplySceneChange() {
             // The load object stays, so whoever polls it sees the failure; it is logged once.
             if (!loadFailureLogged_) Log::Error(pendingLoad_->Error());
             loadFailureLogged_ = true;
-        } else if (!pendingLoad_->allowSceneActivation) {
+        } else if (!pendingLoad_->allowSceneActivation ||
+                   (activationGate_ && !activationGate_(framesRun_))) {
             PrepareHeldScene();
         } else if (auto s = pendingLoad_->TakeIfReady()) {
             ActivateScene(std::move(s));
@@ -119,7 +120,10 @@ void Engine::Frame() {
     Input::Bind(&input_, platform_);
 
     // 1. input
-    clock_.BeginFrame();
+    if (std::optional<double> length = frameLength_ ? frameLength_(framesRun_) : std::nullopt)
+        clock_.BeginFrame(*length);
+    else
+        clock_.BeginFrame();
     input_.BeginFrame();
     if (inputSource_) inputSource_(input_, framesRun_);
     input_.UpdateTilt(clock_.UnscaledDeltaTime());

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,14 @@ public:
     // Called with the state already cleared of last frame's edges and the frame's index.
     using InputSource = std::function<void(InputState&, uint64_t frame)>;
     void SetInputSource(InputSource source) { inputSource_ = std::move(source); }
+    // Gives a frame's length before it begins (a recorded run played again); nullopt, or no
+    // source: the clock's own.
+    using FrameLengthSource = std::function<std::optional<double>(uint64_t frame)>;
+    void SetFrameLengthSource(FrameLengthSource source) { frameLength_ = std::move(source); }
+    // Says whether a scene loaded in the background and allowed to go live may do so at the end
+    // of this frame (a recorded run goes live on the frame it did); no gate: whenever it is ready.
+    using ActivationGate = std::function<bool(uint64_t frame)>;
+    void SetActivationGate(ActivationGate gate) { activationGate_ = std::move(gate); }
     // Called after drawing: swap buffers, screenshots.
     using Presenter = std::function<void(uint64_t frame)>;
     void SetPresenter(Presenter p) { presenter_ = std::move(p); }
@@ -141,6 +150,8 @@ private:
     std::string requestedScene_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     InputSource inputSource_;
+    FrameLengthSource frameLength_;
+    ActivationGate activationGate_;
     Presenter presenter_;
     DrawFilter drawFilter_;
     bool frameDrawn_ = false;

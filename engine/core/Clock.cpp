@@ -38,6 +38,7 @@ void Clock::BeginFrame() {
 }
 
 void Clock::BeginFrame(double unscaledDelta) {
+    frameLength_ = unscaledDelta;
     unscaledDeltaTime_ = static_cast<float>(unscaledDelta);
     unscaledTime_ += unscaledDelta;
     double scaled = unscaledDelta * timeScale_;
@@ -99,11 +100,6 @@ void Clock::PaceFrame() {
                   missedFrames_);
     Log::Info(line);
     missedFrames_ = 0;
-}
-
-double Clock::RealtimeSinceStartup() const {
-    if (source_ == Source::Fixed) return unscaledTime_;
-    return std::chrono::duration<double>(wall_.now() - start_).count();
 }
 
 }  // namespace engine

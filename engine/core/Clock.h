@@ -64,8 +64,13 @@ public:
     double GameTime() const { return gameTime_; }
     float DeltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+    // This frame's unscaled length in seconds as the clock took it (a recording keeps it so that
+    // BeginFrame(length) plays the frame again exactly).
+    double FrameLength() const { return frameLength_; }
     double UnscaledTime() const { return unscaledTime_; }
-    double RealtimeSinceStartup() const;
+    // The unscaled time at this frame's start: the sum of the frame lengths so far. It does not
+    // move within a frame, so a run played again from its frame lengths reads the same.
+    double RealtimeSinceStartup() const { return unscaledTime_; }
     double TimeSinceSceneLoad() const { return sceneTime_; }
     uint64_t FrameCount() const { return frameCount_; }
     bool InFixedStep() const { return inFixedStep_; }
@@ -94,6 +99,7 @@ private:
     double accumulator_ = 0;
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
+    double frameLength_ = 0;
     int stepsThisFrame_ = 0;
     bool inFixedStep_ = false;
     uint64_t frameCount_ = 0;

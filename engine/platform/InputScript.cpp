@@ -10,12 +10,21 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <locale>
+#include <sstream>
 
 namespace engine {
 namespace {
 
 constexpr std::string_view kSpace = " \t";
-constexpr std::string_view kKeyNames = "escape, back, return, kp_enter";
+constexpr std::string_view kKeyNames =
+    "escape, back, return, kp_enter, backspace, left, right, a, d";
+// Every key by its script name, in Key order.
+constexpr std::string_view kKeyWords[] = {"escape", "back",  "return", "kp_enter", "backspace",
+                                          "left",   "right", "a",      "d"};
+static_assert(std::size(kKeyWords) == kKeyCount);
+// A frame's length must be a frame's: more than nothing and at most this many seconds.
+constexpr double kLongestFrame = 1.0;
 // A script of a long soak run is a few hundred KiB; this leaves room without letting a device
 // or a runaway file fill memory.
 constexpr std::size_t kMaxScriptBytes = 16u << 20;
@@ -51,11 +60,23 @@ std::optional<float> ParseFloat(std::string_view s) {
     return v;
 }
 
+// A frame's length as the recording wrote it, to the last bit (17 digits): a stream in the
+// classic locale reads it correctly rounded, and every standard library has one.
+std::optional<double> ParseExactDouble(std::string_view s) {
+    if (s.empty() || s.find_first_not_of("0123456789.eE+-") != std::string_view::npos)
+        return std::nullopt;
+    std::istringstream in{std::string(s)};
+    in.imbue(std::locale::classic());
+    double v = 0;
+    in >> v;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 std::optional<Key> ParseKeyName(std::string_view s) {
-    if (s == "escape") return Key::Escape;
-    if (s == "back") return Key::Back;
-    if (s == "return") return Key::Return;
-    if (s == "kp_enter") return Key::KpEnter;
+    for (int i = 0; i < kKeyCount; ++i)
+        if (kKeyWords[i] == s) return static_cast<Key>(i);
     return std::nullopt;
 }
 
@@ -65,6 +86,9 @@ struct Keyword {
 };
 constexpr Keyword kKeywords[] = {
     {"press", ScriptEventKind::Press},     {"release", ScriptEventKind::Release},
+    {"move", ScriptEventKind::Move},       {"touchdown", ScriptEventKind::TouchDown},
+    {"touchup", ScriptEventKind::TouchUp}, {"touchmove", ScriptEventKind::TouchMove},
+    {"dt", ScriptEventKind::FrameLength},  {"live", ScriptEventKind::SceneLive},
     {"tap", ScriptEventKind::Tap},         {"click", ScriptEventKind::Click},
     {"tilt", ScriptEventKind::Tilt},       {"key", ScriptEventKind::Key},
     {"keydown", ScriptEventKind::KeyDown}, {"keyup", ScriptEventKind::KeyUp},
@@ -86,6 +110,10 @@ std::string ParseEvent(std::string_view name, std::string_view rest, ScriptEvent
     switch (e.kind) {
         case ScriptEventKind::Press:
         case ScriptEventKind::Release:
+        case ScriptEventKind::Move:
+        case ScriptEventKind::TouchDown:
+        case ScriptEventKind::TouchUp:
+        case ScriptEventKind::TouchMove:
         case ScriptEventKind::Tap: {
             const auto args = Words(rest);
             if (args.size() < 2) return n + " needs X and Y";
@@ -133,11 +161,55 @@ std::string ParseEvent(std::string_view name, std::string_view rest, ScriptEvent
             if (rest.empty()) return "text needs a STRING";
             e.text = rest;
             return {};
+        case ScriptEventKind::FrameLength: {
+            const auto args = Words(rest);
+            if (args.empty()) return "dt needs SECONDS";
+            if (args.size() > 1) return "dt takes only SECONDS, not " + Quoted(args[1]);
+            const std::optional<double> seconds = ParseExactDouble(args[0]);
+            if (!seconds) return "dt: SECONDS " + Quoted(args[0]) + " is not a number";
+            const double s = *seconds;
+            if (s <= 0 || s > kLongestFrame)
+                return "dt: " + Quoted(args[0]) +
+                       " is not a frame's length (more than 0, at most 1 s)";
+            e.seconds = s;
+            return {};
+        }
+        case ScriptEventKind::SceneLive:
         case ScriptEventKind::Quit:
-            if (!TrimRight(rest).empty()) return "quit takes no arguments";
+            if (!TrimRight(rest).empty()) return n + " takes no arguments";
             return {};
     }
     return "unknown event " + Quoted(name);
+}
+
+// A line that sets the run up: "option ARG" or "saved KEY int|float V".
+std::string ParseHeader(std::string_view word, std::string_view rest, int lineNo,
+                        ScriptParseResult& out) {
+    const auto args = Words(rest);
+    if (word == "option") {
+        if (args.size() != 1 || !args[0].starts_with("--"))
+            return "option takes one command-line option, such as --seed=5";
+        out.options.push_back({lineNo, std::string(args[0])});
+        return {};
+    }
+    if (args.size() != 3 || (args[1] != "int" && args[1] != "float"))
+        return "saved takes KEY int VALUE or KEY float VALUE";
+    ScriptSavedValue v;
+    v.line = lineNo;
+    v.key = args[0];
+    v.isFloat = args[1] == "float";
+    const std::string_view t = args[2];
+    if (v.isFloat) {
+        const auto f = ParseFloat(t);
+        if (!f) return "saved " + Quoted(args[0]) + ": " + Quoted(t) + " is not a number";
+        v.floatValue = *f;
+    } else {
+        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v.intValue);
+        if (ec != std::errc() || end != t.data() + t.size())
+            return "saved " + Quoted(args[0]) + ": " + Quoted(t) + " is not a whole number";
+    }
+    out.saved.push_back(std::move(v));
+    return {};
 }
 
 // The text after the event word: the separating blanks go, the rest stays as written.
@@ -148,6 +220,11 @@ std::string_view AfterWord(std::string_view line, std::string_view word) {
 }
 
 }  // namespace
+
+std::string_view ScriptKeyName(Key key) {
+    const auto i = static_cast<size_t>(key);
+    return i < std::size(kKeyWords) ? kKeyWords[i] : std::string_view{};
+}
 
 ScriptParseResult ParseInputScript(std::string_view text, std::string_view sourceName) {
     ScriptParseResult result;
@@ -164,12 +241,19 @@ ScriptParseResult ParseInputScript(std::string_view text, std::string_view sourc
 
         auto fail = [&](const std::string& reason) {
             result.events.clear();
+            result.options.clear();
+            result.saved.clear();
             result.error = std::string(sourceName) + ":" + std::to_string(lineNo) + ": " + reason;
             return result;
         };
 
         std::string_view rest = content;
         const std::string_view frameWord = NextWord(rest);
+        if (frameWord == "option" || frameWord == "saved") {
+            const std::string reason = ParseHeader(frameWord, rest, lineNo, result);
+            if (!reason.empty()) return fail(reason);
+            continue;
+        }
         int64_t frame = 0;
         const auto [end, ec] =
             std::from_chars(frameWord.data(), frameWord.data() + frameWord.size(), frame);
@@ -228,6 +312,24 @@ ScriptedInput::ScriptedInput(std::vector<ScriptEvent> events, std::string source
     // Parsed scripts come sorted; events built by hand may not.
     std::stable_sort(events_.begin(), events_.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    // Frame lengths are wanted before their frame begins, marks of scenes going live at its end:
+    // both are kept apart from what a frame's input plays.
+    for (const ScriptEvent& e : events_) {
+        if (e.kind == ScriptEventKind::FrameLength) lengths_.emplace_back(e.frame, e.seconds);
+        if (e.kind == ScriptEventKind::SceneLive) liveFrames_.push_back(e.frame);
+    }
+}
+
+std::optional<double> ScriptedInput::FrameLength(int64_t frameIndex) {
+    while (nextLength_ < lengths_.size() && lengths_[nextLength_].first < frameIndex) ++nextLength_;
+    if (nextLength_ < lengths_.size() && lengths_[nextLength_].first == frameIndex)
+        return lengths_[nextLength_].second;
+    return std::nullopt;
+}
+
+bool ScriptedInput::SceneMayGoLive(int64_t frameIndex) const {
+    if (liveFrames_.empty()) return true;
+    return liveUsed_ < liveFrames_.size() && liveFrames_[liveUsed_] <= frameIndex;
 }
 
 ScriptFrameRequests ScriptedInput::Apply(int64_t frameIndex, InputState& state, float windowHeight,
@@ -262,6 +364,18 @@ void ScriptedInput::Play(const ScriptEvent& e, InputState& state, float windowHe
     switch (e.kind) {
         case ScriptEventKind::Press: state.PressPointer(e.point, windowHeight); break;
         case ScriptEventKind::Release: state.ReleasePointer(e.point, windowHeight); break;
+        case ScriptEventKind::Move: state.MovePointer(e.point, windowHeight); break;
+        case ScriptEventKind::TouchDown:
+            state.PressPointer(e.point, windowHeight, PointerKind::Touch);
+            break;
+        case ScriptEventKind::TouchUp:
+            state.ReleasePointer(e.point, windowHeight, PointerKind::Touch);
+            break;
+        case ScriptEventKind::TouchMove:
+            state.MovePointer(e.point, windowHeight, PointerKind::Touch);
+            break;
+        case ScriptEventKind::FrameLength:
+        case ScriptEventKind::SceneLive: break;  // read before and after the frame
         case ScriptEventKind::Tap:
             state.PressPointer(e.point, windowHeight, PointerKind::Touch);
             followUps_.push_back({e.frame + 1, false, Key::Escape, e.point});

@@ -6,15 +6,25 @@
 //   FRAME press X Y | release X Y | tap X Y      window pixels from the top-left; press and
 //                                                 release are the mouse button, a tap is a
 //                                                 finger down on FRAME and lifted on FRAME+1
+//   FRAME move X Y                                the mouse moves there
+//   FRAME touchdown X Y | touchup X Y | touchmove X Y   a finger, each half on its own
 //   FRAME click PATH                              a tap at the centre of the widget at PATH
 //   FRAME tilt G                                  tilt X in g, held until the next tilt line
-//   FRAME key NAME | keydown NAME | keyup NAME    escape, back, return, kp_enter; key = down on
-//                                                 FRAME, up on FRAME+1
+//   FRAME key NAME | keydown NAME | keyup NAME    escape, back, return, kp_enter, backspace,
+//                                                 left, right, a, d; key = down on FRAME, up on
+//                                                 FRAME+1
 //   FRAME text STRING                             the rest of the line, spaces included
+//   FRAME dt SECONDS                              the frame lasts this long (a recorded run on
+//                                                 the wall clock), instead of the clock's own
+//   FRAME live                                    a scene loading in the background may go live
+//                                                 at the end of this frame, not before
 //   FRAME screenshot FILE | quit
+//   option ARG                                    a command-line option for the run (--seed=5);
+//                                                 the command line's own win
+//   saved KEY int V | saved KEY float V           a saved value the run starts from
 //
 // Blank lines and lines starting with # are skipped. Lines may come in any frame order; events
-// are played sorted by frame, lines of one frame in file order.
+// are played sorted by frame, lines of one frame in file order. InputRecorder.h writes these.
 #pragma once
 
 #include "engine/core/Vector.h"
@@ -32,6 +42,10 @@ namespace engine {
 enum class ScriptEventKind {
     Press,
     Release,
+    Move,
+    TouchDown,
+    TouchUp,
+    TouchMove,
     Tap,
     Click,
     Tilt,
@@ -39,22 +53,43 @@ enum class ScriptEventKind {
     KeyDown,
     KeyUp,
     Text,
+    FrameLength,
+    SceneLive,
     Screenshot,
     Quit
+};
+
+// The script's name of a key ("escape", "left", ...).
+std::string_view ScriptKeyName(Key key);
+
+// A command-line option the script gives the run, and a saved value it starts from.
+struct ScriptOption {
+    int line = 0;
+    std::string arg;  // "--seed=5"
+};
+struct ScriptSavedValue {
+    int line = 0;
+    std::string key;
+    bool isFloat = false;
+    int intValue = 0;
+    float floatValue = 0;
 };
 
 struct ScriptEvent {
     int64_t frame = 0;
     int line = 0;  // 1-based line in the script, for messages
     ScriptEventKind kind = ScriptEventKind::Quit;
-    Vector2 point;          // Press, Release, Tap: pixels from the top-left
+    Vector2 point;          // the pointer's events: pixels from the top-left
     float tilt = 0;         // Tilt: g
+    double seconds = 0;     // FrameLength
     Key key = Key::Escape;  // Key, KeyDown, KeyUp
     std::string text;       // Click: scene path; Text: the typed text; Screenshot: file name
 };
 
 struct ScriptParseResult {
     std::vector<ScriptEvent> events;  // sorted by frame, stable
+    std::vector<ScriptOption> options;
+    std::vector<ScriptSavedValue> saved;
     // Empty on success, else one line: "<source>:<line>: <reason>", e.g.
     // "input.txt:3: tap needs X and Y".
     std::string error;
@@ -98,6 +133,15 @@ public:
     ScriptFrameRequests Apply(int64_t frameIndex, InputState& state, float windowHeight,
                               const ClickResolver& resolveClick);
 
+    // The length the script gives frame `frameIndex`, if any; asked before the frame begins,
+    // frames in order.
+    std::optional<double> FrameLength(int64_t frameIndex);
+    // Whether a scene held in the background may go live at the end of this frame: always, when
+    // the script marks no frame for it, else from the next marked frame on.
+    bool SceneMayGoLive(int64_t frameIndex) const;
+    // A held scene went live: the next mark is for the next one.
+    void SceneWentLive() { ++liveUsed_; }
+
     // Every event, follow-ups included, has been played.
     bool Finished() const { return next_ >= events_.size() && followUps_.empty(); }
     bool Empty() const { return events_.empty(); }
@@ -119,6 +163,10 @@ private:
     std::vector<ScriptEvent> events_;
     std::string source_;
     size_t next_ = 0;
+    std::vector<std::pair<int64_t, double>> lengths_;  // by frame
+    size_t nextLength_ = 0;
+    std::vector<int64_t> liveFrames_;
+    size_t liveUsed_ = 0;
     std::vector<FollowUp> followUps_;
 };
 

@@ -165,6 +165,7 @@ TEST(CommandLine, HelpListsEveryOptionThenEveryExitStatusWithinEightyColumns) {
                                              "  --frames N ",
                                              "  --seed N ",
                                              "  --input FILE ",
+                                             "  --record FILE ",
                                              "  --screenshot FILE ",
                                              "  --play MODE ",
                                              "  --level 1|2 ",

@@ -47,8 +47,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"7 jump 1 2", "unknown event 'jump'"}, BadLine{"7 TAP 1 2", "unknown event 'TAP'"},
         BadLine{"7 tilt", "tilt needs G"}, BadLine{"7 tilt left", "tilt: G 'left' is not a number"},
         BadLine{"7 tilt 0.5 1", "tilt takes only G, not '1'"},
-        BadLine{"7 key", "key needs a NAME (escape, back, return, kp_enter)"},
-        BadLine{"7 keydown space", "keydown: unknown key 'space' (escape, back, return, kp_enter)"},
+        BadLine{"7 key",
+                "key needs a NAME (escape, back, return, kp_enter, backspace, left, "
+                "right, a, d)"},
+        BadLine{"7 keydown space",
+                "keydown: unknown key 'space' (escape, back, return, kp_enter, "
+                "backspace, left, right, a, d)"},
+        BadLine{"7 dt", "dt needs SECONDS"},
+        BadLine{"7 dt 1/60", "dt: SECONDS '1/60' is not a number"},
+        BadLine{"7 dt 0", "dt: '0' is not a frame's length (more than 0, at most 1 s)"},
+        BadLine{"7 dt 2.5", "dt: '2.5' is not a frame's length (more than 0, at most 1 s)"},
+        BadLine{"7 live now", "live takes no arguments"},
+        BadLine{"7 touchdown 5", "touchdown needs X and Y"},
+        BadLine{"option seed=5", "option takes one command-line option, such as --seed=5"},
+        BadLine{"saved totalPutts 3", "saved takes KEY int VALUE or KEY float VALUE"},
+        BadLine{"saved totalPutts int 3.5", "saved 'totalPutts': '3.5' is not a whole number"},
+        BadLine{"saved musicVolume float loud", "saved 'musicVolume': 'loud' is not a number"},
         BadLine{"7 keyup escape now", "keyup takes only a NAME, not 'now'"},
         BadLine{"7 click", "click needs a PATH"}, BadLine{"7 click   ", "click needs a PATH"},
         BadLine{"7 screenshot", "screenshot needs a FILE"},
@@ -336,6 +350,78 @@ TEST_F(ScriptPlayer, ScriptedTiltHoldsAndOverridesTheKeys) {
     EXPECT_FLOAT_EQ(state.tilt.x, 0.4f);
     Frame(5);
     EXPECT_FLOAT_EQ(state.tilt.x, -1.25f);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// What a recording writes reads back: its header, frame lengths to the last bit, the frames a
+// held scene may go live on, fingers held over several frames and the steering keys.
+TEST(RecordedScript, HeaderLengthsAndLiveMarksReadBack) {
+    const double odd = 0.016672218999999999;  // a wall-clock frame, as %.17g writes it
+    const std::string text =
+        "option --seed=5\n"
+        "saved totalPutts int 3\n"
+        "saved musicVolume float 0.25\n"
+        "0 dt 0.016672218999999999\n"
+        "2 dt 0.02\n"
+        "3 live\n"
+        "9 live\n";
+    ScriptParseResult r = ParseInputScript(text, "rec.txt");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.options.size(), 1u);
+    EXPECT_EQ(r.options[0].arg, "--seed=5");
+    EXPECT_EQ(r.options[0].line, 1);
+    ASSERT_EQ(r.saved.size(), 2u);
+    EXPECT_EQ(r.saved[0].key, "totalPutts");
+    EXPECT_FALSE(r.saved[0].isFloat);
+    EXPECT_EQ(r.saved[0].intValue, 3);
+    EXPECT_TRUE(r.saved[1].isFloat);
+    EXPECT_EQ(r.saved[1].floatValue, 0.25f);
+
+    ScriptedInput s(std::move(r.events), "rec.txt");
+    EXPECT_EQ(s.FrameLength(0), std::optional<double>(odd));
+    EXPECT_EQ(s.FrameLength(1), std::nullopt) << "a frame without a length keeps the clock's";
+    EXPECT_EQ(s.FrameLength(2), std::optional<double>(0.02));
+    EXPECT_FALSE(s.SceneMayGoLive(2));
+    EXPECT_TRUE(s.SceneMayGoLive(3));
+    s.SceneWentLive();
+    EXPECT_FALSE(s.SceneMayGoLive(8)) << "the next scene waits for the next mark";
+    EXPECT_TRUE(s.SceneMayGoLive(9));
+    EXPECT_TRUE(ScriptedInput().SceneMayGoLive(0)) << "without marks, whenever it is ready";
+}
+
+TEST(RecordedScript, FingersAndSteeringKeysHoldOverFrames) {
+    ScriptParseResult r = ParseInputScript(
+        "1 touchdown 10 20\n2 touchmove 30 40\n3 touchup 30 40\n1 keydown right\n4 keyup right\n"
+        "5 move 7 8\n",
+        "rec.txt");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ScriptedInput s(std::move(r.events), "rec.txt");
+    InputState state;
+    auto frame = [&](int64_t f) {
+        state.BeginFrame();
+        s.Apply(f, state, 100.f, {});
+        state.UpdateTilt(1.f / 60.f);
+    };
+    frame(1);
+    EXPECT_TRUE(state.pointer.pressed && state.pointer.held);
+    EXPECT_EQ(state.pointer.kind, PointerKind::Touch);
+    EXPECT_TRUE(state.Of(Key::Right).down);
+    frame(2);
+    EXPECT_TRUE(state.pointer.held) << "a finger stays down until it is lifted";
+    EXPECT_EQ(state.pointer.positionTopLeft, Vector2(30, 40));
+    frame(3);
+    EXPECT_TRUE(state.pointer.released);
+    EXPECT_GT(state.tilt.x, 0.f) << "the held arrow tilts";
+    frame(4);
+    EXPECT_TRUE(state.Of(Key::Right).up);
+    frame(5);
+    EXPECT_EQ(state.pointer.kind, PointerKind::Mouse);
+    EXPECT_EQ(state.pointer.positionTopLeft, Vector2(7, 8));
 }
 
 }  // namespace
