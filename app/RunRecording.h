@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run played again from its recording: what an input script's header sets up (the run's
 // options, the saved values it starts from) and what --record writes into it, beside the frames
 // that InputRecorder writes. App.cpp calls these around the start of the run.

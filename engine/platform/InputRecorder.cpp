@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing the input script of a run as it is played.
 #include "engine/platform/InputRecorder.h"
 

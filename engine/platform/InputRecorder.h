@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a run's input as an input script (InputScript.h) that plays the same run again: header
 // lines the program gives (its options, the saved values it started from), then frame by frame
 // what the input state received from the window or a script (pointer presses, releases and

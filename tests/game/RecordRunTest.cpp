@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --record: a game on the wall clock, played from a script of taps and a held arrow key, headless
 // and in a real window under Xvfb, writes a script that plays the same game again with --input
 // alone: headless on the fixed clock the same saved data to the byte, and the same last picture
