@@ -7,6 +7,7 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -61,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (read < most) {
         const size_t got = frames.Read(piece.data(), 4096);
         if (got == 0) break;
+        for (size_t i = 0; i < got * static_cast<size_t>(header.ogg.channels); ++i)
+            if (!std::isfinite(piece[i])) __builtin_trap();  // it would poison the mix
         read += got;
     }
     if (frames.Rewind()) frames.Read(piece.data(), 4096);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -90,7 +91,12 @@ size_t VorbisFrames::Read(float* out, size_t frames) {
     const size_t most = static_cast<size_t>(INT_MAX / channels_);
     const int floats = static_cast<int>(std::min(frames, most)) * channels_;
     const int got = stb_vorbis_get_samples_float_interleaved(decoder_, channels_, out, floats);
-    return got > 0 ? static_cast<size_t>(got) : 0;
+    if (got <= 0) return 0;
+    // A damaged stream's codebooks can decode to infinities, and from them to NaN, which would
+    // poison the whole mix (and the conversion to the device's integers): they are silence.
+    for (size_t i = 0; i < static_cast<size_t>(got) * static_cast<size_t>(channels_); ++i)
+        if (!std::isfinite(out[i])) out[i] = 0.f;
+    return static_cast<size_t>(got);
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 // for gigabytes) are refused instead of being allocated. The game's tracks need about 190 KiB.
 // The file's first and last pages were checked by ReadSoundHeader; what lies between is checked
 // by the decoder as it goes, and a damaged or cut stream ends where it stops making sense, with
-// Read giving fewer frames than asked.
+// Read giving fewer frames than asked; every sample Read gives is a finite number.
 #pragma once
 
 #include <cstddef>
