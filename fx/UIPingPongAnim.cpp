@@ -14,6 +14,7 @@ void UIPingPongAnim::Describe(ComponentType<UIPingPongAnim>& t) {
     t.Field("dirX", &UIPingPongAnim::dirX);
     t.Field("dirY", &UIPingPongAnim::dirY);
     t.Field("isFlipped", &UIPingPongAnim::isFlipped);
+    t.Field("leadSeconds", &UIPingPongAnim::leadSeconds);
 }
 
 void UIPingPongAnim::Awake() {
@@ -30,7 +31,7 @@ float UIPingPongAnim::Offset(float realSeconds, float speed, float distance, boo
 
 void UIPingPongAnim::Update() {
     if (!rect_ || (!dirX && !dirY)) return;
-    float d = Offset(Time::realtimeSinceStartup(), speedVal, distanceVal, isFlipped);
+    float d = Offset(Time::realtimeSinceStartup() + leadSeconds, speedVal, distanceVal, isFlipped);
     if (dirX) rect_->SetAnchoredPositionX(startPos.x + d);
     if (dirY) rect_->SetAnchoredPositionY(startPos.y + d);
 }

@@ -27,6 +27,8 @@ public:
     bool dirX = false;
     bool dirY = false;
     bool isFlipped = false;
+    // How far ahead of the others this one runs, in seconds: a row of them ripples.
+    float leadSeconds = 0;
     engine::Vector2 startPos{0, 0};  // the anchored position when the component was created
 
 private:

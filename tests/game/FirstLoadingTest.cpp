@@ -4,8 +4,12 @@
 // later launches, and the name's fade-in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -13,6 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/game/GameRig.h"
 #include "tests/support/LocalHttpServer.h"
 
@@ -200,6 +205,41 @@ TEST(FirstLoading, TheNameFadesInOverEightTenthsOfASecond) {
     EXPECT_FLOAT_EQ(name->alpha, 1.f);
     StepToGameTime(rig, 1.05f);
     EXPECT_FLOAT_EQ(name->alpha, 1.f);
+}
+
+TEST(FirstLoading, TheLoadingDotsKeepHoppingOneAfterAnotherForTheWholeWait) {
+    GameRig rig(WithConsentUrl(""));
+    engine::Scene& scene = *rig.engine().scene();
+    std::vector<engine::RectTransform*> dots;
+    for (int i = 0; i < 3; ++i)
+        dots.push_back(
+            scene
+                .Find("FirstLoadingParent/CanvasFirstLoading/LoadingGroup/Dot" + std::to_string(i))
+                ->GetComponent<engine::RectTransform>());
+    // Sampled every tenth of a second across the overlay's 4 s: each dot goes up and down all
+    // along, and the three are never all at one height.
+    std::vector<float> low(3, 1e9f), high(3, -1e9f), lateLow(3, 1e9f), lateHigh(3, -1e9f);
+    int level = 0, samples = 0;
+    for (float t = 0.1f; t < 3.9f; t += 0.1f) {
+        StepToGameTime(rig, t);
+        ++samples;
+        float y0 = dots[0]->anchoredPosition.y;
+        bool allLevel = true;
+        for (int i = 0; i < 3; ++i) {
+            float y = dots[i]->anchoredPosition.y;
+            low[i] = std::min(low[i], y), high[i] = std::max(high[i], y);
+            if (t > 3.f)
+                lateLow[i] = std::min(lateLow[i], y), lateHigh[i] = std::max(lateHigh[i], y);
+            allLevel = allLevel && std::fabs(y - y0) < 0.5f;
+        }
+        level += allLevel;
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(high[i] - low[i], 8.f) << "it hops";
+        EXPECT_GT(lateHigh[i] - lateLow[i], 4.f) << "still at the end of the wait";
+    }
+    EXPECT_LT(level, samples / 4) << "one after another, not together";
 }
 
 }  // namespace

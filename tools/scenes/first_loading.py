@@ -16,7 +16,10 @@ CONSENT_NOTICE = ("WE AND OUR ADVERTISING PARTNERS USE DATA FROM THIS DEVICE TO 
 
 
 def loading_group():
-    dots = [ui(f"Dot{i}", rect(CENTER, (-40 + 40 * i, -40), (22, 22)), [image("Circle", GOLD)])
+    # The dots hop one after the other while the game gets ready, so the wait visibly goes on.
+    dots = [ui(f"Dot{i}", rect(CENTER, (-40 + 40 * i, -40), (22, 22)),
+               [image("Circle", GOLD), component("UIPingPongAnim", speedVal=36.0, distanceVal=12.0,
+                                                 dirY=True, leadSeconds=0.18 * (2 - i))])
             for i in range(3)]
     return ui("LoadingGroup", rect([0.5, 0.0], (0, 240), (500, 140)), [], [
         text("Text", "LOADING", rect(CENTER, (0, 20), (500, 60)), size=36, color="#FFFFFFCC", outline=0.0),

@@ -245,18 +245,20 @@ def score_block(label, name, x, value="0", big=False):
 
 
 def top_bar():
-    lives = ui("LivesBalls", rect(TOP, (130, -100), (180, 56)), [], [
+    lives = ui("LivesBalls", rect(TOP, (90, -100), (180, 56)), [], [
         ui(str(i), rect(CENTER, (-60 + 60 * i, 0), (50, 50)), [image("GolfBall", WHITE, preserveAspect=True)])
         for i in range(3)])
-    tl = ui("GroupTL", stretch(), [], score_block("SCORE", "ScoreText", -220, big=True)
-            + [text("MultiplierLabel", "BONUS", rect(TOP, (-40, -48), (160, 40)), size=26,
+    # The four columns stand so that the words at the two ends keep the same room to the bar's
+    # edges (the lives' balls are wider than a word).
+    tl = ui("GroupTL", stretch(), [], score_block("SCORE", "ScoreText", -250, big=True)
+            + [text("MultiplierLabel", "BONUS", rect(TOP, (-75, -48), (160, 40)), size=26,
                     color="#FFFFFFCC", outline=2.0),
-               text("MultiplierText", "x1", rect(TOP, (-40, -100), (140, 70)), size=48, color=ORANGE),
-               text("LivesLabel", "LIVES", rect(TOP, (130, -48), (200, 40)), size=26,
+               text("MultiplierText", "x1", rect(TOP, (-75, -100), (140, 70)), size=48, color=ORANGE),
+               text("LivesLabel", "LIVES", rect(TOP, (90, -48), (200, 40)), size=26,
                     color="#FFFFFFCC", outline=2.0),
                lives]
-            + [text("BestLabel", "BEST", rect(TOP, (290, -48), (120, 40)), size=26, color="#FFFFFFCC", outline=2.0),
-               text("BestText", "0", rect(TOP, (290, -100), (130, 70)), size=40, color=GOLD)])
+            + [text("BestLabel", "BEST", rect(TOP, (258, -48), (120, 40)), size=26, color="#FFFFFFCC", outline=2.0),
+               text("BestText", "0", rect(TOP, (258, -100), (130, 70)), size=40, color=GOLD)])
     iar = ui("GroupIAR", stretch(), [], score_block("IN A ROW", "ScoreText", -200, big=True)
              + score_block("LAST", "LastText", 30) + score_block("BEST", "BestText", 230))
     ts = ui("GroupTS", stretch(), [], score_block("SCORE", "ScoreText", -200, big=True)
@@ -376,9 +378,9 @@ def pause():
             text("Title", "PAUSED", rect(CENTER, (0, 340), (540, 90)), size=64),
         ], anim=pop, group=True),
         btn("ResumeBtn", "RESUME", 215, True, 46, "Play"),
-        btn("RestartBtn", "RESTART", 80, False, 44, "Restart"),
-        btn("HelpBtn", "HOW TO PLAY", -55, False, 36, "Question"),
-        btn("MainMenuBtn", "MAIN MENU", -190, False, 42, "Home"),
+        btn("RestartBtn", "RESTART", 80, False, 38, "Restart"),
+        btn("HelpBtn", "HOW TO PLAY", -55, False, 38, "Question"),
+        btn("MainMenuBtn", "MAIN MENU", -190, False, 38, "Home"),
         # Shown once a shot of this game has been played.
         btn("WatchLastShotBtn", "WATCH LAST SHOT", -325, False, 30, "VideoCamera"),
     ])
