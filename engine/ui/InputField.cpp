@@ -135,14 +135,48 @@ void InputField::PrepareParts() {
             if (!textGraphic_.value)
                 Log::Error("Input field on \"" + gameObject().Path() + "\": \"" + textComponent +
                            "\" has no Text");
+            // What the player types is shown as typed (a read-only field shows the program's
+            // own text, markup and all), and one line stays one line.
+            if (Text* t = textGraphic_.value) {
+                if (!readOnly) t->SetRichText(false);
+                if (!multiLine) t->SetWrap(false);
+            }
         }
         if (!placeholder.empty()) {
             GameObject* p = gameObject().Find(placeholder);
             placeholderGraphic_.value = p ? p->GetComponent<Graphic>() : nullptr;
         }
     }
-    if (Text* t = textGraphic_.value) t->SetText(text_);
+    if (Text* t = textGraphic_.value) {
+        const UiSystem* ui = System<UiSystem>();
+        // The box as the last layout left it: a resize shows its new cut a frame later.
+        float width = textRect_.value ? textRect_.value->layout().rect.width : 0;
+        t->SetText(Shown(ui ? ui->font() : nullptr, width - caretWidth));
+    }
     if (Graphic* p = placeholderGraphic_.value) p->SetHiddenByControl(!text_.empty());
+}
+
+const std::string& InputField::Shown(const Font* font, float width) {
+    if (multiLine || !font || !(width > 0) || !textGraphic_.value) return text_;
+    if (shownFor_.value == text_ && shownWidth_.value == width) return shown_.value;
+    shownFor_.value = text_;
+    shownWidth_.value = width;
+    TextLayoutSettings settings;
+    settings.fontSize = textGraphic_.value->fontSize();
+    settings.alignment = TextAnchor::MiddleLeft;
+    settings.wrap = false;
+    settings.richText = false;
+    const Rect box{0, 0, width, 1e6f};
+    // Drops characters from the front, one at a time, until the rest fits.
+    size_t from = 0;
+    while (from < text_.size()) {
+        std::string_view rest = std::string_view(text_).substr(from);
+        LayOutText(*font, rest, settings, box, measure_.value);
+        if (measure_.value.extent.x <= width) break;
+        DecodeUtf8(text_, from);
+    }
+    shown_.value = text_.substr(from);
+    return shown_.value;
 }
 
 void InputField::EmitOverlay(UiDrawContext& ctx, const RectLayout& layout, Vector2 drawShift) {

@@ -2,17 +2,22 @@
 // A text entry: selecting it starts editing and the platform's text input (the on-screen
 // keyboard on touch devices); typed text and Backspace edit it; Return, the keyboard's done key
 // or selecting something else end the edit (end-of-edit event with the text). It shows its text
-// through a child Text, a placeholder child while empty, and a blinking caret while editing.
+// through a child Text, a placeholder child while empty, and a blinking caret while editing. Typed
+// text shows as typed (markup characters are not read as markup; a read-only field's text is the
+// program's and keeps its markup); a one-line field longer than its box shows the end that fits,
+// where the caret is, so nothing runs past the box.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "engine/ui/Selectable.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
 
+class Font;
 class Graphic;
 class Text;
 
@@ -56,6 +61,9 @@ private:
     void EndEdit(bool submitted);
     bool Append(char32_t cp);
     bool RemoveLast();
+    // The part of the text the child Text shows: all of it, or for one line the end that fits
+    // `width` canvas units. Measured again only when the text or the width changes.
+    const std::string& Shown(const Font* font, float width);
 
     std::string text_;
     RuntimeOnly<bool> focused_;
@@ -65,6 +73,10 @@ private:
     RuntimeOnly<RectTransform*> textRect_;
     RuntimeOnly<Graphic*> placeholderGraphic_;
     RuntimeOnly<bool> partsResolved_;
+    RuntimeOnly<std::string> shown_;
+    RuntimeOnly<std::string> shownFor_;  // the text `shown_` was cut from
+    RuntimeOnly<float> shownWidth_;
+    RuntimeOnly<TextLayoutResult> measure_;
 };
 
 }  // namespace engine

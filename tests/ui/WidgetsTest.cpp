@@ -4,6 +4,8 @@
 // fields and event triggers, and what the frame's quads show of their states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -402,6 +404,44 @@ std::string InputScene() {
                  {Stretch(), Comp("Text", {{"text", "TYPE HERE"}, {"fontSize", 30}})})}),
         ButtonObj("Elsewhere", {0, -200}),
     });
+}
+
+TEST(Widgets, AnInputFieldShowsWhatIsTypedAsTypedAndKeepsItsEndInTheBox) {
+    UiTestWorld world(InputScene());
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    InputField* field = world.Get<InputField>("Canvas/Field");
+    Text* shown = world.Get<Text>("Canvas/Field/Text");
+    auto* box = world.Get<RectTransform>("Canvas/Field/Text");
+    world.Tap("Canvas/Field");
+    ASSERT_TRUE(field->isFocused());
+    struct Case {
+        const char* what;
+        std::string typed;
+    } cases[] = {
+        {"markup", "<b>x</b><color=red>y</color>"},
+        {"a line longer than the box", std::string(40, 'W') + " THE END"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        field->SetText("");
+        world.Frame();
+        world.Type(c.typed);
+        world.Frame(2);
+        EXPECT_EQ(field->text(), c.typed) << "the field keeps all of it";
+        const std::string& s = shown->text();
+        ASSERT_FALSE(s.empty());
+        EXPECT_EQ(c.typed.substr(c.typed.size() - s.size()), s) << "it shows the end";
+        // Every character is drawn as itself: one glyph a character but the blanks.
+        size_t visible = std::count_if(s.begin(), s.end(), [](char ch) { return ch != ' '; });
+        EXPECT_EQ(shown->laidOut().glyphs.size(), visible);
+        const Rect r = box->rect();
+        const float pad = 0.25f * shown->fontSize();  // a glyph's quad reaches past its ink
+        for (const engine::LaidGlyph& q : shown->laidOut().glyphs) {
+            EXPECT_GE(q.x0, r.x - pad) << "nothing runs out of the box on the left";
+            EXPECT_LE(q.x1, r.xMax() + pad) << "nor on the right";
+        }
+    }
+    EXPECT_LT(shown->text().size(), field->text().size()) << "the long line was cut";
 }
 
 TEST(Widgets, InputFieldEndsItsEditWithTheTypedText) {
