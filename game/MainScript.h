@@ -256,6 +256,7 @@ public:
     void WatchLastShot();
     void ReplayStep();
     void ShowShotFrame(const ShotFrame& frame);
+    void LayReplayTrail();
     void EndReplay();
 
     // Gameplay operations.

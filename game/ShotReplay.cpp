@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/MainScript.h"
@@ -47,6 +48,9 @@ void MainScript::WatchLastShot() {
     ballBody->SetKinematic(true);
     ExtensionMethods::SetLocalPositionY(*aimObjPose, kReplayAimY);
     trailComponent->Clear();
+    // The last putt's burst would hang over the replay (frozen there while paused); it is
+    // cosmetic and a second long, so it goes rather than come back afterwards.
+    returningPuttParticle->Stop(true);
     ShowShotFrame(lastShotTake.frames.front());
 }
 
@@ -70,7 +74,22 @@ void MainScript::ReplayStep() {
     while (replay.frame + 1 < frames.size() &&
            frames[replay.frame + 1].seconds <= replay.seconds + kReplayTimeSlack)
         ++replay.frame;
+    // Paused, game time stands still and the trail would never fade: it is laid again from the
+    // frames of its last moments, aged on the replay's own time.
+    if (Time::timeScale() == 0.f) LayReplayTrail();
     ShowShotFrame(frames[replay.frame]);
+}
+
+void MainScript::LayReplayTrail() {
+    const std::vector<ShotFrame>& frames = lastShotTake.frames;
+    const float now = Time::time();
+    size_t k = replay.frame;
+    while (k > 0 && replay.seconds - frames[k - 1].seconds <= trailComponent->time) --k;
+    trailComponent->Clear();
+    for (; k < replay.frame; ++k) {
+        ballPose->SetPosition(frames[k].ballPosition);
+        trailComponent->Record(now - (replay.seconds - frames[k].seconds));
+    }
 }
 
 void MainScript::ShowShotFrame(const ShotFrame& f) {

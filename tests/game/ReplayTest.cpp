@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,24 @@ engine::WindowPixels Picture() {
     return p;
 }
 
+// How far two pictures are apart from byte `from` on: pixels that differ, and the largest
+// difference in a channel.
+struct Difference {
+    int pixels = 0;
+    int largest = 0;
+};
+Difference Compare(const engine::WindowPixels& a, const engine::WindowPixels& b, size_t from) {
+    Difference d;
+    for (size_t o = from; o + 3 < a.rgba.size() && o + 3 < b.rgba.size(); o += 4) {
+        int most = 0;
+        for (size_t c = 0; c < 3; ++c)
+            most = std::max(most, std::abs(a.rgba[o + c] - b.rgba[o + c]));
+        d.pixels += most > 0;
+        d.largest = std::max(d.largest, most);
+    }
+    return d;
+}
+
 class Replay : public testing::Test {
 protected:
     Replay() : rig_(Drawn()) {
@@ -44,11 +63,12 @@ protected:
     }
     MainScript& g() { return rig_.game(); }
 
-    // The last shot of a ten-shot game: past the hole, steered back in with the tilt. Calls
-    // `atFrame(k)` after the k-th frame drawn from the tap on (0: the tap's own).
+    // A shot past the hole, steered back in with the tilt: the ten-shot game's last (it ends
+    // on the game-over screen) or not (then the game is paused). Calls `atFrame(k)` after the
+    // k-th frame drawn from the tap on (0: the tap's own).
     template <class F>
-    void ReturningPuttEndsTheGame(F atFrame) {
-        g().TS_shotsLeft = 1;
+    void ReturningPutt(bool last, F atFrame) {
+        g().TS_shotsLeft = last ? 1 : 5;
         rig_.SetTilt(0);
         g().screensObjArray[static_cast<size_t>(ToInt(SCREENS::InGame))]->SetActive(false);
         const int returning = g().totalReturningPutts;
@@ -63,9 +83,15 @@ protected:
         }
         rig_.engine().input().tilt.scripted = 0.f;
         ASSERT_EQ(g().totalReturningPutts, returning + 1) << "a returning putt";
-        ASSERT_TRUE(rig_.FramesUntil(
-            [&] { return g().curScreen == SCREENS::GameOver && rig_.MenuAtRest(); }, 300));
+        if (!last) rig_.Key(engine::Key::Escape);
+        const SCREENS on = last ? SCREENS::GameOver : SCREENS::Pause;
+        ASSERT_TRUE(
+            rig_.FramesUntil([&] { return g().curScreen == on && rig_.MenuAtRest(); }, 300));
         rig_.Frames(30);
+    }
+    template <class F>
+    void ReturningPuttEndsTheGame(F atFrame) {
+        ReturningPutt(true, atFrame);
     }
 
     GameRig rig_;
@@ -77,24 +103,38 @@ protected:
 TEST_F(Replay, ShowsTheReturningPuttAgainAsItWas) {
     if (!rig_.Drawing()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context on this machine";
     const std::vector<int> moments = {30, 150, 300};  // rolling out, past the hole, coming back
-    std::vector<engine::WindowPixels> live;
-    ReturningPuttEndsTheGame([&](int k) {
-        if (std::find(moments.begin(), moments.end(), k) != moments.end())
-            live.push_back(Picture());
-    });
-    ASSERT_EQ(live.size(), moments.size()) << "the shot lasted past the last moment";
-    ASSERT_TRUE(rig_.Click(kWatchOnGameOver));
-    ASSERT_TRUE(g().replay.active);
     const size_t belowSky = static_cast<size_t>(kWidth) * 4 * (kHeight * 3 / 10);
-    for (size_t i = 0, k = 1; i < moments.size(); ++i) {
-        for (; static_cast<int>(k) <= moments[i]; ++k) rig_.Frames(1);
-        const engine::WindowPixels p = Picture();
-        SCOPED_TRACE(moments[i]);
-        EXPECT_TRUE(
-            std::equal(p.rgba.begin() + belowSky, p.rgba.end(), live[i].rgba.begin() + belowSky));
-        EXPECT_FALSE(std::equal(p.rgba.begin() + belowSky, p.rgba.end(),
-                                live[(i + 1) % live.size()].rgba.begin() + belowSky))
-            << "the moments differ from each other";
+    // From the pause screen game time stands still; from the game-over screen it runs on.
+    for (bool last : {false, true}) {
+        SCOPED_TRACE(last ? "watched from the game-over screen" : "watched from the pause screen");
+        std::vector<engine::WindowPixels> live;
+        ReturningPutt(last, [&](int k) {
+            if (std::find(moments.begin(), moments.end(), k) != moments.end())
+                live.push_back(Picture());
+        });
+        ASSERT_EQ(live.size(), moments.size()) << "the shot lasted past the last moment";
+        ASSERT_TRUE(
+            rig_.Click(last ? kWatchOnGameOver : "Canvas/AllParent/Pause/WatchLastShotBtn"));
+        ASSERT_TRUE(g().replay.active);
+        for (size_t i = 0, k = 1; i < moments.size(); ++i) {
+            for (; static_cast<int>(k) <= moments[i]; ++k) rig_.Frames(1);
+            const engine::WindowPixels p = Picture();
+            SCOPED_TRACE(moments[i]);
+            // Paused, the trail is laid again on the replay's time, a float's rounding away from
+            // the live one's: a few of its pixels may differ by a few levels.
+            const Difference d = Compare(p, live[i], belowSky);
+            EXPECT_LE(d.pixels, last ? 0 : 16);
+            EXPECT_LE(d.largest, last ? 0 : 8);
+            EXPECT_FALSE(std::equal(p.rgba.begin() + belowSky, p.rgba.end(),
+                                    live[(i + 1) % live.size()].rgba.begin() + belowSky))
+                << "the moments differ from each other";
+        }
+        if (last) break;
+        // Back to the game: the replay runs out, and the pause screen resumes it.
+        ASSERT_TRUE(rig_.FramesUntil([&] { return !g().replay.active; }, 600));
+        rig_.Key(engine::Key::Escape);
+        ASSERT_TRUE(rig_.FramesUntil(
+            [&] { return g().curScreen == SCREENS::InGame && rig_.MenuAtRest(); }, 300));
     }
 }
 
