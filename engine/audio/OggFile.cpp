@@ -16,6 +16,9 @@ constexpr std::size_t kPageHeaderBytes = 27;
 constexpr uint64_t kNoGranule = ~uint64_t(0);
 constexpr uint8_t kFirstPageFlag = 0x02;
 constexpr uint8_t kLastPageFlag = 0x04;
+// Pages of the stream's serial number looked at from the end before the file is refused: a
+// whole file's last page is the first, a file cut inside its last page has it second.
+constexpr int kMostEndCandidates = 16;
 
 uint32_t PageU32(std::string_view b, std::size_t at) {
     return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
@@ -173,14 +176,24 @@ bool CheckOggHeader(std::string_view head, std::string_view tail, uint64_t fileB
     if (!ReadIdentification(first, f, why)) return false;
     if (!CheckComments(head, first.bytes, first.serial, why)) return false;
     // The last whole page of this stream that ends a packet. Scanning back from the end, a page
-    // cut off by the end of the file, or bytes that only look like a page's start, are passed.
+    // cut off by the end of the file, or bytes that only look like a page's start, are passed;
+    // but only a few such candidates, since each costs a checksum over up to 64 KiB (a tail made
+    // of nothing else, about 15 MB of checksums).
     if (tail.size() > fileBytes)
         tail = tail.substr(tail.size() - static_cast<std::size_t>(fileBytes));
     std::string ignored;
+    int candidates = 0;
     for (std::size_t at = tail.size() >= kPageHeaderBytes ? tail.size() - kPageHeaderBytes + 1 : 0;
          at-- > 0;) {
+        if (tail[at] != 'O' || tail.substr(at, 4) != "OggS" ||
+            PageU32(tail, at + 14) != first.serial)
+            continue;
+        if (++candidates > kMostEndCandidates) {
+            why = "its last pages are damaged";
+            return false;
+        }
         Page page;
-        if (tail[at] != 'O' || !ReadPage(tail, at, page, ignored)) continue;
+        if (!ReadPage(tail, at, page, ignored)) continue;
         if (page.serial != first.serial || page.granule == kNoGranule) continue;
         if (page.granule == 0) break;  // the headers' pages: no sound follows them
         if (!(page.flags & kLastPageFlag)) {

@@ -233,6 +233,15 @@ std::string TagsPastThemselves() {
     return Resealed(b, second.at, second.end);
 }
 
+// Followed by the starts of pages of its stream, each claiming a full page that never comes: each
+// would cost a checksum of up to 64 KiB to pass.
+std::string TrailedByFalsePages() {
+    std::string b = GoodOgg();
+    const std::string head = b.substr(0, 27);
+    for (int i = 0; i < 40; ++i) b += head.substr(0, 26) + "\xff" + std::string(255, '\xff');
+    return b;
+}
+
 // Ended inside its last page, as a download broken off would be.
 std::string CutShort() {
     const std::vector<OggPage> pages = Pages(GoodOgg());
@@ -266,6 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedOgg{"TagsPastThemselves", TagsPastThemselves(),
                    "its Vorbis tags are damaged (their lengths run past them)"},
         DamagedOgg{"CutShort", CutShort(), "it is cut short"},
+        DamagedOgg{"TrailedByFalsePages", TrailedByFalsePages(), "its last pages are damaged"},
         DamagedOgg{"HeadersOnly", HeadersOnly(), "it holds no samples"},
         DamagedOgg{"CodebooksGarbled", CodebooksGarbled(), "its Vorbis headers are damaged"}),
     [](const auto& info) { return std::string(info.param.name); });
