@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // One web GET whose reply is read as text when it completes. The request runs on a worker thread
 // of its own from the moment it is made, so no frame ever waits on the network: callers poll
-// isDone() once a frame (a routine's WaitUntil) and read the result afterwards. Destroying the
-// request abandons it at once, finished or not.
+// isDone() once a frame (a routine's WaitUntil) and read the result afterwards; only runs on the
+// fixed clock wait for it (SetRepliesAwaited). Destroying the request abandons it at once,
+// finished or not.
 //
 // Every request is bounded: certificate and host name checked on https, a total time-out, a few
 // redirects at most and a cap on the body size (a larger reply is a failure, not a cut-off text).
-// The one backend is libcurl (CurlWebRequest.cpp).
+// The backends: libcurl on the desktop (CurlWebRequest.cpp), the page's fetch() in the browser
+// (FetchWebRequest.cpp).
 #pragma once
 
 #include <cstddef>

@@ -48,6 +48,13 @@ int Step(sqlite3_stmt* stmt) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// A FIFO or device found in the place of a companion file and moved out of the way.
+void ReportMovedCompanions(const storefile::OpenResult& opened, const std::string& file) {
+    if (opened.moved.empty()) return;
+    Log::Error("Saved data: " + opened.moved + " (it held nothing the game wrote); the store " +
+               file + " is kept");
+}
+
 std::string CodeText(int rc) {
     return sqlite3_errstr(rc) + std::string(", SQLite code ") + std::to_string(rc);
 }
@@ -67,9 +74,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataDir) {
     }
 
     storefile::OpenResult opened = storefile::OpenFile(file);
-    if (!opened.moved.empty())
-        Log::Error("Saved data: " + opened.moved + " (it held nothing the game wrote); the store " +
-                   name + " is kept");
+    ReportMovedCompanions(opened, name);
     if (opened.health == Health::Good) {
         Log::Info("Saved data: " + std::to_string(opened.values.size()) + " values read from " +
                   name + (opened.readOnly ? " (read-only: " + opened.cause + ")" : ""));
@@ -165,6 +170,7 @@ void KeyValueStore::FinalizeStatements() {
 // in memory differs from the file is held back, so the file catches up with the run.
 void KeyValueStore::TryWritable() {
     storefile::OpenResult reopened = storefile::OpenFile(path_, busyMs_);
+    ReportMovedCompanions(reopened, path_);
     if (reopened.health != Health::Good || reopened.readOnly) return;
     FinalizeStatements();
     connection_ = std::move(reopened.connection);
