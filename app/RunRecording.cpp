@@ -40,6 +40,9 @@ std::string TakeScriptOptions(const engine::ScriptParseResult& script,
                    std::string(OptionName(o.arg)) +
                    " is not one a script sets (--seed, --size, --play, --level, --demo, "
                    "--consent-url, --frames)";
+        // Each alone first, so that a bad value is told with its line.
+        if (CommandLineResult one = ParseArguments({o.arg}); !one.ok())
+            return scriptName + ":" + std::to_string(o.line) + ": " + one.error;
         args.push_back(o.arg);
     }
     CommandLineResult parsed = ParseArguments(args);

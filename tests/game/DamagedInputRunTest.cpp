@@ -110,6 +110,8 @@ TEST(DamagedInput, ABrokenSceneEndsTheRunNamingTheFileAndTheFault) {
 TEST(DamagedInput, InputThatIsNoScriptOrAnUnwritableScreenshotFailsTheRun) {
     const fs::path dir = TempDir("bad-files");
     fs::create_directories(dir / "folder.input");
+    std::ofstream(dir / "window.input") << "# a recording's header\noption --fullscreen\n";
+    std::ofstream(dir / "seed.input") << "0 tap 5 5\noption --seed=ten\n";
     const std::string data = " --data-dir " + (dir / "data").string();
     struct {
         const char* what;
@@ -121,6 +123,13 @@ TEST(DamagedInput, InputThatIsNoScriptOrAnUnwritableScreenshotFailsTheRun) {
          "/dev/zero: the input script is larger than 16 MiB"},
         {"a folder", "--frames 5 --input " + (dir / "folder.input").string(), 2,
          (dir / "folder.input").string() + ": the input script is a folder, not a file"},
+        {"an option a script does not set", "--frames 5 --input " + (dir / "window.input").string(),
+         2, (dir / "window.input").string() + ":2: option --fullscreen is not one a script sets"},
+        {"a script's option with a bad value",
+         "--frames 5 --input " + (dir / "seed.input").string(), 2,
+         (dir / "seed.input").string() + ":2: --seed: 'ten' is not a whole number"},
+        {"a recording into a missing folder", "--frames 5 --record /nonexistent/folder/run.input",
+         2, "--record /nonexistent/folder/run.input: cannot be written: No such file or directory"},
         {"a screenshot into a missing folder",
          "--frames 5 --screenshot /nonexistent/folder/shot.png", 3, "/nonexistent/folder/shot.png"},
         {"a screenshot onto a device that is always full", "--frames 5 --screenshot /dev/full", 3,
