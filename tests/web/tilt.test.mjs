@@ -1,0 +1,119 @@
+// The phone's tilt steers a returning ball: the page dispatches devicemotion events as a sensor
+// would (gravity's reaction, 20 ms apart) for a phone held upright with its right or its left
+// edge lowered, while taps in the middle fire shots. Past the holes the game lets the tilt push
+// the ball sideways, so a ball seen there must curve towards the lowered edge. The ball is found
+// in screenshots; its sideways place is measured in ball widths from the middle of the screen,
+// which undoes the perspective, and its curve is the second-order term of a fit over time.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { out, serve, launchBrowser, phone, GamePage, START_TIMEOUT } from "./harness.mjs";
+import { findBalls, isOrange, isDark } from "./canvas.mjs";
+
+// Standard gravity's share on the screen's x axis. The game adds tilt / 1.5 to the ball's
+// sideways speed each physics step once it is past the holes: at 0.8 that outweighs the steepest
+// slope of the green (4 degrees, 1/10 a step) about five times.
+const TILT = 0.8;
+const G = 9.80665;
+const SHOT_ENDED = /Saved data: committed (totalPutts|totalReturningPutts|totalMissed) = \d+/;
+// Portrait, 390 x 844: the middle of the screen, the first hole's depth on screen, the green
+// below the score bar and above the pause button, the game-over screen's PLAY AGAIN.
+const MIDDLE_X = 195;
+const HOLE_Y = 410;
+const GREEN = { x0: 0, y0: 190, x1: 390, y1: 774 };
+const PLAY_AGAIN = { at: [195, 643], orange: [[90, 643], [300, 643]], panel: [40, 300] };
+
+let server, browser;
+before(async () => {
+  server = await serve(out);
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// Least squares X = a + b t + c t^2; returns 2c, the curve, in ball widths per frame squared.
+function curve(samples) {
+  const t0 = samples[0].frame;
+  const rows = samples.map((s) => [1, s.frame - t0, (s.frame - t0) ** 2, s.across]);
+  const m = [[0, 0, 0, 0], [0, 0, 0, 0], [0, 0, 0, 0]];
+  for (const [one, t, tt, x] of rows) {
+    const v = [one, t, tt];
+    for (let i = 0; i < 3; ++i) {
+      for (let j = 0; j < 3; ++j) m[i][j] += v[i] * v[j];
+      m[i][3] += v[i] * x;
+    }
+  }
+  for (let i = 0; i < 3; ++i) {
+    for (let k = i + 1; k < 3; ++k) {
+      const f = m[k][i] / m[i][i];
+      for (let j = i; j < 4; ++j) m[k][j] -= f * m[i][j];
+    }
+  }
+  const c = m[2][3] / m[2][2];
+  return 2 * c;
+}
+
+// Follows one shot in screenshots until it ends; the ball's places past the first hole.
+async function follow(game, from) {
+  const start = await game.frames();
+  const past = [];
+  for (;;) {
+    const picture = await game.picture();
+    const frame = await game.frames();
+    const ball = findBalls(picture, GREEN)[0];
+    if (ball && ball.y < HOLE_Y && ball.size >= 8) past.push({ frame, across: (ball.x - MIDDLE_X) / ball.size, ball });
+    if (game.lines.slice(from).some((l) => SHOT_ENDED.test(l)) || frame - start > 600) return past;
+  }
+}
+
+test("a returning ball curves towards the lowered edge, either way", async () => {
+  const context = await browser.newContext(phone("portrait"));
+  try {
+    const game = await GamePage.open(context);
+    await game.start(server.url + "?args=" + encodeURIComponent("--play ten-shots --seed 3 --log-saves"));
+    await game.waitForLine(/Saved data: 0 values read/, 0, START_TIMEOUT);
+    // The sensor: gravity's reaction points up, so with the right edge lowered its x is negative.
+    await game.page.evaluate((g) => {
+      window.testTilt = 0;
+      setInterval(() => window.dispatchEvent(new DeviceMotionEvent("devicemotion", {
+        accelerationIncludingGravity: { x: -g * window.testTilt, y: 0, z: g * Math.sqrt(1 - window.testTilt ** 2) },
+        interval: 20,
+      })), 20);
+    }, G);
+
+    // Right edge lowered until a returning ball has shown its curve, then the left edge.
+    const wanted = [1, -1];
+    const seen = [];
+    for (let shot = 0; wanted.length > 0; ++shot) {
+      assert.ok(shot < 80, `no returning ball curved for tilt ${wanted[0] * TILT} in ${shot} taps; seen: ${seen.join("; ")}`);
+      const picture = await game.picture(process.env.PLOVARN_WEB_VERBOSE ? `/tmp/tilt-${shot}.png` : undefined);
+      if (PLAY_AGAIN.orange.every(([x, y]) => isOrange(picture.at(x, y))) && isDark(picture.at(...PLAY_AGAIN.panel))) {
+        await game.tap(...PLAY_AGAIN.at);
+        await game.waitFrames(60);
+        continue;
+      }
+      const side = wanted[0];
+      await game.page.evaluate((t) => { window.testTilt = t; }, side * TILT);
+      const from = game.lines.length;
+      await game.tap(MIDDLE_X, 422);
+      const past = await follow(game, from);
+      if (process.env.PLOVARN_WEB_VERBOSE) {
+        console.error(`shot ${shot} tilt ${side * TILT}: ` + past.map((p) => `${p.frame}:${p.ball.x.toFixed(0)},${p.ball.y.toFixed(0)}/${p.ball.size}`).join(" "));
+      }
+      if (past.length < 4 || past[past.length - 1].frame - past[0].frame < 12) continue;
+      const bend = curve(past);
+      seen.push(`tilt ${side * TILT}: curve ${bend.toFixed(4)} over ${past.length} places`);
+      // A clear curve: at least a third of what the tilt alone gives at 60 frames a second (per
+      // step tilt / 1.5, in ball widths per frame squared).
+      if (Math.abs(bend) < TILT / 1.5 / 60 / 3) continue;
+      assert.equal(Math.sign(bend), side,
+                   `with tilt ${side * TILT} the ball curved the other way (${bend.toFixed(4)}): ` +
+                   past.map((p) => `${p.frame}:${p.ball.x.toFixed(0)},${p.ball.y.toFixed(0)}/${p.ball.size}`).join(" "));
+      wanted.shift();
+    }
+    console.log(seen.join("\n"));
+  } finally {
+    await context.close();
+  }
+});
