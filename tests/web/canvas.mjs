@@ -29,18 +29,18 @@ function isRed([r, g, b]) {
 
 // Whether anything red (the mushroom's cap, a flag) lies within REACH of the box.
 function redNear(picture, x0, y0, x1, y1, reach) {
-  for (let y = Math.max(0, y0 - reach); y <= Math.min(picture.height - 1, y1 + reach); y += 2) {
-    for (let x = Math.max(0, x0 - reach); x <= Math.min(picture.width - 1, x1 + reach); x += 2) {
+  for (let y = Math.max(picture.y0 || 0, y0 - reach); y <= Math.min(picture.height - 1, y1 + reach); y += 2) {
+    for (let x = Math.max(picture.x0 || 0, x0 - reach); x <= Math.min(picture.width - 1, x1 + reach); x += 2) {
       if (isRed(picture.at(x, y))) return true;
     }
   }
   return false;
 }
 
-// Round white blobs on grass inside BOX { x0, y0, x1, y1 } (pixels), largest first, each
-// { x, y, size } with its centre and its width in pixels.
+// Round white blobs on grass inside BOX { x0, y0, x1, y1 } (pixels, within the part of the
+// screen PICTURE holds), largest first, each { x, y, size } with its centre and its width.
 export function findBalls(picture, box) {
-  const x0 = Math.max(0, Math.floor(box.x0)), y0 = Math.max(0, Math.floor(box.y0));
+  const x0 = Math.max(picture.x0 || 0, Math.floor(box.x0)), y0 = Math.max(picture.y0 || 0, Math.floor(box.y0));
   const x1 = Math.min(picture.width, Math.ceil(box.x1)), y1 = Math.min(picture.height, Math.ceil(box.y1));
   const w = x1 - x0, h = y1 - y0;
   const seen = new Uint8Array(w * h);
@@ -78,7 +78,7 @@ export function findBalls(picture, box) {
       const pad = 2;
       for (let k = -pad; k <= Math.max(bw, bh) + pad; k += 1) {
         for (const [qx, qy] of [[bx0 + k, by0 - pad], [bx0 + k, by1 + pad], [bx0 - pad, by0 + k], [bx1 + pad, by0 + k]]) {
-          if (qx < 0 || qy < 0 || qx >= picture.width || qy >= picture.height) continue;
+          if (qx < (picture.x0 || 0) || qy < (picture.y0 || 0) || qx >= picture.width || qy >= picture.height) continue;
           ++ring;
           const p = picture.at(qx, qy);
           if (isGrass(p) || isShading(p)) ++fitting;

@@ -209,10 +209,19 @@ export class GamePage {
     await this.guarded(this.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] }));
   }
 
-  // What the page shows now, decoded: { width, height, at(x, y) -> [r, g, b] }.
-  async picture(file) {
-    const png = await this.guarded(this.page.screenshot(file ? { path: file } : {}));
-    return decodePng(png);
+  // What the page shows now, decoded: { width, height, at(x, y) -> [r, g, b] }; with CLIP
+  // { x, y, width, height }, only that part, still read in the page's coordinates.
+  async picture(file, clip) {
+    const png = await this.guarded(this.page.screenshot({ ...(file ? { path: file } : {}), ...(clip ? { clip } : {}) }));
+    const picture = decodePng(png);
+    if (!clip) return picture;
+    return { width: clip.x + picture.width, height: clip.y + picture.height, x0: clip.x, y0: clip.y,
+             at: (x, y) => picture.at(x - clip.x, y - clip.y) };
+  }
+
+  // Milliseconds on the page's clock, which the game's time follows.
+  now() {
+    return this.guarded(this.page.evaluate(() => performance.now()));
   }
 
   // Waits until the page shows a picture for which TEST(picture) is true.

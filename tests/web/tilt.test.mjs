@@ -16,10 +16,12 @@ const TILT = 0.8;
 const G = 9.80665;
 const SHOT_ENDED = /Saved data: committed (totalPutts|totalReturningPutts|totalMissed) = \d+/;
 // Portrait, 390 x 844: the middle of the screen, the first hole's depth on screen, the green
-// below the score bar and above the pause button, the game-over screen's PLAY AGAIN.
+// below the score bar and above the pause button, the tee, the game-over screen's PLAY AGAIN.
 const MIDDLE_X = 195;
 const HOLE_Y = 410;
 const GREEN = { x0: 0, y0: 190, x1: 390, y1: 774 };
+const GREEN_CLIP = { x: 0, y: 190, width: 390, height: 584 };
+const TEE_Y = 732;
 const PLAY_AGAIN = { at: [195, 643], orange: [[90, 643], [300, 643]], panel: [40, 300] };
 
 let server, browser;
@@ -54,16 +56,21 @@ function curve(samples) {
   return 2 * c;
 }
 
-// Follows one shot in screenshots until it ends; the ball's places past the first hole.
+// Follows one shot in screenshots of the green until it ends, or until the ball is back on the
+// tee (a tap that only turned a tutorial page), or 12 s; returns the ball's places past the
+// first hole, each with the frame it was seen in.
 async function follow(game, from) {
-  const start = await game.frames();
+  const start = await game.now();
   const past = [];
   for (;;) {
-    const picture = await game.picture();
-    const frame = await game.frames();
+    const picture = await game.picture(undefined, GREEN_CLIP);
+    const [frame, now] = [await game.frames(), await game.now()];
     const ball = findBalls(picture, GREEN)[0];
     if (ball && ball.y < HOLE_Y && ball.size >= 8) past.push({ frame, across: (ball.x - MIDDLE_X) / ball.size, ball });
-    if (game.lines.slice(from).some((l) => SHOT_ENDED.test(l)) || frame - start > 600) return past;
+    const onTee = ball && ball.size >= 40 && Math.abs(ball.x - MIDDLE_X) < 15 && Math.abs(ball.y - TEE_Y) < 20;
+    if (game.lines.slice(from).some((l) => SHOT_ENDED.test(l)) || (onTee && now - start > 1500) || now - start > 12_000) {
+      return past;
+    }
   }
 }
 
@@ -87,7 +94,7 @@ test("a returning ball curves towards the lowered edge, either way", async () =>
     const seen = [];
     for (let shot = 0; wanted.length > 0; ++shot) {
       assert.ok(shot < 80, `no returning ball curved for tilt ${wanted[0] * TILT} in ${shot} taps; seen: ${seen.join("; ")}`);
-      const picture = await game.picture(process.env.PLOVARN_WEB_VERBOSE ? `/tmp/tilt-${shot}.png` : undefined);
+      const picture = await game.picture();
       if (PLAY_AGAIN.orange.every(([x, y]) => isOrange(picture.at(x, y))) && isDark(picture.at(...PLAY_AGAIN.panel))) {
         await game.tap(...PLAY_AGAIN.at);
         await game.waitFrames(60);

@@ -63,7 +63,11 @@ test("Chromium finds the page installable, with our name and icons", async () =>
 });
 
 test("the service worker keeps every file of the build", async () => {
-  const onDisk = readdirSync(dir, { recursive: true }).filter((f) => f !== "sw.js").sort();
+  const onDisk = readdirSync(dir, { recursive: true, withFileTypes: true })
+    .filter((e) => e.isFile())
+    .map((e) => path.relative(dir, path.join(e.parentPath ?? e.path, e.name)).split(path.sep).join("/"))
+    .filter((f) => f !== "sw.js")
+    .sort();
   const kept = await game.page.evaluate(async () => {
     const cache = await caches.open((await caches.keys())[0]);
     return (await cache.keys()).map((request) => new URL(request.url).pathname.slice(1)).sort();
