@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench/web's measuring part: see bench/web. Prints the page's gzipped size, file by file, then
 // the medians of the first-frame times.
 import { readdirSync, readFileSync } from "node:fs";

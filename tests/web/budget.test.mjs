@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything the page fetches, compressed as a host would send it, stays within 5 MB: every file
 // of the built page gzipped (level 9) and added up. On failure the biggest files are named.
 import { test } from "node:test";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the game's screen from a screenshot, as a player's eye would: the colour at a point and
 // where the ball is. The ball is the one round white blob on grass: text is thin and outlined in
 // dark, the flag's pole thin and tall, the cups' liners flat, the rails long, the mushroom's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game played with taps on a phone, and the saved data after it: with
 // `?args=--play ten-shots --seed 3 --log-saves` the game starts at once and logs each value it
 // saves; taps in the middle of the screen take the tutorial's pages and fire shots until three

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the browser tests and bench/web share: a plain static server for the built page (Python's
 // http.server, no extra headers, as any host would serve it), Debian's Chromium in headless mode
 // drawing WebGL 2 through SwiftShader, and GamePage, one tab of the game that collects its log

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness itself: a page that throws or a game that aborts must fail the wait in progress at
 // once, with the reason, and a healthy page must not. Small pages of our own stand in for the game.
 import { test, before, after } from "node:test";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A phone's browser, 390 x 844 CSS pixels with touch, held either way up: the page fills the
 // screen with the game's canvas, the game reaches its main menu, a tap on PLAY opens the mode
 // screen and a tap on 10 SHOTS starts a game; turned over, the same screen takes the other

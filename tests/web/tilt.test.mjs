@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The phone's tilt steers a returning ball: the page dispatches devicemotion events as a sensor
 // would (gravity's reaction, 20 ms apart) for a phone held upright with its right or its left
 // edge lowered, while taps in the middle fire shots. Past the holes the game lets the tilt push

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page as a web app: Chromium finds it installable (its manifest and icons), the service
 // worker keeps every file of the build so that a reload with the network cut still starts the
 // game, and a new build served in its place replaces the kept copy. The page is served from a copy
