@@ -42,6 +42,7 @@
   var progress = { loaded: {}, total: {} };
 
   function showProgress() {
+    if (failed) return;  // the other downloads may still be running: the reason stays shown
     var loaded = 0;
     var total = 0;
     for (var name in progress.total) {
