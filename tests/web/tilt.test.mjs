@@ -15,14 +15,17 @@ import { findBalls, isOrange, isDark } from "./canvas.mjs";
 // slope of the green (4 degrees, 1/10 a step) about five times.
 const TILT = 0.8;
 const G = 9.80665;
+const CLEAR_CURVE = 4;  // ball widths per second squared
 const SHOT_ENDED = /Saved data: committed (totalPutts|totalReturningPutts|totalMissed) = \d+/;
 // Portrait, 390 x 844: the middle of the screen, the first hole's depth on screen, the green
-// below the score bar and above the pause button, the tee, the game-over screen's PLAY AGAIN.
+// below the score bar and above the pause button, the tee, where the rails begin, the game-over
+// screen's PLAY AGAIN.
 const MIDDLE_X = 195;
 const HOLE_Y = 410;
 const GREEN = { x0: 0, y0: 190, x1: 390, y1: 774 };
 const GREEN_CLIP = { x: 0, y: 190, width: 390, height: 584 };
 const TEE_Y = 732;
+const RAILS = [80, 310];  // past the first hole the green's rails stand a little outside these
 const PLAY_AGAIN = { at: [195, 643], orange: [[90, 643], [300, 643]], panel: [40, 300] };
 
 let server, browser;
@@ -35,10 +38,11 @@ after(async () => {
   server?.close();
 });
 
-// Least squares X = a + b t + c t^2; returns 2c, the curve, in ball widths per frame squared.
+// Least squares X = a + b t + c t^2; returns 2c, the curve, in ball widths per millisecond
+// squared.
 function curve(samples) {
-  const t0 = samples[0].frame;
-  const rows = samples.map((s) => [1, s.frame - t0, (s.frame - t0) ** 2, s.across]);
+  const t0 = samples[0].time;
+  const rows = samples.map((s) => [1, s.time - t0, (s.time - t0) ** 2, s.across]);
   const m = [[0, 0, 0, 0], [0, 0, 0, 0], [0, 0, 0, 0]];
   for (const [one, t, tt, x] of rows) {
     const v = [one, t, tt];
@@ -59,20 +63,37 @@ function curve(samples) {
 
 // Follows one shot in screenshots of the green until it ends, or until the ball is back on the
 // tee (a tap that only turned a tutorial page), or 12 s; returns the ball's places past the
-// first hole, each with the frame it was seen in.
+// first hole, each with the time on the page's clock it was seen at.
 async function follow(game, from) {
   const start = await game.now();
   const past = [];
   for (;;) {
     const picture = await game.picture(undefined, GREEN_CLIP);
-    const [frame, now] = [await game.frames(), await game.now()];
+    const now = await game.now();
     const ball = findBalls(picture, GREEN)[0];
-    if (ball && ball.y < HOLE_Y && ball.size >= 8) past.push({ frame, across: (ball.x - MIDDLE_X) / ball.size, ball });
+    if (ball && ball.y < HOLE_Y && ball.size >= 8) {
+      // Near a rail the ball may bounce off it, which is no curve: such a place breaks the run.
+      const nearRail = ball.x < RAILS[0] || ball.x > RAILS[1];
+      past.push(nearRail ? { time: now, rail: true } : { time: now, across: (ball.x - MIDDLE_X) / ball.size, ball });
+    }
     const onTee = ball && ball.size >= 40 && Math.abs(ball.x - MIDDLE_X) < 15 && Math.abs(ball.y - TEE_Y) < 20;
     if (game.lines.slice(from).some((l) => SHOT_ENDED.test(l)) || (onTee && now - start > 1500) || now - start > 12_000) {
       return past;
     }
   }
+}
+
+// The longest run of places seen without a gap of more than a quarter of a second or a place by
+// a rail: one stretch of the ball's free way, not a ball seen again after it left the green.
+function longestRun(places) {
+  let best = [], run = [];
+  for (const p of places) {
+    if (p.rail || (run.length && p.time - run[run.length - 1].time > 250)) run = [];
+    if (p.rail) continue;
+    run.push(p);
+    if (run.length > best.length) best = run;
+  }
+  return best;
 }
 
 test("a returning ball curves towards the lowered edge, either way", async () => {
@@ -105,19 +126,18 @@ test("a returning ball curves towards the lowered edge, either way", async () =>
       await game.page.evaluate((t) => { window.testTilt = t; }, side * TILT);
       const from = game.lines.length;
       await game.tap(MIDDLE_X, 422);
-      const past = await follow(game, from);
-      if (process.env.PLOVARN_WEB_VERBOSE) {
-        console.error(`shot ${shot} tilt ${side * TILT}: ` + past.map((p) => `${p.frame}:${p.ball.x.toFixed(0)},${p.ball.y.toFixed(0)}/${p.ball.size}`).join(" "));
-      }
-      if (past.length < 4 || past[past.length - 1].frame - past[0].frame < 12) continue;
+      const past = longestRun(await follow(game, from));
+      const track = past.map((p) => `${p.time.toFixed(0)}:${p.ball.x.toFixed(0)},${p.ball.y.toFixed(0)}/${p.ball.size}`).join(" ");
+      if (process.env.PLOVARN_WEB_VERBOSE) console.error(`tap ${shot}, tilt ${side * TILT}: ${track}`);
+      if (past.length < 4 || past[past.length - 1].time - past[0].time < 150) continue;
       const bend = curve(past);
-      seen.push(`tilt ${side * TILT}: curve ${bend.toFixed(4)} over ${past.length} places`);
-      // A clear curve: at least a third of what the tilt alone gives at 60 frames a second (per
-      // step tilt / 1.5, in ball widths per frame squared).
-      if (Math.abs(bend) < TILT / 1.5 / 60 / 3) continue;
+      seen.push(`tilt ${side * TILT}: curve ${(bend * 1e6).toFixed(1)} widths/s^2 over ${past.length} places`);
+      // A clear curve: 4 ball widths a second squared. The tilt pushes with tilt / 1.5 a
+      // physics step, 32 a second squared at 0.8, of which the ball's white core measured this
+      // way shows 6 to 17; the green's steepest slope pushes a fifth as hard as the tilt.
+      if (Math.abs(bend) < CLEAR_CURVE / 1e6) continue;
       assert.equal(Math.sign(bend), side,
-                   `with tilt ${side * TILT} the ball curved the other way (${bend.toFixed(4)}): ` +
-                   past.map((p) => `${p.frame}:${p.ball.x.toFixed(0)},${p.ball.y.toFixed(0)}/${p.ball.size}`).join(" "));
+                   `with tilt ${side * TILT} the ball curved the other way (${(bend * 1e6).toFixed(1)} widths/s^2): ${track}`);
       wanted.shift();
     }
     console.log(seen.join("\n"));
