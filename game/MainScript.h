@@ -262,6 +262,12 @@ public:
     // Gameplay operations.
     void OnBallContact(engine::GameObject& volume);  // the ball-contact handler
     void RespawnBall();
+    // The course's tilt for the next shot, in degrees: the indicator shows it at once, the drawn
+    // course turns to it smoothly each in-game step, the drift follows it from the next step.
+    void TiltCourse(float degrees);
+    // The pause button's corner, in pixels from the bottom-left: a press with both coordinates
+    // at most this fires nothing. Sized once, from the window's width at start.
+    float ReservedCorner() const;
     void UpdateAngleGui();
     void OnClickHelpBtn();
     void UpdateScore(int hole);

@@ -29,10 +29,17 @@ const Vector3 kTeePosition{0, 0.5f, 0};
 
 void MainScript::InGameStep() {
     // Tilt display: the indicator and the course follow the drawn tilt smoothly.
-    if (std::fabs(angleTextRotation - levelParentRotation) > 0.001f) {
-        angleTextRotation =
-            Mathf::SmoothDampAngle(angleTextRotation, levelParentRotation, angleTextVel,
-                                   kTiltSmoothTime, Time::deltaTime());
+    if (angleTextRotation != levelParentRotation) {
+        if (std::fabs(angleTextRotation - levelParentRotation) > 0.001f)
+            angleTextRotation =
+                Mathf::SmoothDampAngle(angleTextRotation, levelParentRotation, angleTextVel,
+                                       kTiltSmoothTime, Time::deltaTime());
+        // Within a thousandth of a degree it lands on the tilt itself, so the course drawn is
+        // the one the ball rolls on.
+        if (std::fabs(angleTextRotation - levelParentRotation) <= 0.001f) {
+            angleTextRotation = levelParentRotation;
+            angleTextVel = 0;
+        }
         ExtensionMethods::SetEulerAnglesZ(*inGameAngleParent, 2 * angleTextRotation);
         ExtensionMethods::SetEulerAnglesZ(levelParentObj->transform(), angleTextRotation);
     }
@@ -55,8 +62,8 @@ void MainScript::InGameStep() {
 
     if (bGameComplete || !Input::pointerPressed()) return;
     Vector2 press = Input::pointerPosition();
-    float corner = kReservedCorner * screenMul;
-    if (press.x <= corner && press.y <= corner) return;  // the pause button's corner
+    float corner = ReservedCorner();
+    if (press.x <= corner && press.y <= corner) return;
     // The corner is sized once from the window's width; wherever the layout has put the pause
     // button (or any other control) since, a press on it is the control's alone.
     if (const UiSystem* ui = System<UiSystem>(); ui && ui->ControlAt(press)) return;
@@ -117,9 +124,15 @@ void MainScript::FixedUpdate() {
     }
 }
 
-void MainScript::RespawnBall() {
-    levelParentRotation = courseRandom.Range(-4.f, 4.f);
+float MainScript::ReservedCorner() const { return kReservedCorner * screenMul; }
+
+void MainScript::TiltCourse(float degrees) {
+    levelParentRotation = degrees;
     UpdateAngleGui();
+}
+
+void MainScript::RespawnBall() {
+    TiltCourse(courseRandom.Range(-4.f, 4.f));
     ballBody->SetVelocity(Vector3::Zero());
     ballBody->SetPosition(kTeePosition);
     ballBody->SetKinematic(true);

@@ -17,7 +17,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/LocalHttpServer.h"
-#include "ui/ExtensionMethods.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -166,13 +165,9 @@ void GameRig::StartGame(GAME_MODES mode, int level) {
     FramesUntil([this] { return game_->curScreen == SCREENS::InGame && MenuAtRest(); }, 600);
 }
 
-void GameRig::SetTilt(float degrees) {
-    game_->levelParentRotation = degrees;
-    game_->angleTextRotation = degrees;
-    game_->angleTextVel = 0;
-    game_->UpdateAngleGui();
-    ExtensionMethods::SetEulerAnglesZ(game_->levelParentObj->transform(), degrees);
-    ExtensionMethods::SetEulerAnglesZ(*game_->inGameAngleParent, 2 * degrees);
+bool GameRig::SetTilt(float degrees) {
+    game_->TiltCourse(degrees);
+    return FramesUntil([&] { return game_->angleTextRotation == degrees; }, 600);
 }
 
 void GameRig::ParkObstacle() {
@@ -180,17 +175,26 @@ void GameRig::ParkObstacle() {
     game_->mushroomPosPinPongDir = 1;
 }
 
+float GameRig::AimAngle() const {
+    float y = game_->aimObjPose->localEulerAngles().y;
+    return y > 180.f ? y - 360.f : y;
+}
+
 bool GameRig::ShootAt(float degrees, bool parkObstacle) {
-    // The aim follows (1 - pingpong(t, 2)) x 35; find the next frame whose angle is closest.
+    constexpr float kHalfStep = 0.3f;  // the swing moves about 0.58 degrees a frame
+    Frames(1);
+    float before = AimAngle();
     for (int i = 0; i < 400; ++i) {
-        float tNext = Time::time() + 1.f / 60.f;
-        float next = (1 - Mathf::PingPong(tNext, 2)) * 35.f;
-        if (std::fabs(next - degrees) <= 0.3f) {
-            if (parkObstacle) ParkObstacle();
-            Tap(options_.width * 0.5f, options_.height * 0.4f);
-            return !game_->readyToShoot;
-        }
         Frames(1);
+        float now = AimAngle(), step = now - before;
+        before = now;
+        // Between its turns the swing moves by even steps, so the next frame's angle is this one
+        // and one more step; a step of nothing or of many degrees is no swing to go by.
+        if (step == 0.f || std::fabs(step) > 1.f || std::fabs(now + step - degrees) > kHalfStep)
+            continue;
+        if (parkObstacle) ParkObstacle();
+        Tap(options_.width * 0.5f, options_.height * 0.4f);
+        return !game_->readyToShoot && std::fabs(AimAngle() - degrees) <= kHalfStep;
     }
     return false;
 }

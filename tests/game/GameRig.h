@@ -73,13 +73,17 @@ public:
     bool MenuAtRest() const;
     // Starts a game in `mode` on `level` and waits until the play view is current.
     void StartGame(GAME_MODES mode, int level);
-    // Fixes the course tilt (degrees), shown and applied at once, for a repeatable shot.
-    void SetTilt(float degrees);
+    // Tilts the course by `degrees` through the game's own tilt and steps until the drawn course
+    // has turned to it, for a repeatable shot; false if it never settled.
+    bool SetTilt(float degrees);
     // Parks the obstacle at the far right of its travel, moving away from the ball's path.
     void ParkObstacle();
-    // Taps when the aim points at `degrees` (within half a frame's swing); false if it never did.
+    // Watches the aim swing and taps where a player would on the frame its next step brings it
+    // to `degrees` (within half a frame's swing); false if no shot left at that angle.
     // With `parkObstacle` the obstacle is moved out of the ball's way just before the tap.
     bool ShootAt(float degrees, bool parkObstacle = false);
+    // The aim's swing as it stands, in degrees (positive one way, negative the other).
+    float AimAngle() const;
     // Steps until the ball is back on the tee; false if it took longer than `seconds`.
     bool WaitForShotEnd(float seconds = 30.f);
 

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(ShotCycle, ReservedCornerNeverFires) {
     MainScript& g = rig_.game();
-    float corner = 60 * g.screenMul;  // 101.25 px on a 540 px wide screen
+    float corner = g.ReservedCorner();
     float h = 960;
     rig_.Tap(corner, h - corner);  // exactly on the corner's edge: reserved
     EXPECT_TRUE(g.readyToShoot);
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShotCycle, TapsWhileRollingDoNothingAndGiveUpCountsAsAMiss) {
     MainScript& g = rig_.game();
-    rig_.SetTilt(0);
+    ASSERT_TRUE(rig_.SetTilt(0)) << "the drawn course lands on the tilt";
     rig_.ParkObstacle();
     ASSERT_TRUE(rig_.ShootAt(20));
     rig_.Frames(5);
@@ -277,7 +277,7 @@ TEST(ShotLog, EachShotEndsWithOneLineSayingHowItEnded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         log.Clear();
-        rig.SetTilt(0);
+        ASSERT_TRUE(rig.SetTilt(0));
         ASSERT_TRUE(rig.ShootAt(c.aim, /*parkObstacle=*/true));
         const float tap = engine::Time::time();
         if (c.giveUp) {
