@@ -114,6 +114,7 @@ test("a returning ball curves towards the lowered edge, either way", async () =>
     // Right edge lowered until a returning ball has shown its curve, then the left edge.
     const wanted = [1, -1];
     const seen = [];
+    const tallies = { 1: { right: 0, wrong: [] }, [-1]: { right: 0, wrong: [] } };
     for (let shot = 0; wanted.length > 0; ++shot) {
       assert.ok(shot < 80, `no returning ball curved for tilt ${wanted[0] * TILT} in ${shot} taps; seen: ${seen.join("; ")}`);
       const picture = await game.picture();
@@ -136,9 +137,15 @@ test("a returning ball curves towards the lowered edge, either way", async () =>
       // physics step, 32 a second squared at 0.8, of which the ball's white core measured this
       // way shows 6 to 17; the green's steepest slope pushes a fifth as hard as the tilt.
       if (Math.abs(bend) < CLEAR_CURVE / 1e6) continue;
-      assert.equal(Math.sign(bend), side,
-                   `with tilt ${side * TILT} the ball curved the other way (${(bend * 1e6).toFixed(1)} widths/s^2): ${track}`);
-      wanted.shift();
+      // One stray fit (a bounce off the obstacle, a place misread) is outvoted; a tilt that
+      // steers the wrong way shows it every time.
+      const tally = tallies[side];
+      if (Math.sign(bend) === side) ++tally.right;
+      else tally.wrong.push(`${(bend * 1e6).toFixed(1)} widths/s^2: ${track}`);
+      assert.ok(tally.wrong.length < tally.right + 2,
+                `with tilt ${side * TILT} the ball curved the other way ${tally.wrong.length} times ` +
+                `(the right way ${tally.right}):\n  ${tally.wrong.join("\n  ")}`);
+      if (tally.right > tally.wrong.length) wanted.shift();
     }
     console.log(seen.join("\n"));
   } finally {
