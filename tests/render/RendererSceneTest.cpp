@@ -468,6 +468,7 @@ TEST_P(KeptStillViewTest, EveryFrameIsTheFrameDrawnWholeToTheByte) {
     auto* green = Get<MeshRenderer>("LevelParent/Green");
     auto* burst = Get<ParticleSystem>("LevelParent/particleHole");
     ASSERT_TRUE(renderer->device().KeepsStillView());
+    int w = kWidth * 4 / 5, h = kHeight * 4 / 5;
     struct Change {
         int frame;
         const char* what;
@@ -485,6 +486,7 @@ TEST_P(KeptStillViewTest, EveryFrameIsTheFrameDrawnWholeToTheByte) {
          }},
         {95, "the green hidden", [&] { green->SetEnabled(false); }},
         {100, "the green back", [&] { green->SetEnabled(true); }},
+        {110, "the window larger", [&] { w = kWidth, h = kHeight; }},
     };
     int kept = 0, redrawn = 0;
     for (int i = 0; i < 130; ++i) {
@@ -496,14 +498,19 @@ TEST_P(KeptStillViewTest, EveryFrameIsTheFrameDrawnWholeToTheByte) {
                 c.make();
                 changed = c.what;
             }
-        Frame();
-        const WindowPixels throughStill = Read();
+        // What the window held before a frame is not part of it (after a swap a back buffer
+        // holds anything): each frame starts on a window of another colour.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Frame(w, h);
+        const WindowPixels throughStill = Read(w, h);
         RenderList whole = renderer->lastList();
         kept += whole.still == StillPlan::Reuse;
         redrawn += whole.still == StillPlan::Redraw;
         whole.still = StillPlan::Off;
-        renderer->device().DrawFrame(whole, kWidth, kHeight);
-        ASSERT_TRUE(Read().rgba == throughStill.rgba)
+        renderer->device().DrawFrame(whole, w, h);
+        ASSERT_TRUE(Read(w, h).rgba == throughStill.rgba)
             << "frame " << i << " (" << changed << "), plan "
             << static_cast<int>(renderer->lastList().still);
     }
