@@ -32,7 +32,9 @@ int HoleValue(const MainScript&, int hole, bool returning) {
 // "x" and the multiplier, as the top bar shows it.
 void ShowMultiplier(MainScript& m, int multiplier) {
     m.TL_multiplier = multiplier;
-    m.TL_UI_MultiplierText->SetText("x" + IntToText(multiplier));
+    std::string text = "x";  // appended, not "x" + ...: GCC 12 at -O3 takes that for an overlap
+    text += IntToText(multiplier);
+    m.TL_UI_MultiplierText->SetText(text);
 }
 
 constexpr GameModeRules kThreeLives{
