@@ -149,6 +149,42 @@ PixelImage Leaves(int size) {
     return img;
 }
 
+PixelImage Dimples(int size) {
+    // A golf ball's cover on a sphere's longitude-latitude map: rows of shallow round dimples,
+    // every other row shifted by half a dimple, a little shade in each so the cover reads as
+    // dimpled under any light. Twice as many across as down, as the map is twice as wide on the
+    // ball as it is tall.
+    PixelImage img(size, size);
+    const int across = 24, down = 12;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float u = (x + 0.5f) / size * across, v = (y + 0.5f) / size * down;
+            int row = static_cast<int>(v);
+            float shift = (row % 2) * 0.5f;
+            float du = (u + shift) - std::floor(u + shift) - 0.5f, dv = v - row - 0.5f;
+            float d = std::sqrt(du * du + dv * dv) / 0.38f;  // 1 at a dimple's rim
+            float k = d < 1 ? 0.86f + 0.1f * d * d : 1.f;
+            img.Set(x, y, {k, k, k, 1});
+        }
+    return img;
+}
+
+PixelImage Rough(int size) {
+    // The rough round the course, as a shade the material's colour is multiplied by: soft
+    // patches of darker and lighter grass at a few scales and no bright spots, so a tiling over a
+    // wide field shows no repeat the eye picks up.
+    PixelImage img(size, size);
+    const Color tint{0.85f, 1.f, 0.7f};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float u = static_cast<float>(x) / size, v = static_cast<float>(y) / size;
+            float n = 0.6f * Fractal(u, v, 3, 2, 71) + 0.4f * Fractal(u, v, 16, 3, 73);
+            float k = 0.55f + 0.2f * Mathf::Clamp01((n - 0.5f) * 1.6f + 0.5f);
+            img.Set(x, y, Shade(tint, k * (0.96f + 0.08f * Hash01(x, y, 79))));
+        }
+    return img;
+}
+
 PixelImage Clouds(int size) {
     PixelImage img(size, size);
     for (int y = 0; y < size; ++y)
@@ -190,12 +226,18 @@ bool ByName(std::string_view name, PixelImage& out) {
         out = Checker();
     else if (name == "clouds")
         out = Clouds();
+    else if (name == "dimples")
+        out = Dimples();
+    else if (name == "rough")
+        out = Rough();
     else
         return false;
     return true;
 }
 
-const char* KnownNames() { return "grass, white, blob, wood, bark, leaves, checker, clouds"; }
+const char* KnownNames() {
+    return "grass, white, blob, wood, bark, leaves, checker, clouds, dimples, rough";
+}
 
 }  // namespace texgen
 }  // namespace engine

@@ -41,6 +41,10 @@ PixelImage Leaves(int size = 128);
 PixelImage Checker(int size = 64);
 // Soft white puffs on a clear (transparent) ground, tiling in both directions: a cloud layer.
 PixelImage Clouds(int size = 256);
+// A golf ball's dimpled cover, for a sphere's map.
+PixelImage Dimples(int size = 256);
+// Low-contrast shade of grass for a wide field (multiplies its material's colour).
+PixelImage Rough(int size = 256);
 
 // The image with the given name; false when the name is unknown.
 bool ByName(std::string_view name, PixelImage& out);

@@ -256,7 +256,9 @@ def course():
         component("BallScript"),
     ], children=[
         obj("ballMesh", scale=[1, 1, 1], components=[
-            mesh("sphere", "#FFFFFF", specular=0.6, shadow=0.0, shadow_pitch=SLOPE_DEG, shadow_strength=0.55)]),
+            # Dimpled, as the title's ball: a plain white sphere lit from the front reads as a disc.
+            mesh("sphere", "#FFFFFF", texture="dimples", specular=0.6, shadow=0.0, shadow_pitch=SLOPE_DEG,
+                 shadow_strength=0.55)]),
         obj("trail", components=[trail(width=0.55, time=0.45, color="#FFFFFFAA")]),
     ])
     aim = obj("aim", children=[
@@ -313,15 +315,9 @@ def scenery():
                 components=[mesh("sphere", rnd.choice(["#3E9B3A", "#4BAA45", "#2F8A35"]), shadow=-1.4,
                                  shadow_strength=0.8)]),
         ]))
-    # A white fence behind the far bank.
-    posts = [obj(f"post{i}", position=[-12 + i * 1.6, 0.9 + 56 * SIN, 56], scale=[0.18, 1.6, 0.18],
-                 components=[mesh("box", "#FFFFFF")]) for i in range(16)]
-    rails = [obj(f"rail{j}", position=[0, 0.6 + j * 0.6 + 56 * SIN, 56], scale=[25, 0.12, 0.1],
-                 components=[mesh("box", "#FFFFFF")]) for j in range(2)]
-    items.append(obj("fence", children=posts + rails))
     # The rough the course sits on: darker than the green and without its mowing stripes.
     items.append(obj("ground", position=[0, -1.4, 40], scale=[400, 1, 400],
-                     components=[mesh("plane", "#4F8F3F", texture="leaves", tiling=[90, 90])]))
+                     components=[mesh("plane", "#4F8F3F", texture="rough", tiling=[40, 40])]))
     return obj("Scenery", children=items)
 
 
