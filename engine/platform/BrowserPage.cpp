@@ -92,17 +92,13 @@ EM_JS(void, plovarn_page_install, (), {
     canvas.addEventListener("touchend", () => { if (page.typing) page.focusField(); });
 });
 
-EM_JS(int, plovarn_page_take_backs, (), {
+// How many back presses (0), Returns (1) or deletions (2) the page saw since the last call.
+EM_JS(int, plovarn_page_take_count, (int which), {
     const page = Module.plovarnPage;
-    const n = page.backs; page.backs = 0; return n;
-});
-EM_JS(int, plovarn_page_take_returns, (), {
-    const page = Module.plovarnPage;
-    const n = page.returns; page.returns = 0; return n;
-});
-EM_JS(int, plovarn_page_take_backspaces, (), {
-    const page = Module.plovarnPage;
-    const n = page.backspaces; page.backspaces = 0; return n;
+    const key = ["backs", "returns", "backspaces"][which];
+    const n = page[key];
+    page[key] = 0;
+    return n;
 });
 // The text typed since the last call, as a malloc'd UTF-8 string (null when none).
 EM_JS(char*, plovarn_page_take_text, (), {
@@ -135,6 +131,9 @@ extern "C" void plovarn_page_audio_unlock();
 namespace engine::browser_page {
 namespace {
 
+// What plovarn_page_take_count counts.
+constexpr int kBacks = 0, kReturns = 1, kBackspaces = 2;
+
 // Set by Poll: a back press shows for one frame, then lifts.
 bool backHeld = false;
 bool returnHeld = false;
@@ -150,12 +149,13 @@ void Install() {
 
 void Poll(InputState& state) {
     if (backHeld) state.ReleaseKey(Key::Back);
-    backHeld = plovarn_page_take_backs() > 0;
+    backHeld = plovarn_page_take_count(kBacks) > 0;
     if (backHeld) state.PressKey(Key::Back);
     if (returnHeld) state.ReleaseKey(Key::Return);
-    returnHeld = plovarn_page_take_returns() > 0;
+    returnHeld = plovarn_page_take_count(kReturns) > 0;
     if (returnHeld) state.PressKey(Key::Return);
-    for (int n = plovarn_page_take_backspaces(); n > 0; --n) state.PressKey(Key::Backspace, true);
+    for (int n = plovarn_page_take_count(kBackspaces); n > 0; --n)
+        state.PressKey(Key::Backspace, true);
     if (char* typed = plovarn_page_take_text()) {
         state.AddText(typed);
         std::free(typed);

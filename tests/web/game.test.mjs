@@ -4,28 +4,20 @@
 // saves; taps in the middle of the screen take the tutorial's pages and fire shots until three
 // shots have ended (each ends as a putt or a miss, and saves its count). A reload right after the
 // last save, without arguments, then reads back every key the game saved.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { out, serve, launchBrowser, phone, GamePage, START_TIMEOUT } from "./harness.mjs";
+import { servedPageAndBrowser, phone, GamePage, START_TIMEOUT } from "./harness.mjs";
 
 const SHOT_ENDED = /Saved data: committed (totalPutts|totalReturningPutts|totalMissed) = \d+/;
 const SAVED = /Saved data: committed (\S+) = /;
 
-let server, browser;
-before(async () => {
-  server = await serve(out);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const fixture = servedPageAndBrowser();
 
 test("taps play shots, and a reload right after them reads back what they saved", async () => {
-  const context = await browser.newContext(phone("portrait"));
+  const context = await fixture.browser.newContext(phone("portrait"));
   try {
     const game = await GamePage.open(context);
-    await game.start(server.url + "?args=" + encodeURIComponent("--play ten-shots --seed 3 --log-saves"));
+    await game.start(fixture.server.url + "?args=" + encodeURIComponent("--play ten-shots --seed 3 --log-saves"));
     await game.waitForLine(/Saved data: 0 values read/, 0, START_TIMEOUT);
     const [w, h] = [390, 844];
 

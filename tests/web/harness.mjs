@@ -9,6 +9,7 @@
 //   PLOVARN_WEB_NODE_MODULES  the folder `npm ci` installed playwright-core into
 //   PLOVARN_CHROMIUM          the browser (else `chromium` on PATH)
 //   PLOVARN_WEB_SHOTS         where screenshots go
+import { before, after } from "node:test";
 import { spawn, execFileSync } from "node:child_process";
 import { createRequire } from "node:module";
 import { inflateSync } from "node:zlib";
@@ -54,6 +55,21 @@ export function serve(dir) {
     });
     server.stderr.on("data", () => {});  // one line per request
   });
+}
+
+// The page served and one browser for the tests of a file: registers the file's before and after
+// hooks and returns { server, browser }, filled in once the before hook has run.
+export function servedPageAndBrowser() {
+  const fixture = { server: null, browser: null };
+  before(async () => {
+    fixture.server = await serve(out);
+    fixture.browser = await launchBrowser();
+  });
+  after(async () => {
+    await fixture.browser?.close();
+    fixture.server?.close();
+  });
+  return fixture;
 }
 
 export async function launchBrowser() {

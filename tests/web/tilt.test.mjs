@@ -5,9 +5,9 @@
 // the ball sideways, so a ball seen there must curve towards the lowered edge. The ball is found
 // in screenshots; its sideways place is measured in ball widths from the middle of the screen,
 // which undoes the perspective, and its curve is the second-order term of a fit over time.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { out, serve, launchBrowser, phone, GamePage, START_TIMEOUT } from "./harness.mjs";
+import { servedPageAndBrowser, phone, GamePage, START_TIMEOUT } from "./harness.mjs";
 import { findBalls, isOrange, isDark } from "./canvas.mjs";
 
 // Standard gravity's share on the screen's x axis. The game adds tilt / 1.5 to the ball's
@@ -28,15 +28,7 @@ const TEE_Y = 732;
 const RAILS = [80, 310];  // past the first hole the green's rails stand a little outside these
 const PLAY_AGAIN = { at: [195, 643], orange: [[90, 643], [300, 643]], panel: [40, 300] };
 
-let server, browser;
-before(async () => {
-  server = await serve(out);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const fixture = servedPageAndBrowser();
 
 // Least squares X = a + b t + c t^2; returns 2c, the curve, in ball widths per millisecond
 // squared.
@@ -97,10 +89,10 @@ function longestRun(places) {
 }
 
 test("a returning ball curves towards the lowered edge, either way", async () => {
-  const context = await browser.newContext(phone("portrait"));
+  const context = await fixture.browser.newContext(phone("portrait"));
   try {
     const game = await GamePage.open(context);
-    await game.start(server.url + "?args=" + encodeURIComponent("--play ten-shots --seed 3 --log-saves"));
+    await game.start(fixture.server.url + "?args=" + encodeURIComponent("--play ten-shots --seed 3 --log-saves"));
     await game.waitForLine(/Saved data: 0 values read/, 0, START_TIMEOUT);
     // The sensor: gravity's reaction points up, so with the right edge lowered its x is negative.
     await game.page.evaluate((g) => {
