@@ -499,8 +499,10 @@ void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
     // A view with no camera needs no program: a loading screen of widgets draws before the
     // programs are built.
     if (!list.cameras.empty()) FinishBuilding();
+    const bool ownView = ownView_ || offscreenOnce_;
+    offscreenOnce_ = false;
     if (!ready_ || programsFailed_ || (list.cameras.empty() && !Built()) ||
-        !targets_.Ensure(width, height, msaaSamples_, ownView_)) {
+        !targets_.Ensure(width, height, msaaSamples_, ownView)) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
         glClearColor(0.1f, 0.1f, 0.12f, 1);

@@ -72,6 +72,11 @@ public:
     // framebuffer 0 is bound with a full viewport, depth test and culling off and alpha blending
     // on, ready for widgets. Sorts `list.transparent` in place.
     void DrawFrame(RenderList& list, int width, int height);
+    // The next frame's view is drawn in a target of the device's own and copied onto the window,
+    // as every frame of an offscreen window is. A window's rasteriser may settle a pixel on a
+    // triangle's edge the other way (llvmpipe draws a window upside down), so a picture read
+    // from a window is the same as that frame of a headless run only when drawn like this.
+    void DrawNextFrameAsOffscreen() { offscreenOnce_ = true; }
 
     // Built-in shape by name ("box", "sphere", "cylinder", "capsule", "plane", "cone");
     // nullptr when unknown.
@@ -122,7 +127,7 @@ private:
     int buildStep_ = kBuildSteps;
     std::unique_ptr<ViewTargets> warmTargets_;  // the warming's small targets, while it runs
     int msaaSamples_ = 4;
-    bool ownView_ = false;
+    bool ownView_ = false, offscreenOnce_ = false;
     ShaderProgram sky_, particle_, trail_;
     PostEffects post_;
     ViewTargets targets_;

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // --record: a game on the wall clock, played from a script of taps and a held arrow key, headless
 // and in a real window under Xvfb, writes a script that plays the same game again with --input
-// alone: headless on the fixed clock the same saved data to the byte, and the same last picture
-// (the window's, from a window).
+// alone: headless on the fixed clock the same saved data to the byte, and the same last picture.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -83,20 +82,9 @@ TEST(RecordRun, AWallClockGameRecordedPlaysAgainToTheSameStoreAndPicture) {
         const std::string store = FileBytes(played / "prefs.sqlite");
         EXPECT_GT(store.size(), 0u);
         EXPECT_TRUE(store == FileBytes(again / "prefs.sqlite")) << "the stores differ";
-        fs::path picture = again / "last.png";
-        if (c.windowed) {
-            // A window and an offscreen view put a few of the particles' pixels apart (17 of
-            // 57,600 at this size), so the window's picture is matched by a window's.
-            picture = dir / (std::string(c.what) + " again.png");
-            const processrun::ProcessResult window =
-                RunShell(std::string("timeout -s KILL 300 ") + c.prefix + PLOVARN_EXE +
-                         " --data-dir '" + (again / "window").string() + "' --input '" +
-                         record.string() + "' --screenshot '" + picture.string() + "' 2>&1");
-            ASSERT_EQ(window.code, 0) << window.output;
-        }
         const std::string last = FileBytes(played / "last.png");
         EXPECT_GT(last.size(), 1000u);
-        EXPECT_TRUE(last == FileBytes(picture)) << "the last pictures differ";
+        EXPECT_TRUE(last == FileBytes(again / "last.png")) << "the last pictures differ";
     }
     fs::remove_all(dir);
 }

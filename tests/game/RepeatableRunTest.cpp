@@ -102,6 +102,51 @@ TEST(RepeatableRun, DrawnOrNotTheSameSeedPlaysTheSameGame) {
     fs::remove_all(dir);
 }
 
+// The seed a run logged ("Random seed: N"), or "" when it logged none.
+std::string LoggedSeed(const std::string& log) {
+    const std::string mark = "Random seed: ";
+    const size_t at = log.find(mark);
+    if (at == std::string::npos) return "";
+    const size_t from = at + mark.size();
+    return log.substr(from, log.find_first_not_of("0123456789", from) - from);
+}
+
+// Without --seed every launch draws a new course: three launches on one data folder open their
+// first shot on three different tilts, each naming its seed, and the first seed given back with
+// --seed opens on that launch's tilt again, to the pixel.
+TEST(RepeatableRun, EachLaunchDrawsANewSeedThatPlaysAgain) {
+    const fs::path dir = TempDir("seeds");
+    std::ofstream(dir / "returning.input") << "saved tutorialShown int 1\n";
+    auto launch = [&](const fs::path& data, const fs::path& picture, const std::string& extra) {
+        return RunGame("--headless --play ten-shots --frames 900 --size 144x256 --data-dir '" +
+                       data.string() + "' --input '" + (dir / "returning.input").string() +
+                       "' --screenshot '" + picture.string() + "' --consent-url http://127.0.0.1:" +
+                       std::to_string(LocalHttpServer::ClosedPort()) + extra);
+    };
+    std::vector<std::string> seeds, pictures;
+    for (int i = 0; i < 3; ++i) {
+        const fs::path picture = dir / ("first-" + std::to_string(i) + ".png");
+        const processrun::ProcessResult run = launch(dir / "data", picture, "");
+        ASSERT_EQ(run.code, 0) << run.output;
+        seeds.push_back(LoggedSeed(run.output));
+        ASSERT_FALSE(seeds.back().empty()) << "no seed logged:\n" << run.output;
+        pictures.push_back(Bytes(picture));
+        ASSERT_GT(pictures.back().size(), 1000u);
+    }
+    EXPECT_TRUE(seeds[0] != seeds[1] && seeds[1] != seeds[2] && seeds[0] != seeds[2])
+        << seeds[0] << " " << seeds[1] << " " << seeds[2];
+    EXPECT_TRUE(pictures[0] != pictures[1] && pictures[1] != pictures[2] &&
+                pictures[0] != pictures[2])
+        << "two launches opened on the same tilt";
+
+    const fs::path again = dir / "again.png";
+    const processrun::ProcessResult run = launch(dir / "fresh", again, " --seed " + seeds[0]);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(LoggedSeed(run.output), seeds[0]);
+    EXPECT_TRUE(Bytes(again) == pictures[0]) << "--seed " << seeds[0] << " opened on another tilt";
+    fs::remove_all(dir);
+}
+
 // A consent server that says consent is to be asked: every run on the fixed clock has its reply
 // before the first-loading overlay's decision and shows the consent notice, however the server's
 // answer and the run's frames fall in wall time; so does a server slower than the run's 4 s of
