@@ -99,6 +99,10 @@ bool RenderDevice::Init(int msaaSamples, bool offscreenWindow, bool deferProgram
     ready_ = false;
     programsFailed_ = false;
     ownView_ = offscreenWindow;
+    GLint windowSampleBuffers = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSampleBuffers);
+    singleSampleWindow_ = windowSampleBuffers == 0;
     const bool software = SoftwareRasteriser();
     if (msaaSamples == kSamplesForThisGL) msaaSamples = software ? 0 : 4;
     msaaSamples_ = msaaSamples;
@@ -499,16 +503,13 @@ void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
     // A view with no camera needs no program: a loading screen of widgets draws before the
     // programs are built.
     if (!list.cameras.empty()) FinishBuilding();
-    const bool ownView = ownView_ || offscreenOnce_;
+    const bool ownView = DrawsOwnView() || offscreenOnce_;
     offscreenOnce_ = false;
-    if (!ready_ || programsFailed_ || (list.cameras.empty() && !Built()) ||
+    // With no camera there is nothing to draw but the backdrop, straight onto the window (a
+    // headless run's offscreen surface excepted, see Init).
+    if (!ready_ || programsFailed_ || (list.cameras.empty() && (!Built() || !ownView_)) ||
         !targets_.Ensure(width, height, msaaSamples_, ownView)) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
-        glClearColor(0.1f, 0.1f, 0.12f, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        LeaveReadyForWidgets(width, height);
+        ClearWindow(width, height);
         return;
     }
     UploadStreams(list);
@@ -538,10 +539,23 @@ void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
     if (blur) {
         post_.BlurOntoWindow(targets_, list.blur.strength, width, height);
     } else if (targets_.SceneFramebuffer() != 0) {
-        targets_.Resolve();
-        post_.CopyOntoWindow(targets_.ResolvedTexture(), width, height);
+        if (targets_.Samples() == 0 && singleSampleWindow_) {
+            targets_.CopyOwnViewOntoWindow();
+        } else {
+            targets_.Resolve();
+            post_.CopyOntoWindow(targets_.ResolvedTexture(), width, height);
+        }
     }
 
+    LeaveReadyForWidgets(width, height);
+}
+
+void RenderDevice::ClearWindow(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0.1f, 0.1f, 0.12f, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     LeaveReadyForWidgets(width, height);
 }
 
@@ -563,19 +577,23 @@ void RenderDevice::WarmPass(int pass) {
     // kind at a time so no frame of a loading screen takes it all.
     if (!warmTargets_) {
         warmTargets_ = std::make_unique<ViewTargets>();
-        if (!warmTargets_->Ensure(16, 16, msaaSamples_, ownView_) || !warmTargets_->EnsureBlur()) {
+        if (!warmTargets_->Ensure(16, 16, msaaSamples_, DrawsOwnView()) ||
+            !warmTargets_->EnsureBlur()) {
             buildStep_ = kBuildSteps;  // no target to warm in: the first frames compile instead
             return;
         }
     }
     ViewTargets& scratch = *warmTargets_;
     if (pass == kWarmPasses - 1) {
-        // The copies into and out of the kept still view, on a view like the real one.
+        // The copies into and out of the kept still view, on a view like the real one, and the
+        // view's copy onto the window (a corner of it, drawn over by the frame before it shows).
         StillView still;
         if (KeepsStillView() && still.Ensure(16, 16, scratch.SceneFramebuffer())) {
             still.CopyFrom(scratch.SceneFramebuffer());
             still.CopyOnto(scratch.SceneFramebuffer());
         }
+        if (scratch.SceneFramebuffer() != 0 && scratch.Samples() == 0 && singleSampleWindow_)
+            scratch.CopyOwnViewOntoWindow();
     } else if (pass == kWarmPasses - 2) {
         post_.Warm(scratch);
     } else {

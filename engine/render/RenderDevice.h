@@ -4,7 +4,8 @@
 // is small on screen is drawn with fewer segments, as many as keep its outline within half a
 // pixel. Straight onto the
 // window when no effect needs the picture; into a multisampled target then resolved where the GL
-// draws in hardware; at half size, then blurred, when the blur is on. Owns every GL resource of
+// draws in hardware; into a target of ours, copied onto the window, where the still part of the
+// view is kept between frames; at half size, then blurred, when the blur is on. Owns every GL resource of
 // the 3D drawing, all made and warmed in Init (or its programs a step at a time while a scene
 // loads, BuildStep) or on first use of a name at load, so a steady frame makes and compiles
 // nothing.
@@ -89,6 +90,11 @@ public:
     bool KeepsStillView() const { return keepStillView_ && msaaSamples_ < 2 && !stillFailed_; }
     // Switches the kept still view off (every frame drawn whole) or back on; for comparisons.
     void SetKeepStillView(bool keep) { keepStillView_ = keep; }
+    // Whether a single-sample view is drawn into a target of ours and copied onto the window:
+    // headless, and wherever the view is kept (a software rasteriser copies between two targets
+    // of one format as a block, while a copy to or from the window, which it stores upside down,
+    // costs it a pass over every pixel: one such pass a frame instead of two, colour and depth).
+    bool DrawsOwnView() const { return ownView_ || KeepsStillView(); }
 
 private:
     void DrawCamera(const RenderCamera& cam, RenderList& list);
@@ -112,6 +118,8 @@ private:
     // Step i of the building: the programs first, then (for a window) the warming passes.
     void Build(int i);
     void WarmPass(int pass);
+    // The window cleared to the backdrop of a frame with no 3D view (or one that cannot be drawn).
+    void ClearWindow(int width, int height);
     // Framebuffer 0, full viewport, no depth test or culling, alpha blending: what widgets
     // drawn after the 3D view expect.
     void LeaveReadyForWidgets(int width, int height);
@@ -127,7 +135,9 @@ private:
     int buildStep_ = kBuildSteps;
     std::unique_ptr<ViewTargets> warmTargets_;  // the warming's small targets, while it runs
     int msaaSamples_ = 4;
-    bool ownView_ = false, offscreenOnce_ = false;
+    bool ownView_ = false;            // the window is a headless run's offscreen surface
+    bool offscreenOnce_ = false;      // DrawNextFrameAsOffscreen
+    bool singleSampleWindow_ = true;  // a view of our own can be blitted onto it
     ShaderProgram sky_, particle_, trail_;
     PostEffects post_;
     ViewTargets targets_;

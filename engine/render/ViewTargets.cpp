@@ -176,4 +176,12 @@ void ViewTargets::Resolve() const {
                       GL_NEAREST);
 }
 
+void ViewTargets::CopyOwnViewOntoWindow() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 }  // namespace engine

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The offscreen framebuffers of the 3D view: with multisampling, the multisampled one and the
 // single-sample texture it is resolved into (without, the view is drawn straight onto the window
-// and needs neither); and two half-size textures the blurred view is drawn into (the first with
+// and needs neither, unless it is a view of our own: headless, or kept between frames); and two half-size textures the blurred view is drawn into (the first with
 // a depth buffer) and blurred between, made the first time a view is blurred (a run that never
 // pauses holds none). Remade only when the window's size changes.
 #pragma once
@@ -27,6 +27,9 @@ public:
     GLuint SceneFramebuffer() const { return msaaFbo_ ? msaaFbo_ : resolveFbo_; }
     // Copies the multisampled view into the resolved texture (nothing to do without MSAA).
     void Resolve() const;
+    // Copies a single-sample view of our own onto a single-sample window, pixel for pixel, and
+    // leaves the window bound. On a software rasteriser this is the cheapest way onto the window.
+    void CopyOwnViewOntoWindow() const;
     GLuint ResolvedFramebuffer() const { return resolveFbo_; }
     GLuint ResolvedTexture() const { return resolveTex_; }
 

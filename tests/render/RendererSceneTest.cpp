@@ -519,6 +519,44 @@ TEST_P(KeptStillViewTest, EveryFrameIsTheFrameDrawnWholeToTheByte) {
     EXPECT_LT(redrawn, 20);
 }
 
+// Where the view is kept it is drawn into a target of the renderer's and copied onto the window:
+// what shows there is the view drawn straight onto the window, the right way up and at the
+// window's size (the two may round a colour one step of 255 apart), and only the 3D view goes
+// through the target: a frame with no camera is the window's backdrop.
+TEST_P(KeptStillViewTest, TheKeptViewShowsOnTheWindowAsTheViewDrawnStraightOntoIt) {
+    LoadCourse();
+    GameObject* ball = scene->FindAny("LevelParent/Ball");
+    const int w = kWidth * 4 / 5, h = kHeight * 4 / 5;
+    for (int i = 0; i < 30; ++i) {
+        ball->transform().SetLocalPosition({0, 0.5f, 0.1f * i});
+        Frame(w, h);
+    }
+    ASSERT_EQ(renderer->lastList().still, StillPlan::Reuse);
+    EXPECT_TRUE(renderer->device().DrawsOwnView());
+    const WindowPixels kept = Read(w, h);
+
+    RenderList whole = renderer->lastList();
+    whole.still = StillPlan::Off;
+    renderer->device().SetKeepStillView(false);
+    EXPECT_EQ(renderer->device().DrawsOwnView(), GetParam());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderer->device().DrawFrame(whole, w, h);
+    const WindowPixels straight = Read(w, h);
+    int apart = 0;
+    for (size_t i = 0; i < kept.rgba.size(); ++i)
+        apart = std::max(apart, std::abs(int(kept.rgba[i]) - int(straight.rgba[i])));
+    EXPECT_LE(apart, 1);
+    renderer->device().SetKeepStillView(true);
+
+    RenderList none;
+    renderer->device().DrawFrame(none, w, h);
+    const WindowPixels backdrop = Read(w, h);
+    for (auto [x, y] : {std::pair{0, 0}, {w - 1, h - 1}, {w / 2, h / 2}})
+        EXPECT_LT(Distance(At(backdrop, x, y), {0.1f, 0.1f, 0.12f, 1}), 0.01f) << x << "," << y;
+}
+
 TEST_P(KeptStillViewTest, SteadyFramesAllocateNothing) {
     LoadCourse();
     GameObject* ball = scene->FindAny("LevelParent/Ball");
