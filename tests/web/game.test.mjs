@@ -7,9 +7,12 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { servedPageAndBrowser, phone, GamePage, START_TIMEOUT } from "./harness.mjs";
+import { screens, ballOnTee } from "./places.mjs";
 
 const SHOT_ENDED = /Saved data: committed (totalPutts|totalReturningPutts|totalMissed) = \d+/;
 const SAVED = /Saved data: committed (\S+) = /;
+
+const onTee = ballOnTee(screens.portrait);
 
 const fixture = servedPageAndBrowser();
 
@@ -21,15 +24,16 @@ test("taps play shots, and a reload right after them reads back what they saved"
     await game.waitForLine(/Saved data: 0 values read/, 0, START_TIMEOUT);
     const [w, h] = [390, 844];
 
-    // A tap that fires is followed by the shot's end within a few seconds of the game's time
-    // (600 frames, 10 s at 60 frames a second); a tap on a tutorial page is not, and the next
-    // tap follows after that wait.
-    let ended = 0;
-    for (let taps = 0; ended < 3; ++taps) {
-      assert.ok(taps < 24, `only ${ended} shots ended after ${taps} taps`);
+    // A tap either fires (the ball leaves the tee, and the shot ends within 600 frames, 10 s of
+    // the game's time) or turns a tutorial page (the ball stays on the tee).
+    const shotsEnded = () => game.lines.filter((l) => SHOT_ENDED.test(l)).length;
+    for (let taps = 0; shotsEnded() < 3; ++taps) {
+      assert.ok(taps < 24, `only ${shotsEnded()} shots ended after ${taps} taps`);
       const from = game.lines.length;
       await game.tap(w / 2, h / 2);
-      if (await game.waitForLine(SHOT_ENDED, from, START_TIMEOUT, 600)) ++ended;
+      await game.waitFrames(45);
+      if (onTee(await game.picture())) continue;
+      await game.waitForLine(SHOT_ENDED, from, START_TIMEOUT, 600);
     }
     const saved = new Set(game.lines.map((l) => SAVED.exec(l)?.[1]).filter(Boolean));
     assert.ok(saved.has("tutorialShown"), "the tutorial's end was saved: " + [...saved]);

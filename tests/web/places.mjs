@@ -21,4 +21,6 @@ export const showsMenu = (shape) => (p) => shape.play.orange.every(([x, y]) => i
 export const showsModes = (shape) => (p) =>
   shape.modes.panel.every(([x, y]) => isDark(p.at(x, y))) && shape.modes.orange.every(([x, y]) => isOrange(p.at(x, y)));
 export const showsGame = (shape) => (p) =>
-  shape.game.bar.every(([x, y]) => isDark(p.at(x, y))) && findBalls(p, shape.game.tee).some((b) => b.size >= 15);
+  shape.game.bar.every(([x, y]) => isDark(p.at(x, y))) && ballOnTee(shape)(p);
+// A ball at rest on the tee: before a shot, or after a tap that only turned a tutorial page.
+export const ballOnTee = (shape) => (p) => findBalls(p, shape.game.tee).some((b) => b.size >= 15);
