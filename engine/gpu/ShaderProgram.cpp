@@ -56,6 +56,10 @@ bool ShaderProgram::Build(const std::string& name, const char* vertexSource,
     glAttachShader(p, fs);
     glLinkProgram(p);
     GpuWork::ProgramLinked();
+    // Detached, the shaders go with their delete: a driver keeps each compiled shader's own
+    // intermediate code for as long as a program holds it, and a linked program needs none.
+    glDetachShader(p, vs);
+    glDetachShader(p, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

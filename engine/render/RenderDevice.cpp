@@ -175,7 +175,13 @@ bool RenderDevice::BuildStep() {
     if (programsFailed_) buildStep_ = kBuildSteps;
     // A headless run draws only the frames it reads, with no player to feel a first-frame hitch.
     if (buildStep_ == kProgramSteps && ownView_) buildStep_ = kBuildSteps;
-    if (Built()) warmTargets_.reset();
+    if (Built()) {
+        warmTargets_.reset();
+        // Every program the game draws with is built by now (the widgets' ones first). A driver
+        // holds its shading language's built-in functions, compiled, for as long as it expects
+        // more shaders (6.5 MB with Mesa); a later build, should one come, makes them again.
+        glReleaseShaderCompiler();
+    }
     return Built();
 }
 

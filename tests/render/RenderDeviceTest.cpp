@@ -2,8 +2,8 @@
 // The device drawing real frames on an offscreen GL context, read back from the window's pixels:
 // sky and green where a player expects them, the sky's gradient, left-handed forward, spheres
 // round at every size on screen, lighting direction, plain and textured surfaces, blending,
-// particles and trails, the blur turning an edge into a ramp, resizing, and no allocation once a
-// frame is steady.
+// particles and trails, the blur turning an edge into a ramp, resizing, a device built after the
+// driver let its compiler go, and no allocation once a frame is steady.
 #include <gtest/gtest.h>
 
 #include "HeadlessGL.h"
@@ -304,6 +304,37 @@ TEST_F(RenderDeviceTest, PlainSurfacesLookAsIfTexturedWhiteAndTexturedOnesShowTh
                   1.f / 255)
             << kind.name;
     }
+}
+
+// A device lets the driver's shader compiler go once it has built its programs; a device built
+// after it on the same context compiles every kind again and draws the same picture, byte for
+// byte (sky, matte, shiny and textured surfaces, a see-through one and a shadow).
+TEST_F(RenderDeviceTest, ADeviceBuiltAfterAnotherHasLetTheCompilerGoDrawsTheSame) {
+    auto drawWith = [&](RenderDevice& d) {
+        Material matte, shiny, glass;
+        matte.color = {0.8f, 0.5f, 0.3f, 1};
+        matte.texture = d.Textures().Get("checker");
+        shiny.color = {0.3f, 0.6f, 0.9f, 1};
+        shiny.specular = 0.6f;
+        glass.color = {1, 1, 1, 0.4f};
+        glass.transparent = true;
+        list.Clear();
+        list.cameras.push_back(GameCamera());
+        list.light.towardSun = Vector3{0.3f, 0.5f, -1}.Normalized();
+        list.opaque.push_back({d.Shape("plane"), &matte, Matrix4::TRS({0, 0, 20}, {}, {7, 1, 60})});
+        list.opaque.push_back({d.Shape("sphere"), &shiny, Matrix4::TRS({0, 1, 4}, {}, {2, 2, 2})});
+        list.transparent.push_back(
+            {d.Shape("box"), &glass, Matrix4::TRS({1, 1, 2}, {}, {1, 1, 1})});
+        list.shadows.push_back({Matrix4::TRS({0, 0.01f, 4}, {}, {2, 1, 2}), 0.5f});
+        d.DrawFrame(list, kWidth, kHeight);
+        return Read();
+    };
+    const WindowPixels first = drawWith(device);
+    RenderDevice later;
+    ASSERT_TRUE(later.Init(4));
+    const WindowPixels second = drawWith(later);
+    ASSERT_EQ(first.rgba.size(), second.rgba.size());
+    EXPECT_TRUE(first.rgba == second.rgba);
 }
 
 TEST_F(RenderDeviceTest, TransparentSurfacesBlendOverWhatIsBehind) {
