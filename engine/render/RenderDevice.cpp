@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/gpu/Rasteriser.h"
+#include "engine/platform/FreedMemory.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/Shapes.h"
@@ -174,15 +175,19 @@ bool RenderDevice::BuildStep() {
     Build(buildStep_++);
     if (programsFailed_) buildStep_ = kBuildSteps;
     // A headless run draws only the frames it reads, with no player to feel a first-frame hitch.
-    if (buildStep_ == kProgramSteps && ownView_) buildStep_ = kBuildSteps;
-    if (Built()) {
-        warmTargets_.reset();
-        // Every program the game draws with is built by now (the widgets' ones first). A driver
-        // holds its shading language's built-in functions, compiled, for as long as it expects
-        // more shaders (6.5 MB with Mesa); a later build, should one come, makes them again.
-        glReleaseShaderCompiler();
-    }
+    if (buildStep_ == kProgramSteps && ownView_) buildStep_ = kLetGoStep;
+    if (Built()) warmTargets_.reset();
     return Built();
+}
+
+// Every program the game draws with is built by now (the widgets' ones first). A driver holds its
+// shading language's built-in functions, compiled, for as long as it expects more shaders (6.5 MB
+// with Mesa); a later build, should one come, makes them again. What the building left freed goes
+// back to the system too, before the scene that waited for it draws its first frames (about 1 MB
+// of the peak). A few milliseconds, so not on a frame that also warms.
+void RenderDevice::LetCompilerGo() {
+    glReleaseShaderCompiler();
+    ReturnFreedMemory();
 }
 
 void RenderDevice::FinishBuilding() {
@@ -190,6 +195,10 @@ void RenderDevice::FinishBuilding() {
 }
 
 void RenderDevice::Build(int i) {
+    if (i == kLetGoStep) {
+        LetCompilerGo();
+        return;
+    }
     bool ok = true;
     switch (i) {
         case 0:
@@ -585,22 +594,30 @@ void RenderDevice::WarmPass(int pass) {
         warmTargets_ = std::make_unique<ViewTargets>();
         if (!warmTargets_->Ensure(16, 16, msaaSamples_, DrawsOwnView()) ||
             !warmTargets_->EnsureBlur()) {
-            buildStep_ = kBuildSteps;  // no target to warm in: the first frames compile instead
+            buildStep_ = kLetGoStep;  // no target to warm in: the first frames compile instead
             return;
         }
     }
     ViewTargets& scratch = *warmTargets_;
     if (pass == kWarmPasses - 1) {
-        // The copies into and out of the kept still view, on a view like the real one, and the
-        // view's copy onto the window (a corner of it, drawn over by the frame before it shows).
-        StillView still;
-        if (KeepsStillView() && still.Ensure(16, 16, scratch.SceneFramebuffer())) {
-            still.CopyFrom(scratch.SceneFramebuffer());
-            still.CopyOnto(scratch.SceneFramebuffer());
-        }
+        // The view's copy onto the window (a corner of it, drawn over by the frame before it
+        // shows).
         if (scratch.SceneFramebuffer() != 0 && scratch.Samples() == 0 && singleSampleWindow_)
             scratch.CopyOwnViewOntoWindow();
-    } else if (pass == kWarmPasses - 2) {
+    } else if (pass >= kWarmPasses - 5) {
+        // The copies into and out of the kept still view, on a view like the real one: colour
+        // and depth, each way, one a step. The first copy of each has the driver compile its
+        // copying code (llvmpipe: 40 ms for the four, more than two frames' share at once).
+        const int copy = pass - (kWarmPasses - 5);
+        const GLbitfield only = copy % 2 ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
+        StillView still;
+        if (KeepsStillView() && still.Ensure(16, 16, scratch.SceneFramebuffer())) {
+            if (copy < 2)
+                still.CopyFrom(scratch.SceneFramebuffer(), only);
+            else
+                still.CopyOnto(scratch.SceneFramebuffer(), only);
+        }
+    } else if (pass == kWarmPasses - 6) {
         post_.Warm(scratch);
     } else {
         RenderList list;

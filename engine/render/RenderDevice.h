@@ -117,6 +117,7 @@ private:
     const MeshProgram& ProgramFor(const Material& m) const;
     // Step i of the building: the programs first, then (for a window) the warming passes.
     void Build(int i);
+    void LetCompilerGo();
     void WarmPass(int pass);
     // The window cleared to the backdrop of a frame with no 3D view (or one that cannot be drawn).
     void ClearWindow(int width, int height);
@@ -129,9 +130,11 @@ private:
     bool ready_ = false;
     bool programsFailed_ = false;
     // Six kinds of drawing into each of two targets, the blur's own pass, then the kept still
-    // view's two copies.
-    static constexpr int kProgramSteps = 8, kWarmPasses = 14;
-    static constexpr int kBuildSteps = kProgramSteps + kWarmPasses;
+    // view's copies (colour and depth, in and out) and the view's copy onto the window; last, a
+    // step of its own that lets the driver's compiler go.
+    static constexpr int kProgramSteps = 8, kWarmPasses = 18;
+    static constexpr int kLetGoStep = kProgramSteps + kWarmPasses;
+    static constexpr int kBuildSteps = kLetGoStep + 1;
     int buildStep_ = kBuildSteps;
     std::unique_ptr<ViewTargets> warmTargets_;  // the warming's small targets, while it runs
     int msaaSamples_ = 4;

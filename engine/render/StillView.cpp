@@ -92,17 +92,17 @@ bool StillView::Ensure(int width, int height, GLuint onto) {
     return true;
 }
 
-void StillView::CopyFrom(GLuint onto) const {
+void StillView::CopyFrom(GLuint onto, GLbitfield only) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, onto);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, copyBits_, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, copyBits_ & only, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, onto);
 }
 
-void StillView::CopyOnto(GLuint onto) const {
+void StillView::CopyOnto(GLuint onto, GLbitfield only) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, onto);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, copyBits_, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, copyBits_ & only, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, onto);
 }
 

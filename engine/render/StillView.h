@@ -31,8 +31,10 @@ public:
     void SetDrawn(bool drawn) { drawn_ = drawn; }
     // Copies colour and depth (not the stencil a depth may hold) from `onto` into the target,
     // or back onto `onto`, pixel for pixel; either leaves `onto` bound.
-    void CopyFrom(GLuint onto) const;
-    void CopyOnto(GLuint onto) const;
+    // `only` narrows the copy to some of those buffers (a copy of each compiled ahead, one at a
+    // time).
+    void CopyFrom(GLuint onto, GLbitfield only = ~0u) const;
+    void CopyOnto(GLuint onto, GLbitfield only = ~0u) const;
 
 private:
     void Release();
