@@ -90,6 +90,7 @@ std::unique_ptr<Font> Font::FromBytes(std::string bytes, const std::string& labe
     const float rasterScale = stbtt_ScaleForMappingEmToPixels(&face.info, em);
     font->fieldSpanEm_ = spread * 255.f / 128.f / em;
     font->paddingEm_ = spread / em;
+    font->spread_ = spread;
     const int W = std::max(64, settings.atlasWidth), H = std::max(64, settings.atlasHeight);
     font->settings_.atlasWidth = W;
     font->settings_.atlasHeight = H;

@@ -59,6 +59,8 @@ public:
     float FieldSpanEm() const { return fieldSpanEm_; }
     // The margin around each glyph's ink inside its quad, em units.
     float GlyphPaddingEm() const { return paddingEm_; }
+    // The same in atlas texels: how far outside the outline the field falls from 0.5 to 0.
+    int SpreadTexels() const { return spread_; }
 
     int AtlasWidth() const { return settings_.atlasWidth; }
     int AtlasHeight() const { return settings_.atlasHeight; }
@@ -80,6 +82,7 @@ private:
     std::unordered_map<char32_t, Glyph> others_;
     Glyph fallback_;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0, fieldSpanEm_ = 0, paddingEm_ = 0;
+    int spread_ = 1;
 };
 
 }  // namespace engine

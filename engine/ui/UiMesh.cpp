@@ -28,6 +28,44 @@ QuadKind KindOf(const SpriteRegion& s) {
     return s.plainCentre && !s.HasBorder() ? QuadKind::Flat : QuadKind::Sprite;
 }
 
+// The part of a glyph's quad that its distance field can colour. The field falls from 0.5 on
+// the outline to 0 `spread` texels outside it, and the glyph program gives a pixel no alpha at
+// all below 0.5 - (reach + smoothing); the padding beyond that is cut off, texture coordinates
+// with it, so those pixels (blended as no change) are not shaded. `reach`: the outline's width
+// and the softness, in field units; `m` places the quad on screen, where the smoothing is at most
+// the field's slope per screen pixel along both axes.
+LaidGlyph InkedPart(const LaidGlyph& g, const Font& font, const Affine2& m, float reach) {
+    const float texelsX = (g.u1 - g.u0) * static_cast<float>(font.AtlasWidth());
+    const float texelsY = (g.v1 - g.v0) * static_cast<float>(font.AtlasHeight());
+    const float screenPerUnit = std::min(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+    if (texelsX <= 0 || texelsY <= 0 || screenPerUnit <= 0) return g;
+    const float unitsPerTexel = std::min((g.x1 - g.x0) / texelsX, (g.y1 - g.y0) / texelsY);
+    const float spread = static_cast<float>(font.SpreadTexels());
+    const float texelsPerPixel = 1.f / (unitsPerTexel * screenPerUnit);
+    // The field's bytes change by 128 / spread a texel.
+    const float slopePerTexel = 128.f / (spread * 255.f);
+    const float smoothing = std::max(0.7f * 1.4143f * slopePerTexel * texelsPerPixel, 0.004f);
+    // Two steps of 255 for the effects' bytes in the vertices; two texels of the level read (a
+    // smaller glyph reads a coarser mip level) for the bilinear read and the glyph box's rounding.
+    const float shown = reach + smoothing + 2.f / 255.f;
+    const float blur = 2.f * std::max(1.f, texelsPerPixel);
+    const float cut = spread - (spread * (0.5f + 255.f * shown) / 128.f + blur);
+    if (cut <= 0) return g;
+    LaidGlyph q = g;
+    const float cutX = cut * (g.x1 - g.x0) / texelsX, cutY = cut * (g.y1 - g.y0) / texelsY;
+    const float cutU = cut / static_cast<float>(font.AtlasWidth());
+    const float cutV = cut / static_cast<float>(font.AtlasHeight());
+    q.x0 += cutX;
+    q.x1 -= cutX;
+    q.y0 += cutY;
+    q.y1 -= cutY;
+    q.u0 += cutU;
+    q.u1 -= cutU;
+    q.v0 += cutV;
+    q.v1 -= cutV;
+    return q;
+}
+
 }  // namespace
 
 void ColorToBytes(Color c, uint8_t out[4]) {
@@ -243,8 +281,9 @@ void UiMesh::AddText(const Affine2& m, const TextLayoutResult& text, const Font&
     float soft = Mathf::Clamp(fx.shadowSoftness * toField, 0.f, 0.5f);
     const uint8_t glyphParams[4] = {0, ToByte(outline / 0.5f), 0, 0};
 
-    auto emit = [&](const LaidGlyph& g, Vector2 offset, const uint8_t col[4], const uint8_t out[4],
-                    const uint8_t params[4]) {
+    auto emit = [&](const LaidGlyph& laid, Vector2 offset, const uint8_t col[4],
+                    const uint8_t out[4], const uint8_t params[4]) {
+        const LaidGlyph g = InkedPart(laid, font, m, (params[1] + params[2]) / 255.f * 0.5f);
         Begin(QuadKind::Glyph);
         Push(m.Apply({g.x0 + offset.x, g.y0 + offset.y}), g.u0, g.v0, col, out, params);
         Push(m.Apply({g.x1 + offset.x, g.y0 + offset.y}), g.u1, g.v0, col, out, params);

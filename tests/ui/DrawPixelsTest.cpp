@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the interface draws, read back from an offscreen GL context: colour markup colours only
 // its words, sliced panels keep round corners, fills cut where they should, outlines darken the
-// rim, a screen of cards goes out in a few draw calls however many cards, and quads of different
-// kinds keep their painter's order.
+// rim, a glyph's quad is cut no further than it colours, a screen of cards goes out in a few draw
+// calls however many cards, and quads of different kinds keep their painter's order.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -182,6 +182,70 @@ TEST_F(DrawPixels, OutlineDarkensTheRimOfTheLetters) {
     EXPECT_GE(dark, 5) << "an outline about 8 pixels wide";
     EXPECT_LE(dark, 11);
     EXPECT_NEAR(gl_->Get(x + 4, y).r, 128, 4) << "then the background";
+}
+
+// A glyph's quad is cut down to the part its distance field can colour. Were it cut too far, the
+// letter's rim, outline or soft shadow would end at the quad's edge: the ring of pixels just
+// inside every quad must still be the background, for the widest outline, the softest shadow
+// and text so small that its edges are smoothed over several texels.
+TEST_F(DrawPixels, AGlyphsQuadIsCutToWhatItColoursAndNoFurther) {
+    struct Case {
+        const char* name;
+        float fontSize, outline, softness;
+        bool shadowOnly;  // the letter itself drawn clear, so only its shadow's quad colours
+        bool cut;         // whether the padding is cut at all (if not, the quad is as laid out)
+    };
+    const Case cases[] = {
+        {"plain", 120, 0, 0, false, true},             // most of the padding goes
+        {"widest outline", 120, 24, 0, false, false},  // the outline needs all of it
+        {"softest shadow", 120, 0, 60, true, false},
+        {"game's shadow", 48, 6, 2, true, true},
+        {"small", 11, 0, 0, false, false},  // smoothed over the padding, read from a coarse level
+        {"the game's smallest", 22, 0, 2, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextLayoutSettings s;
+        s.fontSize = c.fontSize;
+        s.alignment = TextAnchor::MiddleCenter;
+        TextLayoutResult layout;
+        LayOutText(*font_, "O", s, Rect{0, 0, float(kW), float(kH)}, layout);
+        ASSERT_EQ(layout.glyphs.size(), 1u);
+        TextEffects fx;
+        fx.outlineWidth = c.outline;
+        fx.outlineColor = Color(0, 0, 0, c.shadowOnly ? 0.f : 1.f);
+        fx.shadowColor = Color(0, 0, 0, c.shadowOnly ? 1.f : 0.f);
+        fx.shadowOffset = {0, 0};
+        fx.shadowSoftness = c.softness;
+        gl_->Clear(0.5f, 0.5f, 0.5f);
+        mesh_.Clear();
+        mesh_.AddText(Affine2::Identity(), layout, *font_, c.fontSize,
+                      Color(1, 1, 1, c.shadowOnly ? 0.f : 1.f), 1, fx);
+        Draw();
+        const LaidGlyph& padded = layout.glyphs[0];
+        const UiVertex* quad = &mesh_.Vertices()[c.shadowOnly ? 0 : mesh_.Vertices().size() - 4];
+        const float x0 = quad[0].x, y0 = quad[0].y, x1 = quad[2].x, y1 = quad[2].y;
+        if (!c.cut) {
+            EXPECT_FLOAT_EQ(x1 - x0, padded.x1 - padded.x0);
+            EXPECT_FLOAT_EQ(y1 - y0, padded.y1 - padded.y0);
+            continue;
+        }
+        EXPECT_LT(x1 - x0, padded.x1 - padded.x0 - 2);
+        int inked = 0, ringNotBackground = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Pixel p = gl_->Get(x, y);
+                const bool background = p.r == 128 && p.g == 128 && p.b == 128;
+                inked += !background;
+                const float cx = x + 0.5f, cy = y + 0.5f;
+                const bool inside = cx > x0 && cx < x1 && cy > y0 && cy < y1;
+                const bool ring = inside && (cx < x0 + 1.5f || cx > x1 - 1.5f || cy < y0 + 1.5f ||
+                                             cy > y1 - 1.5f);
+                ringNotBackground += ring && !background;
+            }
+        EXPECT_GT(inked, 20) << "the letter (or its shadow) is drawn";
+        EXPECT_EQ(ringNotBackground, 0);
+    }
 }
 
 TEST_F(DrawPixels, AScreenOfCardsIsAFewDrawCallsHoweverManyCards) {
