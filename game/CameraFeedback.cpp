@@ -39,8 +39,10 @@ struct CameraFrame {
 constexpr CameraFrame kPortraitFrame{{0, 10.4f, -11.35f}, 18, 60};
 constexpr CameraFrame kLandscapeFrame{{0, 13.f, -19.f}, 15.f, 48};
 
-// The sway's phase in steps of a tenth of a second: each moves the view by at most about half a
-// pixel, and the view is kept between them rather than drawn whole every frame.
+// The sway's phase in steps of a tenth of a second, where the renderer keeps the still view: each
+// moves the distance by about half a pixel at 1280x720 (the nearest ground at the window's
+// corners by up to about two), and the view is kept between them rather than drawn whole every
+// frame. A GPU keeps no view, and there the sway is smooth.
 constexpr float kSwayPhaseStep = 0.05f;
 
 const CameraFrame& FrameForWindow() {
