@@ -296,8 +296,6 @@ std::optional<int> GameRun::Begin(const std::string& argv0) {
             if (!req.error.empty() && firstFailure_.empty()) firstFailure_ = req.error;
         }
         RecordFrame(state, static_cast<int64_t>(frame));
-        if (!modules_.pendingScreenshots.empty() && modules_.drawNextFrameAsOffscreen)
-            modules_.drawNextFrameAsOffscreen();
         // The auto-pilot comes after the recording: a recorded --demo plays itself again.
         for (auto& hook : modules_.inputHooks) hook(state);
         if (QuitSignalReceived()) engine_->RequestQuit();

@@ -94,8 +94,6 @@ void AddSystems(ModuleContext& m) {
         if (!renderer->Init(engine::RenderDevice::kSamplesForThisGL, m.options->headless,
                             /*deferPrograms=*/true))
             draws = false;
-        if (!m.options->headless)
-            m.drawNextFrameAsOffscreen = [r = renderer.get()] { r->DrawNextFrameAsOffscreen(); };
         engine.AddSystem(std::move(renderer));
     }
     if (m.widgets) {

@@ -41,9 +41,6 @@ struct ModuleContext {
     // not be written).
     std::function<std::optional<engine::Vector2>(std::string_view)> clickResolver;
     std::function<bool(const std::string&)> screenshot;
-    // Set when a window draws: has the coming frame's view drawn as a headless run draws it,
-    // so that a screenshot of it is the picture a headless run of the same input takes.
-    std::function<void()> drawNextFrameAsOffscreen;
     std::vector<std::string> pendingScreenshots;
     // Run each frame after the real and scripted input: players from outside (--play, --demo).
     std::vector<std::function<void(engine::InputState&)>> inputHooks;

@@ -518,8 +518,7 @@ void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
     // A view with no camera needs no program: a loading screen of widgets draws before the
     // programs are built.
     if (!list.cameras.empty()) FinishBuilding();
-    const bool ownView = DrawsOwnView() || offscreenOnce_;
-    offscreenOnce_ = false;
+    const bool ownView = DrawsOwnView();
     // With no camera there is nothing to draw but the backdrop, straight onto the window (a
     // headless run's offscreen surface excepted, see Init).
     if (!ready_ || programsFailed_ || (list.cameras.empty() && (!Built() || !ownView_)) ||

@@ -73,11 +73,6 @@ public:
     // framebuffer 0 is bound with a full viewport, depth test and culling off and alpha blending
     // on, ready for widgets. Sorts `list.transparent` in place.
     void DrawFrame(RenderList& list, int width, int height);
-    // The next frame's view is drawn in a target of the device's own and copied onto the window,
-    // as every frame of an offscreen window is. A window's rasteriser may settle a pixel on a
-    // triangle's edge the other way (llvmpipe draws a window upside down), so a picture read
-    // from a window is the same as that frame of a headless run only when drawn like this.
-    void DrawNextFrameAsOffscreen() { offscreenOnce_ = true; }
 
     // Built-in shape by name ("box", "sphere", "cylinder", "capsule", "plane", "cone");
     // nullptr when unknown.
@@ -94,6 +89,8 @@ public:
     // headless, and wherever the view is kept (a software rasteriser copies between two targets
     // of one format as a block, while a copy to or from the window, which it stores upside down,
     // costs it a pass over every pixel: one such pass a frame instead of two, colour and depth).
+    // It also draws the view as a headless run does: a window's rasteriser may settle a pixel on
+    // a triangle's edge the other way, so a window's pictures match a headless replay's.
     bool DrawsOwnView() const { return ownView_ || KeepsStillView(); }
 
 private:
@@ -139,7 +136,6 @@ private:
     std::unique_ptr<ViewTargets> warmTargets_;  // the warming's small targets, while it runs
     int msaaSamples_ = 4;
     bool ownView_ = false;            // the window is a headless run's offscreen surface
-    bool offscreenOnce_ = false;      // DrawNextFrameAsOffscreen
     bool singleSampleWindow_ = true;  // a view of our own can be blitted onto it
     ShaderProgram sky_, particle_, trail_;
     PostEffects post_;

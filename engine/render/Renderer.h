@@ -76,8 +76,6 @@ public:
     void ResolveTexture(Material& m);
 
     RenderDevice& device() { return device_; }
-    // See RenderDevice::DrawNextFrameAsOffscreen: for a window's frame that is read back.
-    void DrawNextFrameAsOffscreen() { device_.DrawNextFrameAsOffscreen(); }
     // Whether the still part of the view is kept between frames (RenderDevice::KeepsStillView).
     bool KeepsStillView() const { return device_.KeepsStillView(); }
     // The list of the last frame drawn (for tests and the benchmark).
