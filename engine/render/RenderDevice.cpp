@@ -220,6 +220,7 @@ void RenderDevice::Build(int i) {
             skyBottom_ = sky_.Uniform("uBottom");
             skyHorizon_ = sky_.Uniform("uHorizon");
             skyBands_ = sky_.Uniform("uBands");
+            skyFlip_ = sky_.Uniform("uFlipY");
             break;
         case 5:
             ok = particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment);
@@ -271,7 +272,7 @@ const MeshProgram& RenderDevice::ProgramFor(const Material& m) const {
 // A camera's uniforms go to every mesh program once, so a draw of another kind of surface only
 // switches program.
 void RenderDevice::PrepareMeshPrograms(const RenderCamera& cam, const RenderLight& light) {
-    const Matrix4 viewProj = cam.projection * cam.view;
+    const Matrix4 viewProj = ViewProjection(cam);
     for (const MeshProgram& p : meshPrograms_) {
         p.program.Use();
         glUniform1i(p.texture, 0);
@@ -369,9 +370,21 @@ void RenderDevice::DrawSky(const RenderCamera& cam) {
     Uniform(skyBottom_, cam.skyBottom);
     glUniform1f(skyHorizon_, HorizonHeight(cam));
     glUniform1f(skyBands_, static_cast<float>(shaders::kSkyBands));
+    glUniform1f(skyFlip_, flipView_ ? -1.f : 1.f);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, shaders::kSkyVertexCount);
     glDepthMask(GL_TRUE);
+}
+
+Matrix4 RenderDevice::ViewProjection(const RenderCamera& cam) const {
+    Matrix4 viewProj = cam.projection * cam.view;
+    if (flipView_)
+        for (int col = 0; col < 4; ++col) viewProj(1, col) = -viewProj(1, col);
+    return viewProj;
+}
+
+bool RenderDevice::FlipsView(const ViewTargets& targets) const {
+    return targets.SceneFramebuffer() != 0 && targets.Samples() == 0 && singleSampleWindow_;
 }
 
 void RenderDevice::BeginView(const RenderCamera& cam, const RenderLight& light) {
@@ -397,7 +410,8 @@ void RenderDevice::SetOpaqueState(const RenderCamera& cam, const RenderLight& li
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // our triangles wind clockwise seen from their front (left-handed)
+    // Our triangles wind clockwise seen from their front (left-handed); upside down, the other way.
+    glFrontFace(flipView_ ? GL_CCW : GL_CW);
     PrepareMeshPrograms(cam, light);
 }
 
@@ -437,7 +451,7 @@ bool RenderDevice::DrawThroughStillView(const RenderCamera& cam, RenderList& lis
 }
 
 void RenderDevice::DrawOverOpaque(const RenderCamera& cam, RenderList& list) {
-    const Matrix4 viewProj = cam.projection * cam.view;
+    const Matrix4 viewProj = ViewProjection(cam);
     // Blob shadows: dark soft discs just above the ground, never writing depth.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -528,6 +542,8 @@ void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
     }
     UploadStreams(list);
     const bool blur = list.blur.enabled && list.blur.strength > 0.f && targets_.EnsureBlur();
+    // A blurred view is drawn into the blur's targets and drawn from them onto the window.
+    flipView_ = !blur && FlipsView(targets_);
     if (blur) {
         // Nobody sees detail under the blur: the view is drawn at the blur's reduced size.
         glBindFramebuffer(GL_FRAMEBUFFER, targets_.BlurFramebuffer(0));
@@ -553,7 +569,7 @@ void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
     if (blur) {
         post_.BlurOntoWindow(targets_, list.blur.strength, width, height);
     } else if (targets_.SceneFramebuffer() != 0) {
-        if (targets_.Samples() == 0 && singleSampleWindow_) {
+        if (FlipsView(targets_)) {
             targets_.CopyOwnViewOntoWindow();
         } else {
             targets_.Resolve();
@@ -601,8 +617,7 @@ void RenderDevice::WarmPass(int pass) {
     if (pass == kWarmPasses - 1) {
         // The view's copy onto the window (a corner of it, drawn over by the frame before it
         // shows).
-        if (scratch.SceneFramebuffer() != 0 && scratch.Samples() == 0 && singleSampleWindow_)
-            scratch.CopyOwnViewOntoWindow();
+        if (FlipsView(scratch)) scratch.CopyOwnViewOntoWindow();
     } else if (pass >= kWarmPasses - 5) {
         // The copies into and out of the kept still view, on a view like the real one: colour
         // and depth, each way, one a step. The first copy of each has the driver compile its
@@ -660,6 +675,7 @@ void RenderDevice::WarmPass(int pass) {
         }
         UploadStreams(list);
         const bool blur = pass >= 6;
+        flipView_ = !blur && FlipsView(scratch);
         glBindFramebuffer(GL_FRAMEBUFFER,
                           blur ? scratch.BlurFramebuffer(0) : scratch.SceneFramebuffer());
         viewHeight_ = blur ? scratch.BlurHeight() : 16;

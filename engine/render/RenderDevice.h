@@ -86,11 +86,10 @@ public:
     // Switches the kept still view off (every frame drawn whole) or back on; for comparisons.
     void SetKeepStillView(bool keep) { keepStillView_ = keep; }
     // Whether a single-sample view is drawn into a target of ours and copied onto the window:
-    // headless, and wherever the view is kept (a software rasteriser copies between two targets
-    // of one format as a block, while a copy to or from the window, which it stores upside down,
-    // costs it a pass over every pixel: one such pass a frame instead of two, colour and depth).
-    // It also draws the view as a headless run does: a window's rasteriser may settle a pixel on
-    // a triangle's edge the other way, so a window's pictures match a headless replay's.
+    // headless, and wherever the view is kept. A software rasteriser copies between two targets
+    // of one format and one way up as a block; it stores the window upside down to our targets,
+    // so the view is drawn into ours upside down (flipView_) and the copy onto the window is a
+    // block copy too. A window's pictures then match a headless replay's, which is drawn alike.
     bool DrawsOwnView() const { return ownView_ || KeepsStillView(); }
 
 private:
@@ -107,6 +106,11 @@ private:
     // Shadows, transparent meshes, trails and particles, over the opaque ones.
     void DrawOverOpaque(const RenderCamera& cam, RenderList& list);
     void DrawSky(const RenderCamera& cam);
+    // The camera's projection times its view, turned upside down when the view is (flipView_).
+    Matrix4 ViewProjection(const RenderCamera& cam) const;
+    // Whether a view drawn into `targets` goes onto the window by CopyOwnViewOntoWindow, and so
+    // is drawn upside down for it.
+    bool FlipsView(const ViewTargets& targets) const;
     // Each command with the program of its material's kind.
     void DrawMeshes(const DrawCommand* cmds, size_t count);
     const GpuMesh* DetailFor(const DrawCommand& c, const RenderCamera& cam) const;
@@ -152,6 +156,9 @@ private:
     };
     RoundShape round_[kRoundShapes];
     int viewHeight_ = 1;  // pixels of the view being drawn
+    // The view being drawn is upside down: clip y negated, and so the winding that faces the
+    // camera reversed. It is then drawn exactly as a window's rasteriser draws the right way up.
+    bool flipView_ = false;
     const GpuMesh* plane_ = nullptr;
     const Texture* white_ = nullptr;
     const Texture* blob_ = nullptr;
@@ -160,7 +167,7 @@ private:
     static constexpr int kMeshKinds = 4;
     MeshProgram meshPrograms_[kMeshKinds];
     const MeshProgram* usedMeshProgram_ = nullptr;  // the one in use while meshes draw
-    GLint skyTop_ = -1, skyBottom_ = -1, skyHorizon_ = -1, skyBands_ = -1;
+    GLint skyTop_ = -1, skyBottom_ = -1, skyHorizon_ = -1, skyBands_ = -1, skyFlip_ = -1;
     GLint pViewProj_ = -1, pRight_ = -1, pUp_ = -1, pTexture_ = -1, pAdditive_ = -1;
     GLint tViewProj_ = -1;
 

@@ -143,13 +143,14 @@ uniform vec4 uTop;
 uniform vec4 uBottom;
 uniform float uHorizon;  // screen height of the horizon, 0 bottom .. 1 top
 uniform float uBands;
+uniform float uFlipY;  // -1 where the view is drawn upside down
 out vec4 vColor;
 void main() {
     int row = gl_VertexID >> 1;
     float y = row == 0 ? 0.0 : mix(clamp(uHorizon, 0.0, 1.0), 1.0, float(row - 1) / uBands);
     float t = clamp((y - uHorizon) / max(1.0 - uHorizon, 0.05), 0.0, 1.0);
     vColor = mix(uBottom, uTop, t * (2.0 - t));
-    gl_Position = vec4(float(gl_VertexID & 1) * 2.0 - 1.0, y * 2.0 - 1.0, 1.0, 1.0);
+    gl_Position = vec4(float(gl_VertexID & 1) * 2.0 - 1.0, (y * 2.0 - 1.0) * uFlipY, 1.0, 1.0);
 }
 )";
 

@@ -27,8 +27,10 @@ public:
     GLuint SceneFramebuffer() const { return msaaFbo_ ? msaaFbo_ : resolveFbo_; }
     // Copies the multisampled view into the resolved texture (nothing to do without MSAA).
     void Resolve() const;
-    // Copies a single-sample view of our own onto a single-sample window, pixel for pixel, and
-    // leaves the window bound. On a software rasteriser this is the cheapest way onto the window.
+    // Copies a single-sample view of our own, drawn upside down, onto a single-sample window the
+    // right way up, pixel for pixel, and leaves the window bound. A software rasteriser stores
+    // the window top row first and a target of ours bottom row first, so the two turns cancel
+    // and the copy is one of rows of bytes (ViewColor.h).
     void CopyOwnViewOntoWindow() const;
     GLuint ResolvedFramebuffer() const { return resolveFbo_; }
     GLuint ResolvedTexture() const { return resolveTex_; }

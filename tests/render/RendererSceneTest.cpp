@@ -519,10 +519,10 @@ TEST_P(KeptStillViewTest, EveryFrameIsTheFrameDrawnWholeToTheByte) {
     EXPECT_LT(redrawn, 20);
 }
 
-// Where the view is kept it is drawn into a target of the renderer's and copied onto the window:
-// what shows there is the view drawn straight onto the window, the right way up and at the
-// window's size (the two may round a colour one step of 255 apart), and only the 3D view goes
-// through the target: a frame with no camera is the window's backdrop.
+// Where the view is kept it is drawn into a target of the renderer's, upside down, and copied
+// onto the window: what shows there is the view drawn straight onto the window, the right way up
+// and at the window's size (the two may round a colour one step of 255 apart), and only the 3D
+// view goes through the target: a frame with no camera is the window's backdrop.
 TEST_P(KeptStillViewTest, TheKeptViewShowsOnTheWindowAsTheViewDrawnStraightOntoIt) {
     LoadCourse();
     GameObject* ball = scene->FindAny("LevelParent/Ball");
