@@ -11,6 +11,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/gpu/Rasteriser.h"
 #include "engine/platform/FreedMemory.h"
+#include "engine/platform/WindowPixelOrder.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/Shapes.h"
@@ -104,6 +105,7 @@ bool RenderDevice::Init(int msaaSamples, bool offscreenWindow, bool deferProgram
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSampleBuffers);
     singleSampleWindow_ = windowSampleBuffers == 0;
+    targets_.SetViewBlueFirst(WindowKeepsBlueFirst());
     const bool software = SoftwareRasteriser();
     if (msaaSamples == kSamplesForThisGL) msaaSamples = software ? 0 : 4;
     msaaSamples_ = msaaSamples;
@@ -384,7 +386,7 @@ Matrix4 RenderDevice::ViewProjection(const RenderCamera& cam) const {
 }
 
 bool RenderDevice::FlipsView(const ViewTargets& targets) const {
-    return targets.SceneFramebuffer() != 0 && targets.Samples() == 0 && singleSampleWindow_;
+    return targets.Samples() == 0 && singleSampleWindow_;
 }
 
 void RenderDevice::BeginView(const RenderCamera& cam, const RenderLight& light) {
@@ -431,7 +433,7 @@ void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
 bool RenderDevice::DrawThroughStillView(const RenderCamera& cam, RenderList& list, int width,
                                         int height) {
     const GLuint view = targets_.SceneFramebuffer();
-    if (!still_.Ensure(width, height, view)) {
+    if (!still_.Ensure(width, height, view, targets_.ViewBlueFirst())) {
         stillFailed_ = true;
         glBindFramebuffer(GL_FRAMEBUFFER, view);
         return false;
@@ -532,11 +534,10 @@ void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
     // A view with no camera needs no program: a loading screen of widgets draws before the
     // programs are built.
     if (!list.cameras.empty()) FinishBuilding();
-    const bool ownView = DrawsOwnView();
     // With no camera there is nothing to draw but the backdrop, straight onto the window (a
     // headless run's offscreen surface excepted, see Init).
     if (!ready_ || programsFailed_ || (list.cameras.empty() && (!Built() || !ownView_)) ||
-        !targets_.Ensure(width, height, msaaSamples_, ownView)) {
+        !targets_.Ensure(width, height, msaaSamples_)) {
         ClearWindow(width, height);
         return;
     }
@@ -568,13 +569,11 @@ void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
         for (const RenderCamera& cam : list.cameras) DrawCamera(cam, list);
     if (blur) {
         post_.BlurOntoWindow(targets_, list.blur.strength, width, height);
-    } else if (targets_.SceneFramebuffer() != 0) {
-        if (FlipsView(targets_)) {
-            targets_.CopyOwnViewOntoWindow();
-        } else {
-            targets_.Resolve();
-            post_.CopyOntoWindow(targets_.ResolvedTexture(), width, height);
-        }
+    } else if (FlipsView(targets_)) {
+        targets_.CopyOwnViewOntoWindow();
+    } else {
+        targets_.Resolve();
+        post_.CopyOntoWindow(targets_.ResolvedTexture(), width, height);
     }
 
     LeaveReadyForWidgets(width, height);
@@ -607,8 +606,8 @@ void RenderDevice::WarmPass(int pass) {
     // kind at a time so no frame of a loading screen takes it all.
     if (!warmTargets_) {
         warmTargets_ = std::make_unique<ViewTargets>();
-        if (!warmTargets_->Ensure(16, 16, msaaSamples_, DrawsOwnView()) ||
-            !warmTargets_->EnsureBlur()) {
+        warmTargets_->SetViewBlueFirst(targets_.ViewBlueFirst());
+        if (!warmTargets_->Ensure(16, 16, msaaSamples_) || !warmTargets_->EnsureBlur()) {
             buildStep_ = kLetGoStep;  // no target to warm in: the first frames compile instead
             return;
         }
@@ -625,7 +624,8 @@ void RenderDevice::WarmPass(int pass) {
         const int copy = pass - (kWarmPasses - 5);
         const GLbitfield only = copy % 2 ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
         StillView still;
-        if (KeepsStillView() && still.Ensure(16, 16, scratch.SceneFramebuffer())) {
+        if (KeepsStillView() &&
+            still.Ensure(16, 16, scratch.SceneFramebuffer(), scratch.ViewBlueFirst())) {
             if (copy < 2)
                 still.CopyFrom(scratch.SceneFramebuffer(), only);
             else

@@ -2,11 +2,10 @@
 // Draws a RenderList with OpenGL 3.3 core: each camera's view (the sky, then opaque meshes near
 // to far, blob shadows, transparent far to near, trails, particles). A round built-in shape that
 // is small on screen is drawn with fewer segments, as many as keep its outline within half a
-// pixel. Straight onto the
-// window when no effect needs the picture; into a multisampled target then resolved where the GL
-// draws in hardware; into a target of ours, copied onto the window, where the still part of the
-// view is kept between frames; at half size, then blurred, when the blur is on. Owns every GL resource of
-// the 3D drawing, all made and warmed in Init (or its programs a step at a time while a scene
+// pixel. Into a multisampled target then resolved where the GL draws in hardware; into a
+// single-sample target of ours elsewhere, upside down and copied onto the window (FlipsView);
+// at half size, then blurred, when the blur is on. Never onto the window itself, which has no
+// depth. Owns every GL resource of the 3D drawing, all made and warmed in Init (or its programs a step at a time while a scene
 // loads, BuildStep) or on first use of a name at load, so a steady frame makes and compiles
 // nothing.
 #pragma once
@@ -53,10 +52,11 @@ public:
     // program once, so the driver has compiled them before the first frame. `msaaSamples` is the multisampling
     // of the view (4 typical; 0 off; lowered to what the GL allows). False, with the reason
     // logged, when the GL cannot run the renderer. `offscreenWindow`: the window is the
-    // offscreen surface of a headless run, which grows in memory frame after frame when the view
-    // is drawn on it directly (Mesa 22's llvmpipe under SDL's offscreen driver), so the view
-    // goes through a target of ours and is copied on. `deferPrograms`: the programs are left
-    // for BuildStep (a first scene that draws no 3D view, such as a loader, opens sooner).
+    // offscreen surface of a headless run, which grows in memory frame after frame when drawn on
+    // directly (Mesa 22's llvmpipe under SDL's offscreen driver), so even a frame with no camera
+    // goes through a target of ours, and only the frames read are drawn. `deferPrograms`: the
+    // programs are left for BuildStep (a first scene that draws no 3D view, such as a loader,
+    // opens sooner).
     bool Init(int msaaSamples = kSamplesForThisGL, bool offscreenWindow = false,
               bool deferPrograms = false);
     // Textures and meshes can be made (the programs may still be on their way).
@@ -85,12 +85,6 @@ public:
     bool KeepsStillView() const { return keepStillView_ && msaaSamples_ < 2 && !stillFailed_; }
     // Switches the kept still view off (every frame drawn whole) or back on; for comparisons.
     void SetKeepStillView(bool keep) { keepStillView_ = keep; }
-    // Whether a single-sample view is drawn into a target of ours and copied onto the window:
-    // headless, and wherever the view is kept. A software rasteriser copies between two targets
-    // of one format and one way up as a block; it stores the window upside down to our targets,
-    // so the view is drawn into ours upside down (flipView_) and the copy onto the window is a
-    // block copy too. A window's pictures then match a headless replay's, which is drawn alike.
-    bool DrawsOwnView() const { return ownView_ || KeepsStillView(); }
 
 private:
     void DrawCamera(const RenderCamera& cam, RenderList& list);
@@ -108,8 +102,12 @@ private:
     void DrawSky(const RenderCamera& cam);
     // The camera's projection times its view, turned upside down when the view is (flipView_).
     Matrix4 ViewProjection(const RenderCamera& cam) const;
-    // Whether a view drawn into `targets` goes onto the window by CopyOwnViewOntoWindow, and so
-    // is drawn upside down for it.
+    // Whether a view drawn into `targets` goes onto the window by CopyOwnViewOntoWindow (it is
+    // single-sample, and so is the window), and so is drawn upside down for it. A software
+    // rasteriser copies between two targets of one format and one way up as a block; it stores
+    // the window upside down to our targets, so a view drawn into ours upside down goes onto the
+    // window as a block copy too. A window's pictures then match a headless replay's, which is
+    // drawn alike.
     bool FlipsView(const ViewTargets& targets) const;
     // Each command with the program of its material's kind.
     void DrawMeshes(const DrawCommand* cmds, size_t count);

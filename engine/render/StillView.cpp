@@ -40,13 +40,16 @@ void StillView::Release() {
     made_ = drawn_ = false;
 }
 
-bool StillView::Ensure(int width, int height, GLuint onto) {
-    if (made_ && width == width_ && height == height_ && onto == onto_) return true;
-    if (failed_ && width == width_ && height == height_ && onto == onto_) return false;
+bool StillView::Ensure(int width, int height, GLuint onto, bool blueFirst) {
+    const bool same =
+        width == width_ && height == height_ && onto == onto_ && blueFirst == blueFirst_;
+    if (made_ && same) return true;
+    if (failed_ && same) return false;
     Release();
     width_ = width;
     height_ = height;
     onto_ = onto;
+    blueFirst_ = blueFirst;
     failed_ = true;
 
     glBindFramebuffer(GL_FRAMEBUFFER, onto);
@@ -67,10 +70,11 @@ bool StillView::Ensure(int width, int height, GLuint onto) {
     // pixel (4 MB more held and a slower copy at 1280x720): only colour and depth are copied.
     copyBits_ = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
 
-    // A texture, not a renderbuffer: only a texture can be given the view's byte order.
+    // A texture, not a renderbuffer: only a texture can be given the view's byte order, which a
+    // copy between the two keeps as bytes.
     glGenTextures(1, &color_);
     glBindTexture(GL_TEXTURE_2D, color_);
-    AllocateViewColor(width, height);
+    AllocateViewColor(width, height, blueFirst);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -22,9 +22,10 @@ public:
     StillView& operator=(const StillView&) = delete;
 
     // Makes sure the target is width x height with the depth format of `onto` (a framebuffer
-    // object, or 0 for the window). False, once logged, when that depth cannot be matched or the
-    // target is incomplete. Remaking it forgets what was drawn.
-    bool Ensure(int width, int height, GLuint onto);
+    // object, or 0 for the window) and its colour blue first or not (ViewColor.h), as `onto`'s
+    // is. False, once logged, when that depth cannot be matched or the target is incomplete.
+    // Remaking it forgets what was drawn.
+    bool Ensure(int width, int height, GLuint onto, bool blueFirst);
     // What is in the target: set once the still parts are drawn into it, cleared when they
     // must be drawn again.
     bool Drawn() const { return drawn_; }
@@ -41,7 +42,7 @@ private:
 
     int width_ = 0, height_ = 0;
     GLuint onto_ = 0;
-    bool made_ = false, failed_ = false, drawn_ = false;
+    bool made_ = false, failed_ = false, drawn_ = false, blueFirst_ = false;
     GLbitfield copyBits_ = 0;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
 };

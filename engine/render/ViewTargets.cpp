@@ -10,11 +10,13 @@
 namespace engine {
 namespace {
 
-GLuint MakeColorTexture(int w, int h) {
+// `blueFirst`: for the view that is only ever copied onto the window (ViewColor.h); the
+// textures a view is resolved or blurred into are sampled, and stay red first.
+GLuint MakeColorTexture(int w, int h, bool blueFirst = false) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    AllocateViewColor(w, h);
+    AllocateViewColor(w, h, blueFirst);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -59,18 +61,14 @@ void ViewTargets::ReleaseBlur() {
     blurFailed_ = false;
 }
 
-bool ViewTargets::Ensure(int width, int height, int samples, bool ownView) {
+bool ViewTargets::Ensure(int width, int height, int samples) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (width == width_ && height == height_ && samples == askedSamples_ && ownView == ownView_ &&
-        made_)
-        return true;
+    if (width == width_ && height == height_ && samples == askedSamples_ && made_) return true;
     // A size that failed once fails again; do not rebuild (and log) every frame.
-    if (width == failedW_ && height == failedH_ && samples == askedSamples_ && ownView == ownView_)
-        return false;
+    if (width == failedW_ && height == failedH_ && samples == askedSamples_) return false;
     Release();
     askedSamples_ = samples;
-    ownView_ = ownView;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::min(samples, static_cast<int>(maxSamples));
@@ -98,7 +96,7 @@ bool ViewTargets::Ensure(int width, int height, int samples, bool ownView) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex_, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
         if (!Complete("multisampled view")) {
-            // Fall back to drawing straight onto the window.
+            // Fall back to a single-sample view.
             glDeleteFramebuffers(1, &msaaFbo_);
             glDeleteRenderbuffers(1, &msaaColor_);
             glDeleteRenderbuffers(1, &msaaDepth_);
@@ -112,8 +110,8 @@ bool ViewTargets::Ensure(int width, int height, int samples, bool ownView) {
         }
     }
 
-    if (!samples_ && ownView) {
-        resolveTex_ = MakeColorTexture(width, height);
+    if (!samples_) {
+        resolveTex_ = MakeColorTexture(width, height, viewBlueFirst_);
         glGenRenderbuffers(1, &resolveDepth_);
         glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);

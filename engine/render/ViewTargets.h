@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The offscreen framebuffers of the 3D view: with multisampling, the multisampled one and the
-// single-sample texture it is resolved into (without, the view is drawn straight onto the window
-// and needs neither, unless it is a view of our own: headless, or kept between frames); and two half-size textures the blurred view is drawn into (the first with
-// a depth buffer) and blurred between, made the first time a view is blurred (a run that never
-// pauses holds none). Remade only when the window's size changes.
+// single-sample texture it is resolved into; without, one single-sample texture and depth the
+// view is drawn into (the window has no depth of its own); and two half-size textures the blurred
+// view is drawn into (the first with a depth buffer) and blurred between, made the first time a
+// view is blurred (a run that never pauses holds none). Remade only when the window's size
+// changes.
 #pragma once
 
 #include "engine/platform/GL.h"
@@ -17,13 +18,16 @@ public:
     ViewTargets(const ViewTargets&) = delete;
     ViewTargets& operator=(const ViewTargets&) = delete;
 
-    // Makes sure the targets are width x height with up to `samples` samples (0 or 1: none).
-    // `ownView`: a single-sample view is drawn into a target of ours rather than on the window.
-    // False, with the reason logged, when a framebuffer is incomplete.
-    bool Ensure(int width, int height, int samples, bool ownView = false);
+    // Makes sure the targets are width x height with up to `samples` samples (0 or 1: none; a
+    // multisampled target the GL refuses falls back to none). False, with the reason logged,
+    // when a framebuffer is incomplete.
+    bool Ensure(int width, int height, int samples);
+    // Whether a single-sample view is kept blue first (ViewColor.h), as the window keeps it;
+    // from the next Ensure that remakes the targets.
+    void SetViewBlueFirst(bool blueFirst) { viewBlueFirst_ = blueFirst; }
+    bool ViewBlueFirst() const { return viewBlueFirst_; }
 
-    // Where the 3D view is drawn when it is not blurred; 0, the window, without multisampling
-    // unless the view is our own.
+    // Where the 3D view is drawn when it is not blurred.
     GLuint SceneFramebuffer() const { return msaaFbo_ ? msaaFbo_ : resolveFbo_; }
     // Copies the multisampled view into the resolved texture (nothing to do without MSAA).
     void Resolve() const;
@@ -52,7 +56,7 @@ private:
     void ReleaseBlur();
 
     int width_ = 0, height_ = 0, samples_ = 0, askedSamples_ = -1;
-    bool ownView_ = false, made_ = false, blurFailed_ = false;
+    bool made_ = false, blurFailed_ = false, viewBlueFirst_ = false;
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveTex_ = 0, resolveDepth_ = 0;
     GLuint blurFbo_[2] = {0, 0}, blurTex_[2] = {0, 0}, blurDepth_ = 0;

@@ -114,6 +114,8 @@ protected:
                 static_cast<int>((0.5f - n.y * 0.5f) * h)};
     }
 
+    void ExpectCourseFromTheTee(const WindowPixels& px);
+
     int samples = 4;       // of the renderer's own view
     bool ownView = false;  // the view drawn into a target of the renderer's, as when headless
     ComponentRegistry registry;
@@ -123,10 +125,9 @@ protected:
     std::unique_ptr<Scene> scene;
 };
 
-TEST_F(RendererSceneTest, SkyOnTopLitGreenBelowAndADarkCup) {
-    LoadCourse();
-    Frame();
-    WindowPixels px = Read();
+// The course seen from behind the tee, the right way up: sky on top, the lit green below with a
+// dark cup, the ball shaded from the sun.
+void RendererSceneTest::ExpectCourseFromTheTee(const WindowPixels& px) {
     EXPECT_LT(Distance(At(px, kWidth / 2, 0), {0.30f, 0.60f, 0.95f, 1}), 0.02f);
 
     // Straight-down sun of 0.6 on an up-facing surface: colour x (ambient sky + 0.6).
@@ -145,6 +146,13 @@ TEST_F(RendererSceneTest, SkyOnTopLitGreenBelowAndADarkCup) {
     auto [sx, sy] = PixelOf({0, 0.15f, -0.45f});
     EXPECT_GT(At(px, bx, by).r, 0.85f);
     EXPECT_GT(At(px, bx, by).r, At(px, sx, sy).r + 0.1f);
+}
+
+TEST_F(RendererSceneTest, SkyOnTopLitGreenBelowAndADarkCup) {
+    LoadCourse();
+    Frame();
+    WindowPixels px = Read();
+    ExpectCourseFromTheTee(px);
 
     // Write what the player would see, for a look (kept when PLOVARN_RENDER_PREVIEW names a file).
     if (const char* keep = std::getenv("PLOVARN_RENDER_PREVIEW")) WritePng(keep, px);
@@ -448,8 +456,8 @@ TEST_F(RendererSceneTest, SteadyFramesAllocateNothing) {
 }
 
 // The course drawn as on a software rasteriser, with no multisampling: frames go through the
-// kept still view, the green kept once and copied under the moving ball; straight onto the
-// window, and into the renderer's own view as when headless.
+// kept still view, the green kept once and copied under the moving ball; onto a window, and
+// onto a headless run's offscreen surface.
 class KeptStillViewTest : public RendererSceneTest, public ::testing::WithParamInterface<bool> {
 protected:
     KeptStillViewTest() {
@@ -519,38 +527,22 @@ TEST_P(KeptStillViewTest, EveryFrameIsTheFrameDrawnWholeToTheByte) {
     EXPECT_LT(redrawn, 20);
 }
 
-// Where the view is kept it is drawn into a target of the renderer's, upside down, and copied
-// onto the window: what shows there is the view drawn straight onto the window, the right way up
-// and at the window's size (the two may round a colour one step of 255 apart), and only the 3D
-// view goes through the target: a frame with no camera is the window's backdrop.
-TEST_P(KeptStillViewTest, TheKeptViewShowsOnTheWindowAsTheViewDrawnStraightOntoIt) {
+// Without multisampling the view is drawn into a target of the renderer's upside down, kept or
+// drawn whole, and copied onto the window the right way up; only the 3D view goes through the
+// target: a frame with no camera is the window's backdrop.
+TEST_P(KeptStillViewTest, TheViewShowsOnTheWindowTheRightWayUp) {
     LoadCourse();
-    GameObject* ball = scene->FindAny("LevelParent/Ball");
-    const int w = kWidth * 4 / 5, h = kHeight * 4 / 5;
-    for (int i = 0; i < 30; ++i) {
-        ball->transform().SetLocalPosition({0, 0.5f, 0.1f * i});
-        Frame(w, h);
-    }
+    for (int i = 0; i < 30; ++i) Frame();
     ASSERT_EQ(renderer->lastList().still, StillPlan::Reuse);
-    EXPECT_TRUE(renderer->device().DrawsOwnView());
-    const WindowPixels kept = Read(w, h);
+    ExpectCourseFromTheTee(Read());
 
     RenderList whole = renderer->lastList();
     whole.still = StillPlan::Off;
-    renderer->device().SetKeepStillView(false);
-    EXPECT_EQ(renderer->device().DrawsOwnView(), GetParam());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glClearColor(1, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    renderer->device().DrawFrame(whole, w, h);
-    const WindowPixels straight = Read(w, h);
-    int apart = 0;
-    for (size_t i = 0; i < kept.rgba.size(); ++i)
-        apart = std::max(apart, std::abs(int(kept.rgba[i]) - int(straight.rgba[i])));
-    EXPECT_LE(apart, 1);
-    renderer->device().SetKeepStillView(true);
+    renderer->device().DrawFrame(whole, kWidth, kHeight);
+    ExpectCourseFromTheTee(Read());
 
     RenderList none;
+    const int w = kWidth * 4 / 5, h = kHeight * 4 / 5;
     renderer->device().DrawFrame(none, w, h);
     const WindowPixels backdrop = Read(w, h);
     for (auto [x, y] : {std::pair{0, 0}, {w - 1, h - 1}, {w / 2, h / 2}})
