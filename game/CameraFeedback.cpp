@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // MainScript's camera motion and shot feedback: the slow sway of the camera and the title's
 // lean behind the menus, the camera shake after a returning putt, and the sound-effect gate.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Matrix4.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -39,14 +41,56 @@ struct CameraFrame {
 constexpr CameraFrame kPortraitFrame{{0, 10.4f, -11.35f}, 18, 60};
 constexpr CameraFrame kLandscapeFrame{{0, 13.f, -19.f}, 15.f, 48};
 
-// The sway's phase in steps of a tenth of a second, where the renderer keeps the still view: each
-// moves the distance by about half a pixel at 1280x720 (the nearest ground at the window's
-// corners by up to about two), and the view is kept between them rather than drawn whole every
-// frame. A GPU keeps no view, and there the sway is smooth.
-constexpr float kSwayPhaseStep = 0.05f;
+// Where the renderer keeps the still view, the sway moves in steps, and the view is kept between
+// them rather than drawn whole every frame: a step comes once the view would have moved by this
+// many pixels anywhere in the window (the nearest ground, at the bottom corners, moves most). At
+// the sway's fastest that is about a step every tenth of a second; where it slows, the steps
+// come further apart (89 a swing of 12.6 s, where steps of a tenth of a second made 125 and
+// moved the view as far). A GPU keeps no view, and there the sway is smooth.
+constexpr float kSwayStepPixels = 1.f;
 
 const CameraFrame& FrameForWindow() {
     return Screen::width() > Screen::height() ? kLandscapeFrame : kPortraitFrame;
+}
+
+struct SwayPose {
+    Vector3 position;
+    Vector3 eulerAngles;
+};
+
+SwayPose SwayPoseAt(float phase) {
+    float a = 0.6f * std::sin(phase);
+    float c = 0.6f * std::cos(phase);
+    float b = a * c;
+    const CameraFrame& f = FrameForWindow();
+    return {f.position + Vector3{0.05f * a, -0.1f * a, 0.5f * b}, {f.pitch + a, b, 2 * b}};
+}
+
+// How far, in pixels, the view moves from the sway's pose at one phase to its pose at another:
+// the largest move of what the window's corners and middle show (the green's level where they
+// look down on it, else a point far along their line of sight).
+float SwayMovePixels(float fromPhase, float toPhase) {
+    const CameraFrame& f = FrameForWindow();
+    const float width = static_cast<float>(std::max(Screen::width(), 1));
+    const float height = static_cast<float>(std::max(Screen::height(), 1));
+    const float tanHalf = std::tan(f.fieldOfView * Mathf::Deg2Rad * 0.5f);
+    const float aspect = width / height;
+    const SwayPose from = SwayPoseAt(fromPhase), to = SwayPoseAt(toPhase);
+    const Quaternion fromTurn = Quaternion::Euler(from.eulerAngles);
+    const Matrix4 toView = Matrix4::Perspective(f.fieldOfView, aspect, 0.3f, 500.f) *
+                           Matrix4::View(to.position, Quaternion::Euler(to.eulerAngles));
+    constexpr float kFar = 300.f;
+    float most = 0;
+    for (float x : {-1.f, 0.f, 1.f})
+        for (float y : {-1.f, 0.f, 1.f}) {
+            const Vector3 ray = fromTurn * Vector3{x * tanHalf * aspect, y * tanHalf, 1.f};
+            float along = kFar;
+            if (ray.y < 0) along = std::min(along, -from.position.y / ray.y);
+            const Vector3 seen = toView.ProjectPoint(from.position + ray * along);
+            const float dx = (seen.x - x) * 0.5f * width, dy = (seen.y - y) * 0.5f * height;
+            most = std::max(most, std::sqrt(dx * dx + dy * dy));
+        }
+    return most;
 }
 
 }  // namespace
@@ -70,10 +114,11 @@ void MainScript::MenuBackdropStep() {
         cameraSwayInSteps = renderer && renderer->KeepsStillView() ? 1 : 0;
     }
     swayPhase = cameraAnimSpeed;
-    const float shown =
-        cameraSwayInSteps ? std::floor(swayPhase / kSwayPhaseStep) * kSwayPhaseStep : swayPhase;
-    swayPoseStepped = shown != swayPhase;
-    PlaceSwayCamera(shown);
+    if (!cameraSwayInSteps || swayShownPhase > swayPhase ||
+        SwayMovePixels(swayShownPhase, swayPhase) >= kSwayStepPixels)
+        swayShownPhase = swayPhase;
+    swayPoseStepped = swayShownPhase != swayPhase;
+    PlaceSwayCamera(swayShownPhase);
     cameraAnimSpeed += Time::deltaTime() * 0.5f;
     if (gameNameRectTrans) {
         float x = gameNameRectTrans->anchoredPosition.x;
@@ -84,12 +129,9 @@ void MainScript::MenuBackdropStep() {
 }
 
 void MainScript::PlaceSwayCamera(float phase) {
-    float a = 0.6f * std::sin(phase);
-    float c = 0.6f * std::cos(phase);
-    float b = a * c;
-    const CameraFrame& f = FrameForWindow();
-    cameraObjPose->SetEulerAngles({f.pitch + a, b, 2 * b});
-    cameraObjPose->SetPosition(f.position + Vector3{0.05f * a, -0.1f * a, 0.5f * b});
+    const SwayPose pose = SwayPoseAt(phase);
+    cameraObjPose->SetEulerAngles(pose.eulerAngles);
+    cameraObjPose->SetPosition(pose.position);
 }
 
 void MainScript::StandAtSmoothSwayPose() {

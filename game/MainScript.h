@@ -153,9 +153,11 @@ public:
     float cameraAnimSpeed = 0;
     // Where the renderer keeps the still part of the view (a software rasteriser), the menu's
     // sway moves in steps a few frames apart; -1 until the first sway asks. The play view then
-    // stands where the smooth sway would have left it (swayPhase, the last phase swayed).
+    // stands where the smooth sway would have left it (swayPhase, the last phase swayed);
+    // swayShownPhase is the phase of the step shown.
     int cameraSwayInSteps = -1;
     float swayPhase = 0;
+    float swayShownPhase = 0;
     bool swayPoseStepped = false;
     bool tutorialActive = false;
     int tutorialCurScreen = 0;

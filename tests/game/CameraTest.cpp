@@ -4,11 +4,16 @@
 // the camera back exactly, and a pause that freezes it mid-shake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Matrix4.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -43,6 +48,55 @@ TEST(Camera, FirstBackdropFrameIsTheRestingPose) {
     EXPECT_NEAR(std::min(e.y, 360 - e.y), 0.f, 1e-3f);
     EXPECT_GT(rig.game().cameraAnimSpeed, 0.f) << "the sway has moved on";
 }
+
+// Where the still view is kept, the menu's sway moves in steps: the camera stands between them,
+// no step moves the ground in view by more than about a pixel, and where the sway slows the
+// steps come further apart than a tenth of a second. In both window shapes, over a whole swing
+// of the sway (12.6 s).
+class MenuSwaySteps : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(MenuSwaySteps, MoveTheViewAboutAPixelAndLessOftenThanTenTimesASecond) {
+    GameRig::Options o = NoWidgets();
+    o.width = GetParam().first;
+    o.height = GetParam().second;
+    GameRig rig(o);
+    rig.game().cameraSwayInSteps = 1;
+    auto* cam = rig.engine().scene()->FindAny("Camera")->GetComponent<engine::Camera>();
+    const float w = static_cast<float>(o.width), h = static_cast<float>(o.height);
+    auto viewOf = [&] { return cam->ProjectionMatrix(w / h) * cam->ViewMatrix(); };
+    // The green's level and the ground below it, near and far, across the view.
+    std::vector<Vector3> ground;
+    for (float z = -4; z <= 80; z += 4)
+        for (float x = -40; x <= 40; x += 4) ground.push_back({x, z > 20 ? -1.4f : 0.f, z});
+    rig.Frames(1);
+    engine::Matrix4 shown = viewOf();
+    int steps = 0;
+    float largest = 0;
+    const int frames = static_cast<int>(2 * 3.14159f / 0.5f * 60);
+    for (int i = 0; i < frames; ++i) {
+        rig.Frames(1);
+        const engine::Matrix4 now = viewOf();
+        if (std::equal(std::begin(now.m), std::end(now.m), std::begin(shown.m))) continue;
+        ++steps;
+        for (const Vector3& p : ground) {
+            const Vector3 a = shown.ProjectPoint(p), b = now.ProjectPoint(p);
+            if (std::abs(a.x) > 1 || std::abs(a.y) > 1 || a.z < -1 || a.z > 1) continue;
+            largest = std::max(largest, std::hypot((b.x - a.x) * w / 2, (b.y - a.y) * h / 2));
+        }
+        shown = now;
+    }
+    // Steps of a tenth of a second moved it by up to 1.18 pixels, 125 of them a swing.
+    EXPECT_LE(largest, 1.18f);
+    EXPECT_GT(steps, frames / 60);  // it does sway
+    EXPECT_LT(steps, frames / 6 * 3 / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, MenuSwaySteps,
+                         testing::Values(std::pair{540, 960}, std::pair{1280, 720}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 
 class CourseInView : public testing::TestWithParam<std::pair<int, int>> {};
 
