@@ -3,8 +3,8 @@
 // a laptop's 1280x720: the main menu, and play with the demo's auto-pilot shooting (the ball rolls
 // most of the time). Each frame is waited out with glFinish; "CPU" is the whole process's CPU time
 // (-process_time), so on a software GL it holds the rasteriser's threads too: the real cost of a
-// frame. The headless window is drawn through a target of the renderer's own (see
-// RenderDevice::Init), which adds one copy a windowed run does not make.
+// frame. The view is drawn into a target of the renderer's and copied onto the offscreen window,
+// as a windowed run on a software rasteriser draws it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
