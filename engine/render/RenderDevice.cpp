@@ -391,14 +391,12 @@ bool RenderDevice::FlipsView(const ViewTargets& targets) const {
 
 void RenderDevice::BeginView(const RenderCamera& cam, const RenderLight& light) {
     glDepthMask(GL_TRUE);
-    // The stencil is cleared with the depth though nothing uses it: the window's buffer holds
-    // both in one word, and a clear of the depth alone makes a software rasteriser keep the
-    // stencil's bits pixel by pixel.
+    // The view's targets have a depth and no stencil to clear.
     if (cam.clear && !cam.skyGradient) {
         glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_BLEND);
     if (cam.clear && cam.skyGradient) DrawSky(cam);
