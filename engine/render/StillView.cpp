@@ -9,22 +9,21 @@
 namespace engine {
 namespace {
 
-// The depth and stencil bits of the framebuffer bound to GL_FRAMEBUFFER (0 where it has none).
-void DepthAndStencilBits(bool window, GLint& depth, GLint& stencil) {
+// The depth and stencil bits of the framebuffer object bound to GL_FRAMEBUFFER (0 where it has
+// none).
+void DepthAndStencilBits(GLint& depth, GLint& stencil) {
     depth = stencil = 0;
     GLint type = GL_NONE;
-    const GLenum depthPoint = window ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
-    const GLenum stencilPoint = window ? GL_STENCIL : GL_STENCIL_ATTACHMENT;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, depthPoint,
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
     if (type != GL_NONE)
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, depthPoint,
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
                                               GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
     type = GL_NONE;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, stencilPoint,
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
     if (type != GL_NONE)
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, stencilPoint,
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
                                               GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencil);
 }
 
@@ -54,7 +53,7 @@ bool StillView::Ensure(int width, int height, GLuint onto, bool blueFirst) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, onto);
     GLint depthBits = 0, stencilBits = 0;
-    DepthAndStencilBits(onto == 0, depthBits, stencilBits);
+    DepthAndStencilBits(depthBits, stencilBits);
     GLenum depthFormat = GL_NONE;
     if (depthBits == 24 && stencilBits == 8) depthFormat = GL_DEPTH24_STENCIL8;
     if (depthBits == 24 && stencilBits == 0) depthFormat = GL_DEPTH_COMPONENT24;
@@ -63,7 +62,6 @@ bool StillView::Ensure(int width, int height, GLuint onto, bool blueFirst) {
         Log::Info("Renderer: no kept still view for a view of " + std::to_string(depthBits) +
                   "-bit depth and " + std::to_string(stencilBits) +
                   "-bit stencil; every frame is drawn whole");
-        glGetError();  // a driver that does not answer the query for the window leaves an error
         return false;
     }
     // Nothing keeps a stencil between frames, and a software rasteriser copies one pixel by
