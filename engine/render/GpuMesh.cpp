@@ -14,7 +14,9 @@ GpuMesh::GpuMesh(GpuMesh&& o) noexcept
     : vao_(std::exchange(o.vao_, 0)),
       vbo_(std::exchange(o.vbo_, 0)),
       ibo_(std::exchange(o.ibo_, 0)),
-      indexCount_(std::exchange(o.indexCount_, 0)) {}
+      indexCount_(std::exchange(o.indexCount_, 0)),
+      boundsMin_(o.boundsMin_),
+      boundsMax_(o.boundsMax_) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
     if (this != &o) {
@@ -23,6 +25,8 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
         vbo_ = std::exchange(o.vbo_, 0);
         ibo_ = std::exchange(o.ibo_, 0);
         indexCount_ = std::exchange(o.indexCount_, 0);
+        boundsMin_ = o.boundsMin_;
+        boundsMax_ = o.boundsMax_;
     }
     return *this;
 }
@@ -64,6 +68,7 @@ bool GpuMesh::Upload(const MeshData& mesh) {
     attrib(3, 4, offsetof(MeshVertex, color));
     glBindVertexArray(0);
     indexCount_ = static_cast<GLsizei>(mesh.indices.size());
+    mesh.Bounds(boundsMin_, boundsMax_);
     return true;
 }
 

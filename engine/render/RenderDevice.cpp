@@ -19,6 +19,13 @@
 namespace engine {
 namespace {
 
+Vector3 Lowest(const Vector3& a, const Vector3& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+Vector3 Highest(const Vector3& a, const Vector3& b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
+
 // Inverse transpose of the model's 3x3 part, so normals stay perpendicular to their surface
 // under rotation and uneven scale: the cofactor matrix over the determinant, column-major.
 void NormalMatrix(const Matrix4& m, float out[9]) {
@@ -342,12 +349,10 @@ const GpuMesh* RenderDevice::DetailFor(const DrawCommand& c, const RenderCamera&
 // and switch programs as they come.
 void RenderDevice::DrawOpaque(const RenderCamera& cam, RenderList& list, Opaque which) {
     const Vector3 forward = Vector3::Cross(cam.right, cam.up);
-    auto first = list.opaque.begin(), last = list.opaque.end();
-    if (which != Opaque::All) {
-        const bool still = which == Opaque::Still;
-        last =
-            std::partition(first, last, [still](const DrawCommand& c) { return c.still == still; });
-    }
+    const bool still = which == Opaque::Still;
+    auto first = list.opaque.begin();
+    auto last = std::partition(first, list.opaque.end(),
+                               [still](const DrawCommand& c) { return c.still == still; });
     for (auto c = first; c != last; ++c) {
         c->depth = Vector3::Dot(c->model.GetPosition() - cam.position, forward);
         c->mesh = DetailFor(*c, cam);
@@ -415,60 +420,118 @@ void RenderDevice::SetOpaqueState(const RenderCamera& cam, const RenderLight& li
     PrepareMeshPrograms(cam, light);
 }
 
+// Drawn whole in the order of a frame through the kept view, so the two are the same pixels.
 void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
     BeginView(cam, list.light);
-    DrawOpaque(cam, list, Opaque::All);
+    DrawStill(cam, list);
+    DrawOpaque(cam, list, Opaque::Moving);
     DrawOverOpaque(cam, list);
 }
 
-// When the kept view must be drawn again, the sky and the still meshes are drawn onto the view
-// itself and copied, colour and depth, into the kept one; otherwise the kept one is copied onto
-// the view. The moving meshes then draw over it exactly as they would have among the still
-// ones (the depth test decides each pixel the same), and the rest follows as in a whole frame.
-// Drawn on the view, the still meshes are the same pixels as in a whole frame (a target of
-// another format may round a triangle's colour differently) and the driver compiles no other
-// variant of their programs for them.
+void RenderDevice::DrawStill(const RenderCamera& cam, RenderList& list) {
+    DrawOpaque(cam, list, Opaque::Still);
+    if (DrawShadows(list, true)) SetOpaqueState(cam, list.light);
+}
+
+// When the kept view must be drawn again, the sky and the still meshes are drawn onto the view;
+// otherwise the view's target still holds them from the frame before. What the moving parts will
+// cover is set aside first (put back once the frame is shown, DrawFrame). The moving meshes then
+// draw over the still ones exactly as they would have among them (the depth test decides each
+// pixel the same), and the rest follows as in a whole frame. Drawn on the view, the still meshes
+// are the same pixels as in a whole frame and the driver compiles no other variant of their
+// programs for them.
 bool RenderDevice::DrawThroughStillView(const RenderCamera& cam, RenderList& list, int width,
                                         int height) {
     const GLuint view = targets_.SceneFramebuffer();
-    if (!still_.Ensure(width, height, view, targets_.ViewBlueFirst())) {
+    if (!still_.Ensure(width, height, view, targets_.ViewBlueFirst(), targets_.Generation())) {
         stillFailed_ = true;
         glBindFramebuffer(GL_FRAMEBUFFER, view);
         return false;
     }
     if (list.still == StillPlan::Redraw || !still_.Drawn()) {
         BeginView(cam, list.light);
-        DrawOpaque(cam, list, Opaque::Still);
-        still_.CopyFrom(view);
+        DrawStill(cam, list);
         still_.SetDrawn(true);
-    } else {
-        still_.CopyOnto(view);
+        ++stillDraws_;
     }
+    BoundMovingParts(cam, list, width, height);
+    still_.SetAside(view);
     SetOpaqueState(cam, list.light);
     DrawOpaque(cam, list, Opaque::Moving);
     DrawOverOpaque(cam, list);
     return true;
 }
 
+void RenderDevice::BoundMovingParts(const RenderCamera& cam, const RenderList& list, int width,
+                                    int height) {
+    MovingBounds& moving = still_.Moving();
+    moving.Begin(ViewProjection(cam), width, height);
+    // A round shape drawn with fewer segments stays inside its full shape's box.
+    for (const DrawCommand& c : list.opaque)
+        if (!c.still && c.mesh)
+            moving.AddBox(c.model, c.mesh->BoundsMin(), c.mesh->BoundsMax(), true);
+    for (const DrawCommand& c : list.transparent)
+        if (c.mesh) moving.AddBox(c.model, c.mesh->BoundsMin(), c.mesh->BoundsMax());
+    for (const ShadowCommand& s : list.shadows)
+        if (!s.still) moving.AddBox(s.model, plane_->BoundsMin(), plane_->BoundsMax());
+    for (const TrailBatch& t : list.trails) {
+        if (t.count == 0) continue;
+        Vector3 low = list.trailVertices[t.first].position, high = low;
+        for (uint32_t i = t.first + 1; i < t.first + t.count; ++i) {
+            low = Lowest(low, list.trailVertices[i].position);
+            high = Highest(high, list.trailVertices[i].position);
+        }
+        moving.AddWorldBox(low, high);
+    }
+    // A particle is a square facing the camera, its corners half a diagonal from its centre.
+    for (const ParticleBatch& b : list.particleBatches) {
+        if (b.count == 0) continue;
+        const ParticleInstance& first = list.particles[b.first];
+        Vector3 low = first.position, high = low;
+        float reach = 0;
+        for (uint32_t i = b.first; i < b.first + b.count; ++i) {
+            const ParticleInstance& p = list.particles[i];
+            low = Lowest(low, p.position);
+            high = Highest(high, p.position);
+            reach = std::max(reach, 0.71f * std::fabs(p.size));
+        }
+        const Vector3 r{reach, reach, reach};
+        moving.AddWorldBox(low - r, high + r);
+    }
+}
+
+// Blob shadows: dark soft discs just above the ground, never writing depth. Those of the still
+// meshes go with them into the kept view, before the moving meshes: a shadow lies on the ground,
+// so a mesh in front of it covers it whichever is drawn first.
+bool RenderDevice::DrawShadows(const RenderList& list, bool still) {
+    bool any = false;
+    Material shadow;
+    shadow.texture = blob_;
+    shadow.unlit = true;
+    for (const ShadowCommand& s : list.shadows) {
+        if (s.still != still) continue;
+        if (!any) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.f, -4.f);
+            any = true;
+        }
+        shadow.color = {0.05f, 0.12f, 0.04f, s.alpha};
+        const DrawCommand blob{plane_, &shadow, s.model};
+        DrawMeshes(&blob, 1);
+    }
+    if (any) glDisable(GL_POLYGON_OFFSET_FILL);
+    return any;
+}
+
 void RenderDevice::DrawOverOpaque(const RenderCamera& cam, RenderList& list) {
     const Matrix4 viewProj = ViewProjection(cam);
-    // Blob shadows: dark soft discs just above the ground, never writing depth.
+    DrawShadows(list, false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    if (!list.shadows.empty()) {
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.f, -4.f);
-        Material shadow;
-        shadow.texture = blob_;
-        shadow.unlit = true;
-        for (const ShadowCommand& s : list.shadows) {
-            shadow.color = {0.05f, 0.12f, 0.04f, s.alpha};
-            const DrawCommand blob{plane_, &shadow, s.model};
-            DrawMeshes(&blob, 1);
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
 
     // Transparent meshes, far to near from this camera.
     if (!list.transparent.empty()) {
@@ -562,9 +625,11 @@ void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
     const bool throughStill = !blur && list.still != StillPlan::Off && KeepsStillView() &&
                               list.cameras.size() == 1 && targets_.Samples() == 0 &&
                               DrawThroughStillView(list.cameras.front(), list, width, height);
-    // Drawn whole, the kept view is left as it is: the plan says when it is out of date.
-    if (!throughStill)
+    if (!throughStill) {
         for (const RenderCamera& cam : list.cameras) DrawCamera(cam, list);
+        // A whole view drawn over the kept one (a blurred one goes into the blur's targets).
+        if (!blur) still_.SetDrawn(false);
+    }
     if (blur) {
         post_.BlurOntoWindow(targets_, list.blur.strength, width, height);
     } else if (FlipsView(targets_)) {
@@ -573,6 +638,7 @@ void RenderDevice::DrawFrame(RenderList& list, int width, int height) {
         targets_.Resolve();
         post_.CopyOntoWindow(targets_.ResolvedTexture(), width, height);
     }
+    if (throughStill) still_.PutBack(targets_.SceneFramebuffer());
 
     LeaveReadyForWidgets(width, height);
 }
@@ -622,12 +688,13 @@ void RenderDevice::WarmPass(int pass) {
         const int copy = pass - (kWarmPasses - 5);
         const GLbitfield only = copy % 2 ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
         StillView still;
+        const GLuint view = scratch.SceneFramebuffer();
         if (KeepsStillView() &&
-            still.Ensure(16, 16, scratch.SceneFramebuffer(), scratch.ViewBlueFirst())) {
-            if (copy < 2)
-                still.CopyFrom(scratch.SceneFramebuffer(), only);
-            else
-                still.CopyOnto(scratch.SceneFramebuffer(), only);
+            still.Ensure(16, 16, view, scratch.ViewBlueFirst(), scratch.Generation())) {
+            still.Moving().Begin(Matrix4::Identity(), 16, 16);
+            still.Moving().AddBox(Matrix4::Identity(), {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, true);
+            // Set aside either way; put back only the one of this step.
+            if (still.SetAside(view, copy < 2 ? only : 0u) && copy >= 2) still.PutBack(view, only);
         }
     } else if (pass == kWarmPasses - 6) {
         post_.Warm(scratch);

@@ -10,6 +10,7 @@
 // nothing.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,19 +86,30 @@ public:
     bool KeepsStillView() const { return keepStillView_ && msaaSamples_ < 2 && !stillFailed_; }
     // Switches the kept still view off (every frame drawn whole) or back on; for comparisons.
     void SetKeepStillView(bool keep) { keepStillView_ = keep; }
+    // For measuring the kept view: the times its still part was drawn, and the rows of the strip
+    // it sets the moving parts' ground aside in.
+    uint64_t StillDraws() const { return stillDraws_; }
+    int KeptStripRows() const { return still_.StripRows(); }
 
 private:
     void DrawCamera(const RenderCamera& cam, RenderList& list);
     // The camera's view through the kept still view (list.still not Off); false, drawing
     // nothing, when there is no such view to be had.
     bool DrawThroughStillView(const RenderCamera& cam, RenderList& list, int width, int height);
+    // Where on the view the frame's moving parts can draw, into the kept view's bounds.
+    void BoundMovingParts(const RenderCamera& cam, const RenderList& list, int width, int height);
     // The view cleared (or the sky drawn) and the state and programs for opaque meshes.
     void BeginView(const RenderCamera& cam, const RenderLight& light);
     void SetOpaqueState(const RenderCamera& cam, const RenderLight& light);
     // Which of the opaque meshes to draw.
-    enum class Opaque { All, Still, Moving };
+    enum class Opaque { Still, Moving };
     void DrawOpaque(const RenderCamera& cam, RenderList& list, Opaque which);
-    // Shadows, transparent meshes, trails and particles, over the opaque ones.
+    // The still meshes and their shadows (none in a frame that keeps no view).
+    void DrawStill(const RenderCamera& cam, RenderList& list);
+    // The still meshes' shadows or the others; false when there were none (the opaque state is
+    // then as it was).
+    bool DrawShadows(const RenderList& list, bool still);
+    // The moving meshes' shadows, transparent meshes, trails and particles, over the opaque ones.
     void DrawOverOpaque(const RenderCamera& cam, RenderList& list);
     void DrawSky(const RenderCamera& cam);
     // The camera's projection times its view, turned upside down when the view is (flipView_).
@@ -144,6 +156,7 @@ private:
     ViewTargets targets_;
     StillView still_;
     bool keepStillView_ = true, stillFailed_ = false;
+    uint64_t stillDraws_ = 0;
     TextureLibrary textures_;
     std::map<std::string, GpuMesh, std::less<>> shapes_;
     // The round shapes at fewer segments (kCoarseSegments in the .cpp), coarsest first.

@@ -5,6 +5,7 @@
 // allocates nothing.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -51,6 +52,11 @@ struct DrawCommand {
 struct ShadowCommand {
     Matrix4 model;  // places the unit plane: on the ground, sized to the object
     float alpha = 0.35f;
+    int caster = -1;     // the casting mesh's place in RenderList::opaque (-1: a transparent one)
+    bool still = false;  // cast by a mesh of the kept still view, and drawn into it
+    bool operator==(const ShadowCommand& o) const {
+        return std::equal(model.Data(), model.Data() + 16, o.model.Data()) && alpha == o.alpha;
+    }
 };
 
 struct ParticleInstance {

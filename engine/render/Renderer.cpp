@@ -251,17 +251,19 @@ void Renderer::BuildList(int width, int height) {
         }
         const Material& mat = m->sharedMaterial();
         DrawCommand cmd{m->gpuMesh, &mat, WorldMatrix(m->transform()), 0.f};
+        ShadowCommand shadow;
+        const bool shadowed = m->castShadow && ShadowFor(*m, list_.light.towardSun, shadow);
         if (mat.transparent) {
             still_.Left(track);
             list_.transparent.push_back(cmd);
         } else {
-            still_.Saw(track, track.Note(cmd.model, cmd.mesh, SurfaceLook::Of(mat)));
+            still_.Saw(track, track.Note(cmd.model, cmd.mesh, SurfaceLook::Of(mat),
+                                         shadowed ? &shadow : nullptr));
+            shadow.caster = static_cast<int>(list_.opaque.size());
             list_.opaque.push_back(cmd);
             opaqueTracks_.push_back(&track);
         }
-        ShadowCommand shadow;
-        if (m->castShadow && ShadowFor(*m, list_.light.towardSun, shadow))
-            list_.shadows.push_back(shadow);
+        if (shadowed) list_.shadows.push_back(shadow);
     }
 
     for (ParticleSystem* p : particles_) {

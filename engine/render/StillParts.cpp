@@ -36,14 +36,18 @@ SurfaceLook SurfaceLook::Of(const Material& m) {
             m.transparent, m.unlit,   m.specular, m.shininess};
 }
 
-bool StillTrack::Note(const Matrix4& newModel, const GpuMesh* newMesh, const SurfaceLook& newLook) {
-    const bool same = SameMatrix(model, newModel) && mesh == newMesh && look == newLook;
+bool StillTrack::Note(const Matrix4& newModel, const GpuMesh* newMesh, const SurfaceLook& newLook,
+                      const ShadowCommand* newShadow) {
+    const bool same = SameMatrix(model, newModel) && mesh == newMesh && look == newLook &&
+                      shadowed == (newShadow != nullptr) && (!newShadow || shadow == *newShadow);
     if (same) {
         if (unchangedFrames < UINT32_MAX) ++unchangedFrames;
     } else {
         model = newModel;
         mesh = newMesh;
         look = newLook;
+        shadowed = newShadow != nullptr;
+        if (newShadow) shadow = *newShadow;
         unchangedFrames = 0;
     }
     return same;
@@ -117,6 +121,10 @@ void StillPlanner::Plan(RenderList& list, const std::vector<StillTrack*>& tracks
     }
     for (size_t i = 0; i < list.opaque.size() && i < tracks.size(); ++i)
         list.opaque[i].still = tracks[i]->inView;
+    // A still mesh's shadow is as still as the mesh (its track notes the shadow too).
+    for (ShadowCommand& s : list.shadows)
+        s.still = s.caster >= 0 && static_cast<size_t>(s.caster) < list.opaque.size() &&
+                  list.opaque[static_cast<size_t>(s.caster)].still;
 }
 
 }  // namespace engine

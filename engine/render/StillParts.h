@@ -39,10 +39,14 @@ struct StillTrack {
     Matrix4 model;
     const GpuMesh* mesh = nullptr;
     SurfaceLook look;
+    bool shadowed = false;  // casts `shadow`
+    ShadowCommand shadow;
     uint32_t unchangedFrames = 0;  // frames drawn as the one before
     bool inView = false;           // drawn into the kept view now held
-    // Notes this frame's drawing; true when it is as the last frame's.
-    bool Note(const Matrix4& model, const GpuMesh* mesh, const SurfaceLook& look);
+    // Notes this frame's drawing, with the shadow it casts (nullptr: none); true when it is as
+    // the last frame's.
+    bool Note(const Matrix4& model, const GpuMesh* mesh, const SurfaceLook& look,
+              const ShadowCommand* shadow = nullptr);
 };
 
 class StillPlanner {

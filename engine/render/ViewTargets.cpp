@@ -68,6 +68,7 @@ bool ViewTargets::Ensure(int width, int height, int samples) {
     // A size that failed once fails again; do not rebuild (and log) every frame.
     if (width == failedW_ && height == failedH_ && samples == askedSamples_) return false;
     Release();
+    ++generation_;
     askedSamples_ = samples;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);

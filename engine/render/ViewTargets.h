@@ -7,6 +7,8 @@
 // changes.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/platform/GL.h"
 
 namespace engine {
@@ -47,6 +49,8 @@ public:
     int BlurWidth() const { return blurW_; }
     int BlurHeight() const { return blurH_; }
 
+    // Counts the times the targets were made: what was drawn in them goes with each remaking.
+    uint32_t Generation() const { return generation_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Samples() const { return samples_; }
@@ -62,6 +66,7 @@ private:
     GLuint blurFbo_[2] = {0, 0}, blurTex_[2] = {0, 0}, blurDepth_ = 0;
     int blurW_ = 0, blurH_ = 0;
     int failedW_ = 0, failedH_ = 0;
+    uint32_t generation_ = 0;
 };
 
 }  // namespace engine

@@ -456,8 +456,8 @@ TEST_F(RendererSceneTest, SteadyFramesAllocateNothing) {
 }
 
 // The course drawn as on a software rasteriser, with no multisampling: frames go through the
-// kept still view, the green kept once and copied under the moving ball; onto a window, and
-// onto a headless run's offscreen surface.
+// kept still view, the green kept once in the view's target and only what the moving ball covers
+// set aside and put back; onto a window, and onto a headless run's offscreen surface.
 class KeptStillViewTest : public RendererSceneTest, public ::testing::WithParamInterface<bool> {
 protected:
     KeptStillViewTest() {
@@ -469,14 +469,21 @@ protected:
 INSTANTIATE_TEST_SUITE_P(OwnViewOrWindow, KeptStillViewTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "OwnView" : "Window"; });
 
+// Each frame is compared with the same frame drawn whole by a second device, whose drawing
+// leaves the first's kept view alone.
 TEST_P(KeptStillViewTest, EveryFrameIsTheFrameDrawnWholeToTheByte) {
     LoadCourse();
     GameObject* ball = scene->FindAny("LevelParent/Ball");
     GameObject* course = scene->FindAny("LevelParent");
     auto* green = Get<MeshRenderer>("LevelParent/Green");
     auto* burst = Get<ParticleSystem>("LevelParent/particleHole");
-    ASSERT_TRUE(renderer->device().KeepsStillView());
+    RenderDevice& device = renderer->device();
+    ASSERT_TRUE(device.KeepsStillView());
+    RenderDevice whole;
+    ASSERT_TRUE(whole.Init(samples, ownView));
+    whole.SetKeepStillView(false);
     int w = kWidth * 4 / 5, h = kHeight * 4 / 5;
+    float ballScale = 1;
     struct Change {
         int frame;
         const char* what;
@@ -492,12 +499,16 @@ TEST_P(KeptStillViewTest, EveryFrameIsTheFrameDrawnWholeToTheByte) {
          [&] {
              course->transform().SetLocalEulerAngles({0, 0, 3});
          }},
+        {75, "the ball as big as the view", [&] { ballScale = 25; }},
+        {78, "the ball back", [&] { ballScale = 1; }},
         {95, "the green hidden", [&] { green->SetEnabled(false); }},
         {100, "the green back", [&] { green->SetEnabled(true); }},
         {110, "the window larger", [&] { w = kWidth, h = kHeight; }},
     };
-    int kept = 0, redrawn = 0;
+    int kept = 0, redrawn = 0, stripWhileRolling = 0;
+    std::string stillDrawn;  // per frame: 'S' the still part was drawn, '.' it was kept
     for (int i = 0; i < 130; ++i) {
+        const uint64_t stillDraws = device.StillDraws();
         // The ball rolls (its shadow and trail with it) until frame 70, then rests.
         ball->transform().SetLocalPosition({0, 0.5f, 0.06f * std::min(i, 70)});
         std::string changed;
@@ -506,6 +517,7 @@ TEST_P(KeptStillViewTest, EveryFrameIsTheFrameDrawnWholeToTheByte) {
                 c.make();
                 changed = c.what;
             }
+        ball->transform().SetLocalScale({ballScale, ballScale, ballScale});
         // What the window held before a frame is not part of it (after a swap a back buffer
         // holds anything): each frame starts on a window of another colour.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -513,11 +525,17 @@ TEST_P(KeptStillViewTest, EveryFrameIsTheFrameDrawnWholeToTheByte) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         Frame(w, h);
         const WindowPixels throughStill = Read(w, h);
-        RenderList whole = renderer->lastList();
-        kept += whole.still == StillPlan::Reuse;
-        redrawn += whole.still == StillPlan::Redraw;
-        whole.still = StillPlan::Off;
-        renderer->device().DrawFrame(whole, w, h);
+        stillDrawn += device.StillDraws() != stillDraws ? 'S' : '.';
+        if (i == 24) stripWhileRolling = device.KeptStripRows();
+        RenderList list = renderer->lastList();
+        kept += list.still == StillPlan::Reuse;
+        redrawn += list.still == StillPlan::Redraw;
+        list.still = StillPlan::Off;
+        // A round shape's detail is picked against the device's own shapes.
+        for (DrawCommand& c : list.opaque)
+            for (const char* shape : {"sphere", "box", "plane"})
+                if (c.mesh == device.Shape(shape)) c.mesh = whole.Shape(shape);
+        whole.DrawFrame(list, w, h);
         ASSERT_TRUE(Read(w, h).rgba == throughStill.rgba)
             << "frame " << i << " (" << changed << "), plan "
             << static_cast<int>(renderer->lastList().still);
@@ -525,6 +543,14 @@ TEST_P(KeptStillViewTest, EveryFrameIsTheFrameDrawnWholeToTheByte) {
     EXPECT_GT(kept, 90);
     EXPECT_GE(redrawn, 5);
     EXPECT_LT(redrawn, 20);
+    // While only the ball rolls or rests, the still part stays as it was drawn; the frame after
+    // the ball covered too much of the view to set aside, it is drawn again. What is set aside
+    // is kept in a strip of the view, not in a second view.
+    EXPECT_EQ(stillDrawn.substr(14, 11), std::string(11, '.')) << stillDrawn;
+    EXPECT_EQ(stillDrawn.substr(80, 10), std::string(10, '.')) << stillDrawn;
+    EXPECT_NE(stillDrawn.substr(76, 3), "...") << stillDrawn;
+    EXPECT_GT(stripWhileRolling, 0);
+    EXPECT_LT(stripWhileRolling, kHeight * 4 / 5);
 }
 
 // Without multisampling the view is drawn into a target of the renderer's upside down, kept or

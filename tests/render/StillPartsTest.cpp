@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the kept still view is planned to do frame by frame, with no GL: when it is drawn again,
-// used as it is or not used, which meshes it holds, and a camera that steps or sweeps.
+// used as it is or not used, which meshes and shadows it holds, and a camera that steps or
+// sweeps.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +22,8 @@ struct PlannedFrames {
     std::vector<StillTrack*> trackOf;
     Vector3 where[3] = {{0, 0, 10}, {3, 0, 10}, {-3, 2, 10}};
     bool shown[3] = {true, true, true};
-    float yaw = 0;  // of the camera, degrees
+    float shadowAlpha[3] = {0.3f, 0.3f, 0};  // 0: casts none
+    float yaw = 0;                           // of the camera, degrees
     bool blurred = false, usable = true;
     int width = kSize;
     RenderList list;
@@ -41,7 +43,15 @@ struct PlannedFrames {
         for (int i = 0; i < 3; ++i) {
             if (!shown[i]) continue;
             const Matrix4 model = Matrix4::TRS(where[i], {}, {1, 1, 1});
-            planner.Saw(tracks[i], tracks[i].Note(model, nullptr, {}));
+            ShadowCommand shadow{Matrix4::TRS(where[i] - Vector3{0, 1, 0}, {}, {1, 1, 1}),
+                                 shadowAlpha[i]};
+            const bool shadowed = shadowAlpha[i] > 0;
+            planner.Saw(tracks[i],
+                        tracks[i].Note(model, nullptr, {}, shadowed ? &shadow : nullptr));
+            if (shadowed) {
+                shadow.caster = static_cast<int>(list.opaque.size());
+                list.shadows.push_back(shadow);
+            }
             list.opaque.push_back({nullptr, nullptr, model});
             trackOf.push_back(&tracks[i]);
         }
@@ -57,6 +67,11 @@ struct PlannedFrames {
     std::string Held() const {
         std::string held;
         for (const DrawCommand& c : list.opaque) held += c.still ? 'S' : 'm';
+        return held;
+    }
+    std::string HeldShadows() const {
+        std::string held;
+        for (const ShadowCommand& s : list.shadows) held += s.still ? 'S' : 'm';
         return held;
     }
 };
@@ -87,6 +102,23 @@ TEST(StillPlanner, KeepsWhatStandsStillAndDrawsItAgainWhenItChanges) {
     f.shown[2] = false;
     EXPECT_EQ(f.Frames(2), "DK");
     EXPECT_EQ(f.Held(), "SS");
+}
+
+TEST(StillPlanner, AStillMeshsShadowIsKeptWithItAndAChangeToTheShadowAloneDrawsItAgain) {
+    PlannedFrames f;
+    f.Frames(20);
+    EXPECT_EQ(f.Held(), "SSS");
+    EXPECT_EQ(f.HeldShadows(), "SS");
+    // The shadow fades (its mesh stands as it was): drawn again without the two.
+    f.shadowAlpha[1] = 0.1f;
+    EXPECT_EQ(f.Frame(), 'D');
+    EXPECT_EQ(f.Held(), "SmS");
+    EXPECT_EQ(f.HeldShadows(), "Sm");
+    // A mesh that starts to cast one changes as much.
+    f.shadowAlpha[2] = 0.3f;
+    EXPECT_EQ(f.Frame(), 'D');
+    EXPECT_EQ(f.Held(), "Smm");
+    EXPECT_EQ(f.HeldShadows(), "Smm");
 }
 
 TEST(StillPlanner, IsNotUsedWhileTheCameraMovesOrTheViewIsBlurredOrCannotBeKept) {
