@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -14,7 +13,6 @@
 #include "app/PicturesFolder.h"
 #include "app/RunRecording.h"
 #include "engine/app/Engine.h"
-#include "engine/core/Beside.h"
 #include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -139,7 +137,6 @@ private:
     engine::Scene* liveScene_ = nullptr;
     std::string dataDir_;
     engine::DataFolderLock dataLock_;
-    std::future<void> webReady_;
     std::unique_ptr<engine::KeyValueStore> store_;
     engine::Platform platform_;
     bool hasWindow_ = false;
@@ -190,11 +187,9 @@ std::optional<int> GameRun::Begin(const std::string& argv0) {
     }
 
     // The widgets' atlas and font take longer to make than the window and the GL take to start:
-    // they are made beside them.
+    // they are made beside them. The web library is not set up here: the consent query, the one
+    // request, loads it on its own worker on the launches that send it, and the others never do.
     std::shared_ptr<UiAssetLoad> uiAssets = StartUiAssetLoad(assets);
-    // So is the web library's set-up, which the game scene's consent query would otherwise pay
-    // for in the frame that shows the game. The future waits for it, at the latest, at the end.
-    webReady_ = RunBeside([] { WebRequest::Prepare(); });
 
     // Every launch plays a new course unless a seed is given; the log names the seed, so that
     // the run can be played again with --seed.
@@ -346,7 +341,6 @@ int GameRun::End() {
     }
     engine_->NotifyApplicationQuit();
     FinishGameHooks(modules_);
-    if (webReady_.valid()) webReady_.wait();
     // The close-time saves are in; whatever the file still refuses is named, and the run fails.
     const bool saved = store_->SaveBeforeExit();
     if (engine_->ExitStatus() != 0) return engine_->ExitStatus();

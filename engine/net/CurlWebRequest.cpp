@@ -3,9 +3,9 @@
 // its own, driven by a worker thread that sleeps in curl_multi_poll; abandoning a request wakes
 // that sleep (curl_multi_wakeup) so a dropped request never holds up the frame that drops it,
 // and quick exit keeps a stuck name lookup from holding up the clean-up either. With replies
-// awaited (fixed-clock runs) the caller's poll waits on the worker's end instead.
-#include <curl/curl.h>
-
+// awaited (fixed-clock runs) the caller's poll waits on the worker's end instead. The library
+// itself is loaded by the first request's worker (CurlLibrary.h), so Get returns at once even
+// then; the handles are made there too, once the library is in.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/WebRequest.h"
 
 namespace engine {
@@ -20,47 +21,38 @@ namespace {
 
 std::atomic<bool> repliesAwaited{false};
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 class CurlWebRequest final : public WebRequest {
 public:
     CurlWebRequest(std::string url, WebRequestLimits limits)
         : url_(std::move(url)), limits_(limits), awaited_(repliesAwaited.load()) {
-        InitCurlOnce();
-        multi_ = curl_multi_init();
-        easy_ = curl_easy_init();
-        if (!multi_ || !easy_) {
-            Finish("cannot start a web request: libcurl has no handle to give");
+        // Refused before any thread or library is started for it.
+        if (url_.rfind("https://", 0) != 0 && url_.rfind("http://", 0) != 0) {
+            Finish("not an http or https address: " + url_);
             return;
         }
-        if (std::string why = Configure(); !why.empty()) {
-            Finish(why);
-            return;
-        }
-        curl_multi_add_handle(multi_, easy_);
-        added_ = true;
         worker_ = std::thread(&CurlWebRequest::Run, this);
     }
 
     ~CurlWebRequest() override {
         abandoned_ = true;
-        if (worker_.joinable()) {
-            curl_multi_wakeup(multi_);
-            worker_.join();
+        {
+            // The worker makes the multi handle under this lock after checking abandoned_: either
+            // it sees the request dropped and makes none, or the handle is here to be woken.
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (multi_) curl_->multiWakeup(multi_);
         }
-        if (added_) curl_multi_remove_handle(multi_, easy_);
-        if (easy_) curl_easy_cleanup(easy_);
-        if (multi_) curl_multi_cleanup(multi_);
+        if (worker_.joinable()) worker_.join();
+        if (added_) curl_->multiRemoveHandle(multi_, easy_);
+        if (easy_) curl_->easyCleanup(easy_);
+        if (multi_) curl_->multiCleanup(multi_);
     }
 
     bool isDone() const override {
         if (awaited_ && !done_.load(std::memory_order_acquire)) {
-            // The request's own time-out ends it; the margin is for the worker's last steps.
+            // The request's own time-out ends it; the margin is for loading the library and
+            // for the worker's last steps.
             const auto limit = std::chrono::duration<double>(limits_.timeoutSeconds + 5.0);
-            std::unique_lock<std::mutex> lock(doneMutex_);
+            std::unique_lock<std::mutex> lock(mutex_);
             doneChanged_.wait_for(lock, limit,
                                   [this] { return done_.load(std::memory_order_acquire); });
         }
@@ -72,32 +64,60 @@ public:
     const std::string& url() const override { return url_; }
 
 private:
-    std::string Configure() {
+    // The worker's whole life: the library, the handles, the transfer, the outcome.
+    void Run() {
+        const CurlLibrary& library = Curl();
+        if (!library.error.empty()) {
+            Finish(library.error);
+            return;
+        }
+        const CurlApi& curl = library.api;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (abandoned_) return;
+            curl_ = &curl;
+            multi_ = curl.multiInit();
+        }
+        easy_ = curl.easyInit();
+        if (!multi_ || !easy_) {
+            Finish("cannot start a web request: libcurl has no handle to give");
+            return;
+        }
+        if (!Configure(curl)) {
+            Finish("cannot set up a web request to " + url_);
+            return;
+        }
+        curl.multiAddHandle(multi_, easy_);
+        added_ = true;
+        Transfer(curl);
+    }
+
+    template <class Value>
+    bool Set(const CurlApi& curl, CURLoption option, Value value) {
+        return curl.easySetopt(easy_, option, value) == CURLE_OK;
+    }
+
+    bool Configure(const CurlApi& curl) {
         const bool secure = url_.rfind("https://", 0) == 0;
-        if (!secure && url_.rfind("http://", 0) != 0)
-            return "not an http or https address: " + url_;
         const long timeoutMs = static_cast<long>(limits_.timeoutSeconds * 1000);
-        bool ok = curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str()) == CURLE_OK;
-        ok &= curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L) == CURLE_OK;
-        ok &= curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+        bool ok = Set(curl, CURLOPT_URL, url_.c_str());
+        ok &= Set(curl, CURLOPT_HTTPGET, 1L);
+        ok &= Set(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         // A secure address is never redirected to a plain one.
-        ok &= curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR,
-                               secure ? "https" : "http,https") == CURLE_OK;
-        ok &= curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
-        ok &= curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, static_cast<long>(limits_.maxRedirects)) ==
-              CURLE_OK;
-        ok &= curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs) == CURLE_OK;
-        ok &= curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
-        ok &= curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
-        ok &= curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-        ok &= curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK;
+        ok &= Set(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+        ok &= Set(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        ok &= Set(curl, CURLOPT_MAXREDIRS, static_cast<long>(limits_.maxRedirects));
+        ok &= Set(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+        ok &= Set(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        ok &= Set(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        ok &= Set(curl, CURLOPT_NOSIGNAL, 1L);
+        ok &= Set(curl, CURLOPT_QUICK_EXIT, 1L);
         // A declared length over the cap stops the transfer before any of the body is read.
-        ok &= curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE,
-                               static_cast<curl_off_t>(limits_.maxBodyBytes)) == CURLE_OK;
-        ok &= curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_) == CURLE_OK;
-        ok &= curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlWebRequest::OnBody) == CURLE_OK;
-        ok &= curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this) == CURLE_OK;
-        return ok ? std::string() : "cannot set up a web request to " + url_;
+        ok &= Set(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
+        ok &= Set(curl, CURLOPT_ERRORBUFFER, static_cast<char*>(errorBuffer_));
+        ok &= Set(curl, CURLOPT_WRITEFUNCTION, &CurlWebRequest::OnBody);
+        ok &= Set(curl, CURLOPT_WRITEDATA, static_cast<void*>(this));
+        return ok;
     }
 
     // Counts the body against the cap: returning less than was given aborts the transfer.
@@ -112,29 +132,29 @@ private:
         return n;
     }
 
-    void Run() {
+    void Transfer(const CurlApi& curl) {
         int running = 1;
         CURLMcode multiResult = CURLM_OK;
         while (!abandoned_) {
-            multiResult = curl_multi_perform(multi_, &running);
+            multiResult = curl.multiPerform(multi_, &running);
             if (multiResult != CURLM_OK || running == 0) break;
-            multiResult = curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            multiResult = curl.multiPoll(multi_, nullptr, 0, 1000, nullptr);
             if (multiResult != CURLM_OK) break;
         }
         if (abandoned_) return;
         if (multiResult != CURLM_OK) {
-            Finish(std::string("web request failed: ") + curl_multi_strerror(multiResult));
+            Finish(std::string("web request failed: ") + curl.multiStrerror(multiResult));
             return;
         }
         CURLcode result = CURLE_OK;
         int left = 0;
-        while (CURLMsg* m = curl_multi_info_read(multi_, &left))
+        while (CURLMsg* m = curl.multiInfoRead(multi_, &left))
             if (m->msg == CURLMSG_DONE) result = m->data.result;
-        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
+        curl.easyGetinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
         if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
             Finish("reply larger than " + std::to_string(limits_.maxBodyBytes) + " bytes");
         } else if (result != CURLE_OK) {
-            Finish(errorBuffer_[0] ? std::string(errorBuffer_) : curl_easy_strerror(result));
+            Finish(errorBuffer_[0] ? std::string(errorBuffer_) : curl.easyStrerror(result));
         } else if (status_ >= 400) {
             Finish("HTTP " + std::to_string(status_));
         } else {
@@ -146,7 +166,7 @@ private:
         error_ = std::move(error);
         if (!error_.empty()) body_.clear();
         {
-            std::lock_guard<std::mutex> lock(doneMutex_);
+            std::lock_guard<std::mutex> lock(mutex_);
             done_.store(true, std::memory_order_release);
         }
         doneChanged_.notify_all();
@@ -154,15 +174,19 @@ private:
 
     const std::string url_;
     const WebRequestLimits limits_;
-    CURLM* multi_ = nullptr;
-    CURL* easy_ = nullptr;
-    bool added_ = false;
     std::thread worker_;
     std::atomic<bool> abandoned_{false};
     std::atomic<bool> done_{false};
     const bool awaited_;
-    mutable std::mutex doneMutex_;
+    // Guards done_'s change (for doneChanged_) and the making of the multi handle (for the
+    // destructor's wake-up).
+    mutable std::mutex mutex_;
     mutable std::condition_variable doneChanged_;
+    // Set by the worker under mutex_; the rest of what the worker makes is read only after join.
+    const CurlApi* curl_ = nullptr;
+    CURLM* multi_ = nullptr;
+    CURL* easy_ = nullptr;
+    bool added_ = false;
     // Written by the worker only until done_ is set, read by the caller only after.
     std::string error_;
     std::string body_;
@@ -177,7 +201,7 @@ std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url, WebRequestLi
     return std::make_unique<CurlWebRequest>(url, limits);
 }
 
-void WebRequest::Prepare() { InitCurlOnce(); }
+void WebRequest::Prepare() { Curl(); }
 
 void WebRequest::SetRepliesAwaited(bool on) { repliesAwaited.store(on); }
 

@@ -3,12 +3,14 @@
 // of its own from the moment it is made, so no frame ever waits on the network: callers poll
 // isDone() once a frame (a routine's WaitUntil) and read the result afterwards; only runs on the
 // fixed clock wait for it (SetRepliesAwaited). Destroying the request abandons it at once,
-// finished or not.
+// finished or not; only one dropped while its worker is still loading the library (on the
+// desktop, once per process) waits for that to end, a few milliseconds.
 //
 // Every request is bounded: certificate and host name checked on https, a total time-out, a few
 // redirects at most and a cap on the body size (a larger reply is a failure, not a cut-off text).
-// The backends: libcurl on the desktop (CurlWebRequest.cpp), the page's fetch() in the browser
-// (FetchWebRequest.cpp).
+// The backends: libcurl on the desktop (CurlWebRequest.cpp), loaded by the first request's own
+// worker and not before (CurlLibrary.h), so a launch that makes no request never holds it; the
+// page's fetch() in the browser (FetchWebRequest.cpp).
 #pragma once
 
 #include <cstddef>
@@ -28,8 +30,10 @@ public:
     // Starts a GET of `url` (http or https; nothing else is fetched) with no body and no extra
     // headers. Never null: a request that cannot even start completes at once with its error.
     static std::unique_ptr<WebRequest> Get(const std::string& url, WebRequestLimits limits = {});
-    // Sets up the library's process-wide state (its TLS above all) now, so that the first Get
-    // does not; safe from any thread, and once only however often it is called.
+    // Loads and sets up the library's process-wide state (its TLS above all) now, on the calling
+    // thread, instead of on the first request's worker; safe from any thread, and once only
+    // however often it is called. Not needed before a Get, which never waits on it, and a
+    // caller that may make no request has no reason to: the loading is what costs the memory.
     static void Prepare();
     // For runs on the fixed clock, whose frames take no set time: when on, a request's isDone()
     // waits until it has ended (at most its time-out), so the reply comes in at the same frame

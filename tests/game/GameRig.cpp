@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
+#include "engine/net/WebRequest.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Platform.h"
@@ -92,13 +93,18 @@ GameRig::GameRig(Options options) : options_(options) {
     });
     // Nothing listens there: the consent query fails at once, as with no network; "off" sends
     // none, as --consent-url off does.
-    if (options_.consentUrl == "off")
+    if (options_.consentUrl == "off") {
         MainScript::consentBaseUrl.clear();
-    else
+    } else {
         MainScript::consentBaseUrl =
             options_.consentUrl.empty()
                 ? "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort())
                 : options_.consentUrl;
+        // The first query's worker loads the web library: a few milliseconds, under a frame in
+        // the game, but the rig's frames are not paced and many would go by meanwhile, so "at
+        // once" would no longer hold. The library is loaded before the first frame instead.
+        WebRequest::Prepare();
+    }
     if (!engine_->LoadScene(options_.scene)) return;
     game_ = LiveGame();
     engine_->Frame();  // start-up sequence
