@@ -682,8 +682,8 @@ void RenderDevice::WarmPass(int pass) {
         // shows).
         if (FlipsView(scratch)) scratch.CopyOwnViewOntoWindow();
     } else if (pass >= kWarmPasses - 5) {
-        // The copies into and out of the kept still view, on a view like the real one: colour
-        // and depth, each way, one a step. The first copy of each has the driver compile its
+        // The copies into and out of the kept still view's strip, on a view like the real one:
+        // colour and depth, each way, one a step. The first copy of each has the driver compile its
         // copying code (llvmpipe: 40 ms for the four, more than two frames' share at once).
         const int copy = pass - (kWarmPasses - 5);
         const GLbitfield only = copy % 2 ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT;

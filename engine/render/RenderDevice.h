@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Draws a RenderList with OpenGL 3.3 core: each camera's view (the sky, then opaque meshes near
-// to far, blob shadows, transparent far to near, trails, particles). A round built-in shape that
-// is small on screen is drawn with fewer segments, as many as keep its outline within half a
-// pixel. Into a multisampled target then resolved where the GL draws in hardware; into a
-// single-sample target of ours elsewhere, upside down and copied onto the window (FlipsView);
-// at half size, then blurred, when the blur is on. Never onto the window itself, which has no
-// depth. Owns every GL resource of the 3D drawing, all made and warmed in Init (or its programs a step at a time while a scene
-// loads, BuildStep) or on first use of a name at load, so a steady frame makes and compiles
-// nothing.
+// to far, the still ones first with their blob shadows, then the moving ones and theirs,
+// transparent far to near, trails, particles). A round built-in shape that is small on screen
+// is drawn with fewer segments, as many as keep its outline within half a pixel. Into a
+// multisampled target then resolved where the GL draws in hardware; into a single-sample target
+// of ours elsewhere, upside down and copied onto the window (FlipsView), where the still part
+// is kept between frames (StillView.h); at half size, then blurred, when the blur is on. Never
+// onto the window itself, which has no depth. Owns every GL resource of the 3D drawing, all
+// made and warmed in Init (or its programs a step at a time while a scene loads, BuildStep) or
+// on first use of a name at load, so a steady frame makes and compiles nothing (the kept view's
+// strip grows, now and then, to what moves).
 #pragma once
 
 #include <cstdint>
@@ -141,7 +143,7 @@ private:
     bool ready_ = false;
     bool programsFailed_ = false;
     // Six kinds of drawing into each of two targets, the blur's own pass, then the kept still
-    // view's copies (colour and depth, in and out) and the view's copy onto the window; last, a
+    // view's copies (colour and depth, into its strip and out) and the view's copy onto the window; last, a
     // step of its own that lets the driver's compiler go.
     static constexpr int kProgramSteps = 8, kWarmPasses = 18;
     static constexpr int kLetGoStep = kProgramSteps + kWarmPasses;

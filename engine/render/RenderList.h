@@ -88,8 +88,8 @@ struct BlurSettings {
 };
 
 // What the frame does with the kept still view (StillView.h, StillParts.h): nothing, the view
-// drawn whole each frame; draws the still meshes into it again, then copies it; copies it as it
-// is. Either way the meshes not marked still, and everything else, are drawn over the copy.
+// drawn whole each frame; draws the still meshes (and their shadows) into it again; uses it as
+// it is. Either way the meshes not marked still, and everything else, are drawn over it.
 enum class StillPlan { Off, Redraw, Reuse };
 
 struct RenderList {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The colour storage of the targets the 3D view is drawn into and kept in (ViewTargets,
-// StillView). On desktop GL, where the window keeps its pixels blue first
+// The colour storage of the targets the 3D view is drawn into and kept in (ViewTargets, and
+// StillView's strip). On desktop GL, where the window keeps its pixels blue first
 // (WindowKeepsBlueFirst), it is asked for in that order, so a software rasteriser copies one
 // such target onto the window, or onto another, as rows of bytes rather than by drawing a
 // textured pass over every pixel (a copy between two orders is such a pass). Such a texture is
