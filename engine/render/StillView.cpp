@@ -179,6 +179,13 @@ bool StillView::SetAside(GLuint onto, GLbitfield only) {
     const int rows = moving_.Pack();
     if (rows > std::min(height_, std::max(height_ * kMostStripEighths / 8, kLeastStripCap)))
         return false;
+    const bool small = rows * 2 <= colorRows_ && moving_.DepthRows() * 2 <= depthRows_ &&
+                       colorRows_ > kStripBandRows;
+    smallFrames_ = small ? smallFrames_ + 1 : 0;
+    if (smallFrames_ >= kShrinkFrames) {
+        ReleaseStrip();
+        smallFrames_ = 0;
+    }
     if (rows > 0) {
         if (!EnsureStrip(rows, moving_.DepthRows(), onto)) return false;
         Copy(onto, copyBits_ & only, true);

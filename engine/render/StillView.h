@@ -27,6 +27,11 @@ public:
     // copies). A course tilting under a still camera needs about four fifths of the rows (its
     // green and base in bands, and the drifting clouds), of colour; about half, of depth.
     static constexpr int kMostStripEighths = 7;
+    // Frames the moving parts must have needed at most half the strip before it is made again at
+    // their size: a strip grown while the course tilted goes back once play has stopped (ten
+    // seconds at 60 frames a second). Sooner, each shot's tilt would grow it again, and while
+    // it grows the driver holds the old strip and the new one at once.
+    static constexpr int kShrinkFrames = 600;
 
     StillView() = default;
     ~StillView();
@@ -72,6 +77,7 @@ private:
     GLbitfield copyBits_ = 0;
     MovingBounds moving_;
     int colorRows_ = 0, depthRows_ = 0;
+    int smallFrames_ = 0;  // frames in a row that needed at most half the strip
     // Two framebuffers, as the two are of different heights.
     GLuint colorFbo_ = 0, color_ = 0, depthFbo_ = 0, depth_ = 0;
 };

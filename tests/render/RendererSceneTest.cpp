@@ -575,6 +575,31 @@ TEST_P(KeptStillViewTest, TheViewShowsOnTheWindowTheRightWayUp) {
         EXPECT_LT(Distance(At(backdrop, x, y), {0.1f, 0.1f, 0.12f, 1}), 0.01f) << x << "," << y;
 }
 
+// The strip grows to what moves, and goes back once far less has moved for a while.
+TEST_P(KeptStillViewTest, TheStripGivesBackWhatABigMotionGrewIt) {
+    LoadCourse();
+    GameObject* ball = scene->FindAny("LevelParent/Ball");
+    RenderDevice& device = renderer->device();
+    auto roll = [&](int frames, float scale) {
+        ball->transform().SetLocalScale({scale, scale, scale});
+        for (int i = 0; i < frames; ++i) {
+            ball->transform().SetLocalPosition({0.05f * static_cast<float>(i % 40), 0.5f, 2});
+            Frame();
+        }
+    };
+    // The first frames, the green not yet settled among them, grew it once already.
+    roll(StillView::kShrinkFrames + 30, 1);
+    const int small = device.KeptStripRows();
+    roll(20, 4);
+    const int big = device.KeptStripRows();
+    EXPECT_GT(big, small);
+    roll(StillView::kShrinkFrames - 10, 1);
+    EXPECT_EQ(device.KeptStripRows(), big) << "not yet";
+    roll(20, 1);
+    EXPECT_EQ(device.KeptStripRows(), small);
+    EXPECT_EQ(renderer->lastList().still, StillPlan::Reuse);
+}
+
 TEST_P(KeptStillViewTest, SteadyFramesAllocateNothing) {
     LoadCourse();
     GameObject* ball = scene->FindAny("LevelParent/Ball");
