@@ -4,11 +4,10 @@
 // only the moving parts over them. What the moving parts will cover (MovingBounds.h) is set aside
 // first in a strip of the view's width and as tall as those rectangles need (the colour of each,
 // and the depth of those an opaque mesh may draw in), and put back once the frame has gone onto
-// the window, so the target again holds the still part
-// alone. On a GPU the copies cost next to nothing; on a software rasteriser they replace most of
-// a frame's pixels, and the strip is all the memory the keeping takes. Where the parts would
-// cover too much of the view to set aside, nothing is, and the still part is drawn again the next
-// frame. The depth is copied as it is, so the strip's depth format follows the view's; where that
+// the window, so the target again holds the still part alone. On a GPU the copies cost next to
+// nothing; on a software rasteriser they replace most of a frame's pixels, and the strip is all
+// the memory the keeping takes. Where the parts would cover too much of the view to set aside,
+// nothing is, and the still part is drawn again the next frame. The depth is copied as it is, so the strip's depth format follows the view's; where that
 // cannot be matched, or the view is multisampled, there is no kept view and every frame is drawn
 // whole. RenderDevice owns it; the Renderer decides what is still (StillParts.h).
 #pragma once
