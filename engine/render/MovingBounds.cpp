@@ -41,7 +41,8 @@ void MovingBounds::AddWorldBox(const Vector3& min, const Vector3& max, bool writ
 }
 
 MovingBounds::Seen MovingBounds::Reach(const Matrix4& m, const Vector3& min, const Vector3& max,
-                                       PixelRect& r) const {
+                                       PixelRect& r, float cornerX[8], float cornerY[8]) const {
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     float lowX = INFINITY, lowY = INFINITY, highX = -INFINITY, highY = -INFINITY;
     // How many corners are beyond each plane of the view (all beyond one: unseen).
     int beyond[6] = {0, 0, 0, 0, 0, 0};
@@ -64,34 +65,34 @@ MovingBounds::Seen MovingBounds::Reach(const Matrix4& m, const Vector3& min, con
             behind = true;
             continue;
         }
-        lowX = std::min(lowX, cx / cw);
-        highX = std::max(highX, cx / cw);
-        lowY = std::min(lowY, cy / cw);
-        highY = std::max(highY, cy / cw);
+        cornerX[corner] = (cx / cw * 0.5f + 0.5f) * w;
+        cornerY[corner] = (cy / cw * 0.5f + 0.5f) * h;
+        lowX = std::min(lowX, cornerX[corner]);
+        highX = std::max(highX, cornerX[corner]);
+        lowY = std::min(lowY, cornerY[corner]);
+        highY = std::max(highY, cornerY[corner]);
     }
     for (int side : beyond)
         if (side == 8) return Seen::No;
     if (behind) return Seen::Everywhere;
-    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     r = PixelRect{};
-    r.x0 = std::max(0, static_cast<int>(std::floor((lowX * 0.5f + 0.5f) * w)) - kPadPixels);
-    r.y0 = std::max(0, static_cast<int>(std::floor((lowY * 0.5f + 0.5f) * h)) - kPadPixels);
-    r.x1 = std::min(width_, static_cast<int>(std::ceil((highX * 0.5f + 0.5f) * w)) + kPadPixels);
-    r.y1 = std::min(height_, static_cast<int>(std::ceil((highY * 0.5f + 0.5f) * h)) + kPadPixels);
+    r.x0 = std::max(0, static_cast<int>(std::floor(lowX)) - kPadPixels);
+    r.y0 = std::max(0, static_cast<int>(std::floor(lowY)) - kPadPixels);
+    r.x1 = std::min(width_, static_cast<int>(std::ceil(highX)) + kPadPixels);
+    r.y1 = std::min(height_, static_cast<int>(std::ceil(highY)) + kPadPixels);
     return r.x1 > r.x0 && r.y1 > r.y0 ? Seen::In : Seen::No;
 }
 
 void MovingBounds::AddBox(const Matrix4& model, const Vector3& min, const Vector3& max,
                           bool writesDepth) {
     if (coversAll_) return;
-    const Matrix4 m = viewProj_ * model;
     PixelRect r;
-    switch (Reach(m, min, max, r)) {
+    float px[8], py[8];
+    switch (Reach(viewProj_ * model, min, max, r, px, py)) {
         case Seen::No: return;
         case Seen::Everywhere: coversAll_ = true; return;
         case Seen::In: break;
     }
-    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     r.depth = writesDepth;
     if (r.Area() * kBandedShare < static_cast<long>(width_) * height_) {
         Add(r);
@@ -101,15 +102,6 @@ void MovingBounds::AddBox(const Matrix4& model, const Vector3& min, const Vector
     // rectangle: each band of rows takes only the columns the projected box reaches in it. At
     // any row the box's outline lies on a segment between two of its corners, so the segments'
     // reach within a band is the box's.
-    float px[8], py[8];
-    for (int corner = 0; corner < 8; ++corner) {
-        const float x = corner & 1 ? max.x : min.x;
-        const float y = corner & 2 ? max.y : min.y;
-        const float z = corner & 4 ? max.z : min.z;
-        const float cw = m(3, 0) * x + m(3, 1) * y + m(3, 2) * z + m(3, 3);
-        px[corner] = ((m(0, 0) * x + m(0, 1) * y + m(0, 2) * z + m(0, 3)) / cw * 0.5f + 0.5f) * w;
-        py[corner] = ((m(1, 0) * x + m(1, 1) * y + m(1, 2) * z + m(1, 3)) / cw * 0.5f + 0.5f) * h;
-    }
     for (int band = 0; band < kBands; ++band) {
         PixelRect b = r;
         b.y0 = r.y0 + r.Height() * band / kBands;
@@ -128,10 +120,15 @@ void MovingBounds::AddBox(const Matrix4& model, const Vector3& min, const Vector
                 }
                 if (yb < bandLow || ya > bandHigh) continue;
                 const float span = yb - ya;
+                if (span <= 1e-6f) {  // level: both ends lie in the band
+                    left = std::min({left, xa, xb});
+                    right = std::max({right, xa, xb});
+                    continue;
+                }
                 for (float y : {std::max(ya, bandLow), std::min(yb, bandHigh)}) {
-                    const float x = span > 1e-6f ? xa + (xb - xa) * (y - ya) / span : xa;
-                    left = std::min(left, span > 1e-6f ? x : std::min(xa, xb));
-                    right = std::max(right, span > 1e-6f ? x : std::max(xa, xb));
+                    const float x = xa + (xb - xa) * (y - ya) / span;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
                 }
             }
         if (left > right) continue;

@@ -70,8 +70,10 @@ public:
 
 private:
     enum class Seen { No, In, Everywhere };
-    // The padded rectangle of a box under `m` (view-projection times placing).
-    Seen Reach(const Matrix4& m, const Vector3& min, const Vector3& max, PixelRect& r) const;
+    // The padded rectangle of a box under `m` (view-projection times placing), and its eight
+    // corners in pixels (set when it is In).
+    Seen Reach(const Matrix4& m, const Vector3& min, const Vector3& max, PixelRect& r,
+               float cornerX[8], float cornerY[8]) const;
     void Add(PixelRect r);
 
     Matrix4 viewProj_;

@@ -423,14 +423,14 @@ void RenderDevice::SetOpaqueState(const RenderCamera& cam, const RenderLight& li
 // Drawn whole in the order of a frame through the kept view, so the two are the same pixels.
 void RenderDevice::DrawCamera(const RenderCamera& cam, RenderList& list) {
     BeginView(cam, list.light);
-    DrawStill(cam, list);
+    if (DrawStill(cam, list)) SetOpaqueState(cam, list.light);
     DrawOpaque(cam, list, Opaque::Moving);
     DrawOverOpaque(cam, list);
 }
 
-void RenderDevice::DrawStill(const RenderCamera& cam, RenderList& list) {
+bool RenderDevice::DrawStill(const RenderCamera& cam, RenderList& list) {
     DrawOpaque(cam, list, Opaque::Still);
-    if (DrawShadows(list, true)) SetOpaqueState(cam, list.light);
+    return DrawShadows(list, true);
 }
 
 // When the kept view must be drawn again, the sky and the still meshes are drawn onto the view;

@@ -106,8 +106,9 @@ private:
     // Which of the opaque meshes to draw.
     enum class Opaque { Still, Moving };
     void DrawOpaque(const RenderCamera& cam, RenderList& list, Opaque which);
-    // The still meshes and their shadows (none in a frame that keeps no view).
-    void DrawStill(const RenderCamera& cam, RenderList& list);
+    // The still meshes and their shadows (none in a frame that keeps no view); true when
+    // shadows were drawn, which leave the opaque state to be set again.
+    bool DrawStill(const RenderCamera& cam, RenderList& list);
     // The still meshes' shadows or the others; false when there were none (the opaque state is
     // then as it was).
     bool DrawShadows(const RenderList& list, bool still);

@@ -34,18 +34,45 @@ constexpr int kStripBandRows = 32;
 // However small the view, the strip may hold this many rows (a small view's few moving parts
 // cover much of it).
 constexpr int kLeastStripCap = 64;
+// Nothing keeps a stencil between frames, and a software rasteriser copies one pixel by pixel
+// (4 MB more held and a slower copy at 1280x720): only colour and depth are copied.
+constexpr GLbitfield kCopyBits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+
+int WholeBands(int rows, int most) {
+    return std::min(most, (rows + kStripBandRows - 1) / kStripBandRows * kStripBandRows);
+}
+
+bool Complete(GLuint fbo, GLuint onto) {
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, onto);
+    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    Log::Error("Renderer: the kept still view's strip " + std::to_string(fbo) +
+               " is incomplete (status " + std::to_string(status) +
+               "); every frame is drawn whole");
+    return false;
+}
 
 }  // namespace
 
 StillView::~StillView() { Release(); }
 
-void StillView::ReleaseStrip() {
+void StillView::ReleaseColor() {
     if (colorFbo_) glDeleteFramebuffers(1, &colorFbo_);
     if (color_) glDeleteTextures(1, &color_);
+    colorFbo_ = color_ = 0;
+    colorRows_ = 0;
+}
+
+void StillView::ReleaseDepth() {
     if (depthFbo_) glDeleteFramebuffers(1, &depthFbo_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
-    colorFbo_ = color_ = depthFbo_ = depth_ = 0;
-    colorRows_ = depthRows_ = 0;
+    depthFbo_ = depth_ = 0;
+    depthRows_ = 0;
+}
+
+void StillView::ReleaseStrip() {
+    ReleaseColor();
+    ReleaseDepth();
 }
 
 void StillView::Release() {
@@ -80,39 +107,17 @@ bool StillView::Ensure(int width, int height, GLuint onto, bool blueFirst, uint3
         return false;
     }
     depthAttachment_ = stencilBits ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
-    // Nothing keeps a stencil between frames, and a software rasteriser copies one pixel by
-    // pixel (4 MB more held and a slower copy at 1280x720): only colour and depth are copied.
-    copyBits_ = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
     made_ = true;
     failed_ = false;
     return true;
 }
 
-namespace {
-
-int WholeBands(int rows, int most) {
-    return std::min(most, (rows + kStripBandRows - 1) / kStripBandRows * kStripBandRows);
-}
-
-bool Complete(GLuint fbo, GLuint onto) {
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, onto);
-    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
-    Log::Error("Renderer: the kept still view's strip " + std::to_string(fbo) +
-               " is incomplete (status " + std::to_string(status) +
-               "); every frame is drawn whole");
-    return false;
-}
-
-}  // namespace
-
+// Each of the two is made again, taller, only when it is too short.
 bool StillView::EnsureStrip(int colorRows, int depthRows, GLuint onto) {
-    if (colorRows <= colorRows_ && depthRows <= depthRows_) return true;
-    colorRows = WholeBands(std::max(colorRows, colorRows_), height_);
-    depthRows = WholeBands(std::max(depthRows, depthRows_), height_);
-    ReleaseStrip();
     bool ok = true;
-    if (colorRows > 0) {
+    if (colorRows > colorRows_) {
+        ReleaseColor();
+        colorRows = WholeBands(colorRows, height_);
         // A texture, not a renderbuffer: only a texture can be given the view's byte order,
         // which a copy between the two keeps as bytes.
         glGenTextures(1, &color_);
@@ -125,8 +130,11 @@ bool StillView::EnsureStrip(int colorRows, int depthRows, GLuint onto) {
         glBindFramebuffer(GL_FRAMEBUFFER, colorFbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
         ok = Complete(colorFbo_, onto);
+        colorRows_ = colorRows;
     }
-    if (ok && depthRows > 0) {
+    if (ok && depthRows > depthRows_) {
+        ReleaseDepth();
+        depthRows = WholeBands(depthRows, height_);
         glGenRenderbuffers(1, &depth_);
         glBindRenderbuffer(GL_RENDERBUFFER, depth_);
         glRenderbufferStorage(GL_RENDERBUFFER, depthFormat_, width_, depthRows);
@@ -139,16 +147,14 @@ bool StillView::EnsureStrip(int colorRows, int depthRows, GLuint onto) {
         glReadBuffer(GL_NONE);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, depthAttachment_, GL_RENDERBUFFER, depth_);
         ok = Complete(depthFbo_, onto);
+        depthRows_ = depthRows;
     }
     if (!ok) {
         ReleaseStrip();
         made_ = false;
         failed_ = true;
-        return false;
     }
-    colorRows_ = colorRows;
-    depthRows_ = depthRows;
-    return true;
+    return ok;
 }
 
 void StillView::Copy(GLuint onto, GLbitfield bits, bool intoStrip) const {
@@ -188,7 +194,7 @@ bool StillView::SetAside(GLuint onto, GLbitfield only) {
     }
     if (rows > 0) {
         if (!EnsureStrip(rows, moving_.DepthRows(), onto)) return false;
-        Copy(onto, copyBits_ & only, true);
+        Copy(onto, kCopyBits & only, true);
     }
     setAside_ = true;
     return true;
@@ -200,7 +206,7 @@ void StillView::PutBack(GLuint onto, GLbitfield only) {
         return;
     }
     setAside_ = false;
-    if (moving_.Count() > 0) Copy(onto, copyBits_ & only, false);
+    if (moving_.Count() > 0) Copy(onto, kCopyBits & only, false);
 }
 
 }  // namespace engine

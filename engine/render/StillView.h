@@ -57,12 +57,13 @@ public:
     // After the frame has been shown: what SetAside copied goes back into `onto`, so it holds
     // the still part alone again; when nothing was set aside, the view is drawn again next frame.
     void PutBack(GLuint onto, GLbitfield only = ~0u);
-    // Rows the strip holds now, of colour and of depth (for measuring).
+    // Rows of colour the strip holds now (for measuring).
     int StripRows() const { return colorRows_; }
-    int StripDepthRows() const { return depthRows_; }
 
 private:
     void Release();
+    void ReleaseColor();
+    void ReleaseDepth();
     void ReleaseStrip();
     bool EnsureStrip(int colorRows, int depthRows, GLuint onto);
     // Copies each rectangle between the view and the strip, one way or the other.
@@ -73,7 +74,6 @@ private:
     uint32_t generation_ = 0;
     bool made_ = false, failed_ = false, drawn_ = false, blueFirst_ = false, setAside_ = false;
     GLenum depthFormat_ = GL_NONE, depthAttachment_ = GL_DEPTH_ATTACHMENT;
-    GLbitfield copyBits_ = 0;
     MovingBounds moving_;
     int colorRows_ = 0, depthRows_ = 0;
     int smallFrames_ = 0;  // frames in a row that needed at most half the strip
