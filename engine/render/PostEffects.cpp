@@ -40,9 +40,7 @@ PostEffects::~PostEffects() {
 }
 
 bool PostEffects::Init() {
-    if (!blit_.Build("blit", shaders::kFullscreenVertex, shaders::kBlitFragment)) return false;
     if (!blur_.Build("blur", shaders::kFullscreenVertex, shaders::kBlurFragment)) return false;
-    blitTex_ = blit_.Uniform("uTexture");
     blurTex_ = blur_.Uniform("uTexture");
     blurStep_ = blur_.Uniform("uStep");
     blurTaps_ = blur_.Uniform("uTaps");
@@ -52,23 +50,23 @@ bool PostEffects::Init() {
     return true;
 }
 
-void PostEffects::Blit(GLuint texture) {
-    blit_.Use();
-    glUniform1i(blitTex_, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-}
+// A copy is the blur's pass with the centre tap alone at weight 1, which reads each texel as a
+// plain copy would and writes it unchanged; a program of its own would cost the driver as much
+// memory as the blur's (on llvmpipe about a megabyte a linked program).
+void PostEffects::Blit(GLuint texture) { Sample(texture, BlurKernel{}, 0.f, 0.f); }
 
 void PostEffects::BlurPass(GLuint source, GLuint target, float stepX, float stepY) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
+    Sample(source, kernel_, stepX, stepY);
+}
+
+void PostEffects::Sample(GLuint source, const BlurKernel& kernel, float stepX, float stepY) {
     blur_.Use();
     glUniform1i(blurTex_, 0);
     glUniform2f(blurStep_, stepX, stepY);
-    glUniform1i(blurTaps_, kernel_.taps);
-    glUniform1fv(blurWeights_, shaders::kMaxBlurTaps, kernel_.weights);
-    glUniform1fv(blurOffsets_, shaders::kMaxBlurTaps, kernel_.offsets);
+    glUniform1i(blurTaps_, kernel.taps);
+    glUniform1fv(blurWeights_, shaders::kMaxBlurTaps, kernel.weights);
+    glUniform1fv(blurOffsets_, shaders::kMaxBlurTaps, kernel.offsets);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
     glBindVertexArray(emptyVao_);

@@ -13,7 +13,8 @@ namespace engine {
 
 class ViewTargets;
 
-// Weights and offsets of one blur direction, for sampling between texel pairs.
+// Weights and offsets of one blur direction, for sampling between texel pairs; as it comes, the
+// centre tap alone at weight 1: a copy.
 struct BlurKernel {
     int taps = 1;  // centre included
     float weights[shaders::kMaxBlurTaps] = {1};
@@ -42,10 +43,11 @@ public:
 
 private:
     void BlurPass(GLuint source, GLuint target, float stepX, float stepY);
+    // One pass of the blur's program over the bound framebuffer's viewport.
+    void Sample(GLuint source, const BlurKernel& kernel, float stepX, float stepY);
 
-    ShaderProgram blit_, blur_;
+    ShaderProgram blur_;
     GLuint emptyVao_ = 0;
-    GLint blitTex_ = -1;
     GLint blurTex_ = -1, blurStep_ = -1, blurTaps_ = -1, blurWeights_ = -1, blurOffsets_ = -1;
     BlurKernel kernel_;
     float kernelSigma_ = -1;

@@ -227,16 +227,6 @@ void main() {
 }
 )";
 
-const char* const kBlitFragment = R"(
-precision highp float;
-in vec2 vUV;
-uniform sampler2D uTexture;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    fragColor = vec4(texture(uTexture, vUV).rgb, 1.0);
-}
-)";
-
 const char* const kBlurFragment = R"(
 precision highp float;
 in vec2 vUV;

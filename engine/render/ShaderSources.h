@@ -27,9 +27,9 @@ extern const char* const kParticleFragment;
 // Trail ribbons: position, colour and a coordinate across the ribbon for soft edges.
 extern const char* const kTrailVertex;
 extern const char* const kTrailFragment;
-// Full-screen passes: a copy of a texture, and one direction of a separable Gaussian blur.
+// Full-screen passes: one direction of a separable Gaussian blur, and with its centre tap alone a
+// copy of a texture.
 extern const char* const kFullscreenVertex;
-extern const char* const kBlitFragment;
 extern const char* const kBlurFragment;
 
 // Most taps (centre included) one blur direction may use; linear sampling doubles the reach.
