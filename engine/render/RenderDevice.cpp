@@ -101,6 +101,7 @@ bool MeshProgram::Build(const char* name, const char* vertexSource, const char* 
     cameraPos = program.Uniform("uCameraPos");
     specular = program.Uniform("uSpecular");
     unlit = program.Uniform("uUnlit");
+    textureShows = program.Uniform("uTextureShows");
     return true;
 }
 
@@ -210,20 +211,19 @@ void RenderDevice::Build(int i) {
     }
     bool ok = true;
     switch (i) {
-        case 0:
-        case 1:
-        case 2:
-        case 3: {
+        case kPlainMatte:
+        case kTexturedMatte:
+        case kShiny: {
             static constexpr const char* kNames[kMeshKinds] = {"plain matte mesh", "matte mesh",
-                                                               "plain shiny mesh", "shiny mesh"};
-            const bool shiny = i >= 2, textured = i % 2 == 1;
+                                                               "shiny mesh"};
+            const bool shiny = i == kShiny;
             ok = meshPrograms_[i].Build(kNames[i],
                                         shiny ? shaders::kShinyVertex : shaders::kMatteVertex,
                                         shiny ? shaders::kShinyFragment : shaders::kMatteFragment,
-                                        textured ? shaders::kTexturedDefine : "");
+                                        i == kTexturedMatte ? shaders::kTexturedDefine : "");
             break;
         }
-        case 4:
+        case kMeshKinds:
             ok = sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
             skyTop_ = sky_.Uniform("uTop");
             skyBottom_ = sky_.Uniform("uBottom");
@@ -231,7 +231,7 @@ void RenderDevice::Build(int i) {
             skyBands_ = sky_.Uniform("uBands");
             skyFlip_ = sky_.Uniform("uFlipY");
             break;
-        case 5:
+        case kMeshKinds + 1:
             ok = particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment);
             pViewProj_ = particle_.Uniform("uViewProj");
             pRight_ = particle_.Uniform("uCameraRight");
@@ -239,11 +239,11 @@ void RenderDevice::Build(int i) {
             pTexture_ = particle_.Uniform("uTexture");
             pAdditive_ = particle_.Uniform("uAdditive");
             break;
-        case 6:
+        case kMeshKinds + 2:
             ok = trail_.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment);
             tViewProj_ = trail_.Uniform("uViewProj");
             break;
-        case 7: ok = post_.Init(); break;
+        case kMeshKinds + 3: ok = post_.Init(); break;
         default: WarmPass(i - kProgramSteps); break;
     }
     if (!ok) {
@@ -271,11 +271,13 @@ void RenderDevice::SetMaterial(const Material& m, const MeshProgram& p) {
     glUniform4f(p.tilingOffset, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
     glUniform2f(p.specular, m.specular, std::max(m.shininess, 1.f));
     glUniform1f(p.unlit, m.unlit ? 1.f : 0.f);
-    if (m.texture) m.texture->Bind(0);
+    if (&p == &meshPrograms_[kPlainMatte]) return;
+    glUniform1f(p.textureShows, m.texture ? 1.f : 0.f);
+    (m.texture ? m.texture : white_)->Bind(0);
 }
 
 const MeshProgram& RenderDevice::ProgramFor(const Material& m) const {
-    return meshPrograms_[(Shiny(m) ? 2 : 0) + (m.texture ? 1 : 0)];
+    return meshPrograms_[Shiny(m) ? kShiny : m.texture ? kTexturedMatte : kPlainMatte];
 }
 
 // A camera's uniforms go to every mesh program once, so a draw of another kind of surface only

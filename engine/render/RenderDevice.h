@@ -36,7 +36,7 @@ struct MeshProgram {
     ShaderProgram program;
     GLint model = -1, viewProj = -1, normalMatrix = -1, tilingOffset = -1, texture = -1, color = -1,
           towardSun = -1, sunColor = -1, ambientSky = -1, ambientGround = -1, cameraPos = -1,
-          specular = -1, unlit = -1;
+          specular = -1, unlit = -1, textureShows = -1;
     bool Build(const char* name, const char* vertexSource, const char* fragmentSource,
                const char* defines);
 };
@@ -141,12 +141,19 @@ private:
     void UploadStreams(const RenderList& list);
     void SetMaterial(const Material& m, const MeshProgram& p);
 
+    // The mesh programs (ProgramFor): matte surfaces plain and textured, and shiny ones. A plain
+    // shiny surface is drawn as a textured one that shows none of the white texture, the same
+    // pixels: each linked program costs a software rasteriser's driver about a megabyte, and
+    // shiny surfaces cover few pixels. Matte ones are most of the screen, so a plain one keeps a
+    // program that fetches no texel.
+    enum MeshKind { kPlainMatte, kTexturedMatte, kShiny, kMeshKinds };
+
     bool ready_ = false;
     bool programsFailed_ = false;
     // Six kinds of drawing into each of two targets, the blur's own pass, then the kept still
     // view's copies (colour and depth, into its strip and out) and the view's copy onto the window; last, a
     // step of its own that lets the driver's compiler go.
-    static constexpr int kProgramSteps = 8, kWarmPasses = 18;
+    static constexpr int kProgramSteps = kMeshKinds + 4, kWarmPasses = 18;
     static constexpr int kLetGoStep = kProgramSteps + kWarmPasses;
     static constexpr int kBuildSteps = kLetGoStep + 1;
     int buildStep_ = kBuildSteps;
@@ -177,8 +184,6 @@ private:
     const Texture* white_ = nullptr;
     const Texture* blob_ = nullptr;
 
-    // Plain matte, textured matte, plain shiny, textured shiny (ProgramFor).
-    static constexpr int kMeshKinds = 4;
     MeshProgram meshPrograms_[kMeshKinds];
     const MeshProgram* usedMeshProgram_ = nullptr;  // the one in use while meshes draw
     GLint skyTop_ = -1, skyBottom_ = -1, skyHorizon_ = -1, skyBands_ = -1, skyFlip_ = -1;

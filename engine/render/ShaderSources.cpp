@@ -35,6 +35,7 @@ uniform float uUnlit;
 )" PLOVARN_LIGHT_UNIFORMS R"(
 out vec3 vLitColor;
 #ifdef TEXTURED
+uniform float uTextureShows;
 out vec2 vUV;
 out float vTextureShows;
 #endif
@@ -45,7 +46,7 @@ void main() {
     vLitColor = uColor.rgb * aColor.rgb * light;
 #ifdef TEXTURED
     // Vertex alpha says how much of the texture shows (the cup's liner shows none).
-    vTextureShows = aColor.a;
+    vTextureShows = aColor.a * uTextureShows;
     vUV = aUV * uTilingOffset.xy + uTilingOffset.zw;
 #endif
     gl_Position = uViewProj * world;
@@ -78,16 +79,12 @@ const char* const kShinyVertex = PLOVARN_MESH_INPUTS R"(
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
-#ifdef TEXTURED
 out vec2 vUV;
-#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-#ifdef TEXTURED
     vUV = aUV * uTilingOffset.xy + uTilingOffset.zw;
-#endif
     vColor = aColor;
     gl_Position = uViewProj * world;
 }
@@ -98,10 +95,9 @@ precision highp float;
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
-#ifdef TEXTURED
 in vec2 vUV;
 uniform sampler2D uTexture;
-#endif
+uniform float uTextureShows;
 uniform vec4 uColor;
 uniform vec3 uCameraPos;
 uniform vec2 uSpecular;   // strength, shininess
@@ -109,12 +105,8 @@ uniform float uUnlit;
 )" PLOVARN_LIGHT_UNIFORMS R"(
 layout(location = 0) out vec4 fragColor;
 void main() {
-#ifdef TEXTURED
-    vec4 tex = mix(vec4(1.0), texture(uTexture, vUV), vColor.a);
+    vec4 tex = mix(vec4(1.0), texture(uTexture, vUV), vColor.a * uTextureShows);
     vec4 base = uColor * vec4(vColor.rgb, 1.0) * tex;
-#else
-    vec4 base = uColor * vec4(vColor.rgb, 1.0);
-#endif
     if (uUnlit > 0.5) {
         fragColor = base;
         return;

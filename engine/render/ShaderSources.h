@@ -7,9 +7,11 @@ namespace engine::shaders {
 
 // Meshes: base colour x vertex colour x texture (tiling, offset), sun with wrap-around diffuse,
 // hemisphere ambient; unlit switch; alpha kept for transparency. Matte ones are lit per vertex,
-// shiny ones per pixel with a specular highlight and rim. Each is built twice: with
+// shiny ones per pixel with a specular highlight and rim. The matte one is built twice: with
 // kTexturedDefine for a textured surface, and without it for a plain one, whose pixels then
 // cost no texture fetch (on a software rasteriser the fetch is most of a matte pixel's cost).
+// Textured, uTextureShows (0 or 1) says whether the texture shows at all, so a plain surface can
+// be drawn as a textured one with the same pixels; the shiny one is always built so.
 inline constexpr const char* kTexturedDefine = "#define TEXTURED\n";
 extern const char* const kMatteVertex;
 extern const char* const kMatteFragment;

@@ -250,9 +250,10 @@ TEST_F(RenderDeviceTest, ASphereIsLitOnItsSunSideAtEveryRotation) {
     }
 }
 
-// Plain surfaces draw with programs of their own that read no texture: each kind (matte, shiny,
-// see-through) plain looks exactly as the same surface textured in white, and a textured one
-// drawn among plain ones shows its own texture.
+// Plain matte surfaces draw with a program of their own that reads no texture, plain shiny ones
+// through the textured program showing none of the texture bound: each kind (matte, shiny,
+// see-through) plain looks exactly as the same surface textured in white, a textured one drawn
+// among plain ones shows its own texture, and the plain one drawn next to it none of it.
 TEST_F(RenderDeviceTest, PlainSurfacesLookAsIfTexturedWhiteAndTexturedOnesShowTheirTexture) {
     const Texture* checker = device.Textures().Get("checker");
     ASSERT_NE(checker, nullptr);
@@ -298,7 +299,8 @@ TEST_F(RenderDeviceTest, PlainSurfacesLookAsIfTexturedWhiteAndTexturedOnesShowTh
             }
         EXPECT_GT(darker, 500) << kind.name << ": the checker's dark squares do not show";
         EXPECT_GT(alike, 500) << kind.name << ": the checker's light squares do not show";
-        // The plain neighbour drawn first is untouched by the texture that follows it.
+        // The plain neighbour is untouched by the checker: opaque, it is drawn after the subject
+        // (near to far), see-through before it (far to near).
         EXPECT_LT(Distance(At(pictures[2], kWidth / 8, kHeight / 2),
                            At(pictures[0], kWidth / 8, kHeight / 2)),
                   1.f / 255)
