@@ -2,6 +2,7 @@
 #include "engine/app/Engine.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/FreedMemory.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/KeyValueStore.h"
@@ -170,6 +171,11 @@ void Engine::Frame() {
     // While the GL draws and before the frame's wait: a retry that meets a lock costs a few
     // microseconds, one that gets through costs what one write does.
     if (store_) store_->RetryHeldBack(clock_.UnscaledTime());
+    // What the driver and the game freed since (a compile's working memory, a scene torn down,
+    // the drawing's binned commands) goes back to the system now and then, so it does not sit
+    // resident under whatever grows next: 3 MB of the idle menu's peak, 2 of a shot's. Walking
+    // the heap takes 0.05 to 0.8 ms.
+    if (framesRun_ % kFramesBetweenHandBacks == kFramesBetweenHandBacks - 1) ReturnFreedMemory();
     clock_.PaceFrame();
     if (presenter_) presenter_(framesRun_);
     ++framesRun_;

@@ -141,6 +141,9 @@ private:
     // A slice of the held scene's preparation (see EngineSystem::PrepareScene).
     void PrepareHeldScene();
 
+    // Frames between two hand-backs of freed memory to the system (about a second).
+    static constexpr uint64_t kFramesBetweenHandBacks = 60;
+
     Config config_;
     Clock clock_;
     InputState input_;
