@@ -33,7 +33,7 @@ void MovingBounds::Begin(const Matrix4& viewProj, int width, int height) {
     width_ = width;
     height_ = height;
     coversAll_ = false;
-    count_ = 0;
+    count_ = pieceCount_ = 0;
 }
 
 void MovingBounds::AddWorldBox(const Vector3& min, const Vector3& max, bool writesDepth) {
@@ -227,7 +227,43 @@ int MovingBounds::Pack() {
         runs = next;
         runCount = nextCount;
     }
+    int cutRows = 0, cutDepthRows = 0;
+    if (bottom + depthRows_ >= kLeastCutSaving && PackCut(cutRows, cutDepthRows) &&
+        cutRows + cutDepthRows + kLeastCutSaving <= bottom + depthRows_) {
+        depthRows_ = cutDepthRows;
+        return cutRows;
+    }
+    pieceCount_ = count_;
+    std::copy(rects_.begin(), rects_.begin() + count_, pieces_.begin());
     return bottom;
+}
+
+bool MovingBounds::PackCut(int& rows, int& depthRows) {
+    // In the order of the rows packing (those with depth first), so the pieces that keep depth
+    // fill the strip's first rows.
+    int x = 0, rowY = 0;
+    rows = depthRows = pieceCount_ = 0;
+    for (int i = 0; i < count_; ++i) {
+        const PixelRect& r = rects_[i];
+        for (int y = r.y0; y < r.y1; y += kCutRows) {
+            const int h = std::min(kCutRows, r.y1 - y);
+            for (int from = r.x0; from < r.x1;) {
+                if (x == width_) {
+                    x = 0;
+                    rowY += kCutRows;
+                }
+                if (pieceCount_ == kMaxPieces) return false;
+                const int w = std::min(r.x1 - from, width_ - x);
+                PixelRect& p = pieces_[pieceCount_++];
+                p = {from, y, from + w, y + h, x, rowY, r.depth};
+                rows = std::max(rows, rowY + h);
+                if (r.depth) depthRows = std::max(depthRows, rowY + h);
+                x += w;
+                from += w;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -63,10 +63,22 @@ public:
 
     // Places every rectangle in a strip as wide as the view, in rows, those that keep depth in
     // the first rows; each kind tallest first, each into the first row of its kind with room
-    // left. Returns the rows the strip needs (0 with no rectangles).
+    // left. Where that leaves many rows empty (large motion: the whole course tilting), the
+    // rectangles are cut instead into bands of kCutRows rows laid end to end, row after row of
+    // the strip, each band cut again where a row of the strip ends. Returns the rows the strip
+    // needs (0 with no rectangles).
     int Pack();
     // After Pack: the rows of the strip that hold the rectangles that keep depth.
     int DepthRows() const { return depthRows_; }
+    // After Pack: the pieces to copy, each a part of one rectangle with its place in the strip.
+    int PieceCount() const { return pieceCount_; }
+    const PixelRect& Piece(int i) const { return pieces_[static_cast<size_t>(i)]; }
+
+    static constexpr int kCutRows = 16;
+    // Cut only when it saves this many rows of the strip (colour and depth together): each
+    // piece is a copy of its own, two ways, each frame.
+    static constexpr int kLeastCutSaving = 64;
+    static constexpr int kMaxPieces = 128;
 
 private:
     enum class Seen { No, In, Everywhere };
@@ -75,6 +87,8 @@ private:
     Seen Reach(const Matrix4& m, const Vector3& min, const Vector3& max, PixelRect& r,
                float cornerX[8], float cornerY[8]) const;
     void Add(PixelRect r);
+    // The cut packing into pieces_; false when it needs more than kMaxPieces.
+    bool PackCut(int& rows, int& depthRows);
 
     Matrix4 viewProj_;
     int width_ = 0, height_ = 0;
@@ -82,6 +96,8 @@ private:
     int count_ = 0;
     int depthRows_ = 0;
     std::array<PixelRect, kMaxRects> rects_{};
+    int pieceCount_ = 0;
+    std::array<PixelRect, kMaxPieces> pieces_{};
 };
 
 }  // namespace engine

@@ -88,10 +88,12 @@ public:
     bool KeepsStillView() const { return keepStillView_ && msaaSamples_ < 2 && !stillFailed_; }
     // Switches the kept still view off (every frame drawn whole) or back on; for comparisons.
     void SetKeepStillView(bool keep) { keepStillView_ = keep; }
-    // For measuring the kept view: the times its still part was drawn, and the rows of the strip
-    // it sets the moving parts' ground aside in.
+    // For measuring the kept view: the times its still part was drawn, the rows of the strip it
+    // sets the moving parts' ground aside in, and whether the last frame's rectangles were cut
+    // into more pieces than there were rectangles.
     uint64_t StillDraws() const { return stillDraws_; }
     int KeptStripRows() const { return still_.StripRows(); }
+    bool KeptStripCut() const { return still_.Moving().PieceCount() > still_.Moving().Count(); }
 
 private:
     void DrawCamera(const RenderCamera& cam, RenderList& list);

@@ -164,8 +164,8 @@ void StillView::Copy(GLuint onto, GLbitfield bits, bool intoStrip) const {
         const GLuint strip = depth ? depthFbo_ : colorFbo_;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, intoStrip ? onto : strip);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, intoStrip ? strip : onto);
-        for (int i = 0; i < moving_.Count(); ++i) {
-            const PixelRect& r = moving_[i];
+        for (int i = 0; i < moving_.PieceCount(); ++i) {
+            const PixelRect& r = moving_.Piece(i);
             if (depth && !r.depth) continue;
             const int sx1 = r.stripX + r.Width(), sy1 = r.stripY + r.Height();
             if (intoStrip)

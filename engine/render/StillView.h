@@ -49,6 +49,7 @@ public:
 
     // Where this frame's moving parts may draw: Begin it, add every part, then SetAside.
     MovingBounds& Moving() { return moving_; }
+    const MovingBounds& Moving() const { return moving_; }
     // Copies what the moving parts will cover out of `onto` into the strip (grown if it must
     // be). False, with nothing copied, when they cover too much: PutBack then forgets the view.
     // `only` narrows the copy to some of colour and depth (each copy compiled ahead, one at a

@@ -3,7 +3,7 @@
 // pixel of its projection, a large slanted one is bounded in bands, a box behind the camera
 // counts as the whole view, nearby rectangles
 // merge, there are never too many, and packed into the strip they do not overlap, those that keep
-// depth within its first rows.
+// depth within its first rows; large motion is cut into pieces that hold its pixels once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +27,33 @@ Matrix4 ViewProjection() {
 std::pair<float, float> PixelOf(Vector3 p) {
     Vector3 n = ViewProjection().ProjectPoint(p);
     return {(n.x * 0.5f + 0.5f) * kW, (n.y * 0.5f + 0.5f) * kH};
+}
+
+// After Pack: the pieces hold each rectangle's pixels once, lie apart from one another in the
+// strip's `rows` rows and its width, and those that keep depth lie in its first DepthRows().
+void ExpectPiecesTileTheRectangles(const MovingBounds& b, int rows, int width) {
+    long area = 0;
+    for (int i = 0; i < b.PieceCount(); ++i) {
+        const PixelRect& p = b.Piece(i);
+        area += p.Area();
+        EXPECT_GT(p.Area(), 0) << i;
+        EXPECT_GE(p.stripX, 0) << i;
+        EXPECT_GE(p.stripY, 0) << i;
+        EXPECT_LE(p.stripX + p.Width(), width) << i;
+        EXPECT_LE(p.stripY + p.Height(), p.depth ? b.DepthRows() : rows) << i;
+        bool within = false;
+        for (int k = 0; k < b.Count(); ++k)
+            within |= b[k].depth == p.depth && p.x0 >= b[k].x0 && p.x1 <= b[k].x1 &&
+                      p.y0 >= b[k].y0 && p.y1 <= b[k].y1;
+        EXPECT_TRUE(within) << "piece " << i << " lies in no rectangle of its kind";
+        for (int j = 0; j < i; ++j) {
+            const PixelRect& o = b.Piece(j);
+            EXPECT_TRUE(p.stripX + p.Width() <= o.stripX || o.stripX + o.Width() <= p.stripX ||
+                        p.stripY + p.Height() <= o.stripY || o.stripY + o.Height() <= p.stripY)
+                << "pieces " << i << " and " << j << " overlap in the strip";
+        }
+    }
+    EXPECT_EQ(area, b.Area());
 }
 
 MovingBounds Begun() {
@@ -172,6 +199,31 @@ TEST(MovingBounds, PackedRectanglesFitTheStripWithoutOverlappingThoseWithDepthIn
     }
     EXPECT_EQ(b.DepthRows(), depthBottom);
     EXPECT_LT(rows, 2 * kH / 3) << "the small ones share rows";
+    EXPECT_EQ(b.PieceCount(), b.Count()) << "a rectangle is one piece";
+    ExpectPiecesTileTheRectangles(b, rows, kW);
+}
+
+// Large motion (a course tilting under a still camera: its long slanted green in bands, beside
+// taller parts) leaves rows of the strip empty between rectangles of unlike heights; cut into
+// bands laid end to end, they take about the rows their pixels fill.
+TEST(MovingBounds, LargeMotionIsCutIntoPiecesThatTakeAboutTheRowsItsPixelsFill) {
+    constexpr int w = 1280, h = 720;
+    const Matrix4 viewProj = Matrix4::Perspective(60, static_cast<float>(w) / h, 0.3f, 100) *
+                             Matrix4::View({0, 3, 0}, Quaternion::Euler(15, 0, 0));
+    MovingBounds b;
+    b.Begin(viewProj, w, h);
+    b.AddWorldBox({-1.5f, 0, 4}, {1.5f, 0.2f, 40}, true);
+    b.AddWorldBox({-9, 0, 12}, {-7, 3, 13}, true);
+    b.AddWorldBox({7, 0, 12}, {9, 3, 13}, true);
+    b.AddWorldBox({-60, 14, 40}, {60, 20, 40});
+    const int rows = b.Pack();
+    ASSERT_GT(b.PieceCount(), b.Count()) << "cut";
+    ExpectPiecesTileTheRectangles(b, rows, w);
+    long depthArea = 0;
+    for (int i = 0; i < b.Count(); ++i) depthArea += b[i].depth ? b[i].Area() : 0;
+    // Each rectangle's last band may leave up to kCutRows rows of its width unfilled.
+    EXPECT_LE(rows, b.Area() / w + (b.Count() + 1) * MovingBounds::kCutRows);
+    EXPECT_LE(b.DepthRows(), depthArea / w + (b.Count() + 1) * MovingBounds::kCutRows);
 }
 
 }  // namespace

@@ -553,6 +553,36 @@ TEST_P(KeptStillViewTest, EveryFrameIsTheFrameDrawnWholeToTheByte) {
     EXPECT_LT(stripWhileRolling, kHeight * 4 / 5);
 }
 
+// The whole course tilting under the still camera, as before each shot: what it covers is set
+// aside cut into pieces, and each frame is still the frame drawn whole, to the byte.
+TEST_P(KeptStillViewTest, ACourseTiltingUnderAStillCameraIsSetAsideInPiecesToTheByte) {
+    LoadCourse();
+    GameObject* course = scene->FindAny("LevelParent");
+    RenderDevice& device = renderer->device();
+    RenderDevice whole;
+    ASSERT_TRUE(whole.Init(samples, ownView));
+    whole.SetKeepStillView(false);
+    for (int i = 0; i < 20; ++i) Frame();
+    int cut = 0;
+    for (int i = 0; i < 30; ++i) {
+        course->transform().SetLocalEulerAngles({0.2f * i, 0, 4.f - 0.25f * i});
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Frame();
+        const WindowPixels throughStill = Read();
+        cut += renderer->lastList().still == StillPlan::Reuse && device.KeptStripCut();
+        RenderList list = renderer->lastList();
+        list.still = StillPlan::Off;
+        for (DrawCommand& c : list.opaque)
+            for (const char* shape : {"sphere", "box", "plane"})
+                if (c.mesh == device.Shape(shape)) c.mesh = whole.Shape(shape);
+        whole.DrawFrame(list, kWidth, kHeight);
+        ASSERT_TRUE(Read().rgba == throughStill.rgba) << "frame " << i;
+    }
+    EXPECT_GT(cut, 10) << "the tilt's frames were set aside whole";
+}
+
 // Without multisampling the view is drawn into a target of the renderer's upside down, kept or
 // drawn whole, and copied onto the window the right way up; only the 3D view goes through the
 // target: a frame with no camera is the window's backdrop.
