@@ -56,6 +56,13 @@ void ExpectPiecesTileTheRectangles(const MovingBounds& b, int rows, int width) {
     EXPECT_EQ(area, b.Area());
 }
 
+// A 1280 x 720 view from 3 units above a tee, pitched 15 degrees down.
+constexpr int kTeeW = 1280, kTeeH = 720;
+Matrix4 TeeViewProjection() {
+    return Matrix4::Perspective(60, static_cast<float>(kTeeW) / kTeeH, 0.3f, 100) *
+           Matrix4::View({0, 3, 0}, Quaternion::Euler(15, 0, 0));
+}
+
 MovingBounds Begun() {
     MovingBounds b;
     b.Begin(ViewProjection(), kW, kH);
@@ -113,9 +120,8 @@ TEST(MovingBounds, ABoxsRectangleHoldsItsProjectionOrCountsAsTheWholeView) {
 // A long flat box seen from above one end, as the green from its tee: bounded band by band, it
 // takes far fewer pixels than its rectangle, and every point on it is still inside.
 TEST(MovingBounds, ALargeSlantedBoxIsBoundedBandByBand) {
-    constexpr int w = 1280, h = 720;
-    const Matrix4 viewProj = Matrix4::Perspective(60, static_cast<float>(w) / h, 0.3f, 100) *
-                             Matrix4::View({0, 3, 0}, Quaternion::Euler(15, 0, 0));
+    constexpr int w = kTeeW, h = kTeeH;
+    const Matrix4 viewProj = TeeViewProjection();
     MovingBounds b;
     b.Begin(viewProj, w, h);
     const Vector3 min{-1.5f, 0, 4}, max{1.5f, 0.2f, 40};
@@ -207,11 +213,9 @@ TEST(MovingBounds, PackedRectanglesFitTheStripWithoutOverlappingThoseWithDepthIn
 // taller parts) leaves rows of the strip empty between rectangles of unlike heights; cut into
 // bands laid end to end, they take about the rows their pixels fill.
 TEST(MovingBounds, LargeMotionIsCutIntoPiecesThatTakeAboutTheRowsItsPixelsFill) {
-    constexpr int w = 1280, h = 720;
-    const Matrix4 viewProj = Matrix4::Perspective(60, static_cast<float>(w) / h, 0.3f, 100) *
-                             Matrix4::View({0, 3, 0}, Quaternion::Euler(15, 0, 0));
+    constexpr int w = kTeeW;
     MovingBounds b;
-    b.Begin(viewProj, w, h);
+    b.Begin(TeeViewProjection(), w, kTeeH);
     b.AddWorldBox({-1.5f, 0, 4}, {1.5f, 0.2f, 40}, true);
     b.AddWorldBox({-9, 0, 12}, {-7, 3, 13}, true);
     b.AddWorldBox({7, 0, 12}, {9, 3, 13}, true);
