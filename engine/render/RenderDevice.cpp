@@ -271,9 +271,13 @@ void RenderDevice::SetMaterial(const Material& m, const MeshProgram& p) {
     glUniform4f(p.tilingOffset, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
     glUniform2f(p.specular, m.specular, std::max(m.shininess, 1.f));
     glUniform1f(p.unlit, m.unlit ? 1.f : 0.f);
-    if (&p == &meshPrograms_[kPlainMatte]) return;
-    glUniform1f(p.textureShows, m.texture ? 1.f : 0.f);
-    (m.texture ? m.texture : white_)->Bind(0);
+    if (&p == &meshPrograms_[kShiny]) {
+        // A plain shiny surface reads the white texture and shows none of it.
+        glUniform1f(p.textureShows, m.texture ? 1.f : 0.f);
+        (m.texture ? m.texture : white_)->Bind(0);
+    } else if (m.texture) {
+        m.texture->Bind(0);
+    }
 }
 
 const MeshProgram& RenderDevice::ProgramFor(const Material& m) const {

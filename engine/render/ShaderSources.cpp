@@ -35,7 +35,6 @@ uniform float uUnlit;
 )" PLOVARN_LIGHT_UNIFORMS R"(
 out vec3 vLitColor;
 #ifdef TEXTURED
-uniform float uTextureShows;
 out vec2 vUV;
 out float vTextureShows;
 #endif
@@ -46,7 +45,7 @@ void main() {
     vLitColor = uColor.rgb * aColor.rgb * light;
 #ifdef TEXTURED
     // Vertex alpha says how much of the texture shows (the cup's liner shows none).
-    vTextureShows = aColor.a * uTextureShows;
+    vTextureShows = aColor.a;
     vUV = aUV * uTilingOffset.xy + uTilingOffset.zw;
 #endif
     gl_Position = uViewProj * world;

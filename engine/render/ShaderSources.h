@@ -10,8 +10,8 @@ namespace engine::shaders {
 // shiny ones per pixel with a specular highlight and rim. The matte one is built twice: with
 // kTexturedDefine for a textured surface, and without it for a plain one, whose pixels then
 // cost no texture fetch (on a software rasteriser the fetch is most of a matte pixel's cost).
-// Textured, uTextureShows (0 or 1) says whether the texture shows at all, so a plain surface can
-// be drawn as a textured one with the same pixels; the shiny one is always built so.
+// The shiny one is built textured only: uTextureShows (0 or 1) says whether its texture shows
+// at all, so a plain surface draws through it with the same pixels.
 inline constexpr const char* kTexturedDefine = "#define TEXTURED\n";
 extern const char* const kMatteVertex;
 extern const char* const kMatteFragment;
